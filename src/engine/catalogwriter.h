@@ -1,0 +1,22 @@
+#pragma once
+
+namespace orvinet {
+
+struct ConversionRun;
+struct PictureValues;
+
+// The catalog operations the run calls when the catalog is on. Each raises Error when a page
+// cannot be created or written.
+class CatalogWriter
+{
+public:
+    virtual ~CatalogWriter() = default;
+    virtual void openCatalogPage(ConversionRun& run) = 0;
+    // picture is nullptr for a picture that failed or was too small: it keeps its place, empty.
+    virtual void writeThumbnailCell(ConversionRun& run, const PictureValues* picture) = 0;
+    virtual void writePicturePage(ConversionRun& run, const PictureValues& picture) = 0;
+    virtual void closePage(ConversionRun& run) = 0;
+    virtual void finishCatalog(ConversionRun& run) = 0;
+};
+
+} // namespace orvinet

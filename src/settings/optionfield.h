@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include <QString>
+
+namespace orvinet {
+
+enum class OptionSection { Main, Html };
+
+enum class OptionKind {
+    Text, // one line, as typed
+    MultiLineText, // lines joined by CR LF
+    Integer, // decimal text of a signed 32-bit number
+    IntegerText, // a number the user types; kept as the typed text
+    Flag, // "1" or "0"
+    ItemIndex, // index of the selected radio button, -1 for none
+    DriveLetter, // only the first character counts
+};
+
+// One user-settable value. The name is the store's value name and the name every reader uses.
+struct OptionField
+{
+    std::string_view name;
+    OptionSection section;
+    OptionKind kind;
+    std::string_view defaultText; // UTF-8, in the store's text form
+    std::optional<int> minimum;
+    std::optional<int> maximum;
+};
+
+// Every option, in the order the store writes each section.
+std::span<const OptionField> optionFields();
+
+// nullptr for a name that is not an option.
+const OptionField* findOptionField(QStringView name);
+const OptionField& optionField(std::string_view name); // the name must exist
+
+QString optionName(const OptionField& field);
+QString sectionName(OptionSection section); // "formMain" / "formHTML"
+
+// The value an option takes when nothing is stored. The source folder starts in the user's
+// home folder, the natural place to begin on this platform.
+QString defaultText(const OptionField& field);
+
+} // namespace orvinet

@@ -1,0 +1,59 @@
+#include <set>
+#include <string>
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include "qtprinters.h"
+#include "settings/error.h"
+#include "settings/optionssource.h"
+
+using namespace orvinet;
+
+// What a first start shows, option by option.
+TEST(OptionTable, DefaultsOfAFirstStart)
+{
+    const MapOptionsSource options;
+    const std::pair<const char*, QString> expected[] = {
+        { "ThumbX", u"160"_qs }, { "ThumbY", u"120"_qs }, { "ThumDirName", u"nailes"_qs }, { "Preamble", u"_"_qs },
+        { "Postamble", QString() }, { "Directory", QDir::homePath() }, { "IgnoreX", u"200"_qs },
+        { "IgnoreY", u"200"_qs }, { "Warning", u"0"_qs }, { "Title", u"JPEG File Catalog"_qs },
+        { "Column", u"5"_qs }, { "Row", u"4"_qs }, { "SingleMultiPage", u"0"_qs }, { "IndexName", u"index"_qs },
+        { "IndexExt", u"html"_qs }, { "NameInfo", u"1"_qs }, { "DateAndTime", u"1"_qs }, { "CreateImgHTML", u"0"_qs },
+        { "PageNum", u"0"_qs }, { "FileSizeInfo", u"0"_qs }, { "HEADBlock", QString() },
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(options.text(name), value) << name;
+    EXPECT_TRUE(options.flag("NameInfo"));
+    EXPECT_FALSE(options.flag("Warning"));
+    EXPECT_EQ(options.integer("Column"), 5);
+}
+
+TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
+{
+    std::set<std::string> names;
+    int mainCount = 0;
+    int htmlCount = 0;
+    for (const auto& field : optionFields()) {
+        EXPECT_TRUE(names.insert(std::string(field.name)).second) << field.name;
+        (field.section == OptionSection::Main ? mainCount : htmlCount)++;
+        EXPECT_EQ(findOptionField(optionName(field)), &field);
+    }
+    EXPECT_EQ(mainCount, 10);
+    EXPECT_EQ(htmlCount, 29);
+    EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
+}
+
+TEST(OptionsSource, ReadsValuesAsTheyAreNow)
+{
+    MapOptionsSource options;
+    options.set("Column", u"abc"_qs);
+    EXPECT_THROW(options.integer("Column"), Error);
+    options.set("Column", u"$0A"_qs);
+    EXPECT_EQ(options.integer("Column"), 10);
+    options.set("PageNum", u"2"_qs);
+    EXPECT_TRUE(options.flag("PageNum"));
+    options.set("PageNum", u"x"_qs);
+    EXPECT_FALSE(options.flag("PageNum"));
+}
