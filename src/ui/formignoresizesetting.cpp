@@ -1,0 +1,10 @@
+#include "formignoresizesetting.h"
+
+namespace orvinet {
+
+TformIgnoreSizeSetting::TformIgnoreSizeSetting(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+} // namespace orvinet

@@ -1,0 +1,2 @@
+target_sources(orvinet_ui PRIVATE
+)

@@ -1,0 +1,1 @@
+# tests of the dialogs, the log viewer and the launches
