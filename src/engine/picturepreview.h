@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include "engine/raster.h"
+
+namespace orvinet {
+
+class MessageSink;
+class OptionsSource;
+class RunReporter;
+
+// Loads one picture, fits it into the thumbnail box and shows the result in the preview. The
+// thumbnail raster it keeps is what SaveThumbnail writes.
+class PicturePreview
+{
+public:
+    PicturePreview(RunReporter& reporter, MessageSink& messages, const OptionsSource& options);
+    ~PicturePreview();
+
+    // False after a load or draw failure, which has been logged and, with warnings on, shown.
+    bool LoadAndPreview(const QString& path);
+
+    // The last loaded picture's full size and its thumbnail.
+    qint32 pictureWidth() const { return m_pictureWidth; }
+    qint32 pictureHeight() const { return m_pictureHeight; }
+    const Raster& thumbnail() const { return m_thumbnail; }
+
+    // Writes the thumbnail as a JPEG file; refuses to write over the picture it was made from.
+    void SaveThumbnail(const QString& path, const QString& sourcePicturePath) const;
+
+private:
+    RunReporter& m_reporter;
+    MessageSink& m_messages;
+    const OptionsSource& m_options;
+    qint32 m_pictureWidth = 0;
+    qint32 m_pictureHeight = 0;
+    Raster m_thumbnail;
+};
+
+} // namespace orvinet
