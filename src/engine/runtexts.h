@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace orvinet {
+
+// Texts that the run and the size check share.
+inline QString tooSmallLogLine(const QString& picturePath, qint32 width, qint32 height)
+{
+    return QStringLiteral("%1 is too small.  X=%2  Y=%3").arg(picturePath).arg(width).arg(height);
+}
+
+inline QString tooSmallMessage(const QString& fileName, qint32 width, qint32 height)
+{
+    return QStringLiteral("%1\n画像のサイズが小さすぎます！\nX=%2 , Y=%3").arg(fileName).arg(width).arg(height);
+}
+
+inline QString noSelectionMessage()
+{
+    return QStringLiteral("ファイルが選択されていません！");
+}
+
+} // namespace orvinet
