@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include <QString>
 
 #include "engine/raster.h"
@@ -30,6 +33,8 @@ public:
     void SaveThumbnail(const QString& path, const QString& sourcePicturePath) const;
 
 private:
+    std::optional<qint32> tryParseBox(std::string_view name) const;
+
     RunReporter& m_reporter;
     MessageSink& m_messages;
     const OptionsSource& m_options;

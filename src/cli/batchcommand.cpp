@@ -1,0 +1,118 @@
+#include "batchcommand.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "cli/batchcommandline.h"
+#include "cli/terminalreporter.h"
+#include "engine/conversion.h"
+#include "engine/jpegfilelisting.h"
+#include "engine/picturepreview.h"
+#include "settings/globalvalues.h"
+#include "settings/messagesink.h"
+#include "settings/optionssource.h"
+#include "settings/paths.h"
+
+namespace orvinet {
+
+namespace {
+
+void printText(std::FILE* file, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
+    if (!text.endsWith(u'\n'))
+        std::fputc('\n', file);
+}
+
+BatchExit usage(const QString& message)
+{
+    printText(stderr, QStringLiteral("orvinet-batch: ") + message);
+    printText(stderr, QStringLiteral("Try 'orvinet-batch --help'."));
+    return BatchExit::UsageError;
+}
+
+// The thumbnail folder must be the source folder or a folder directly below it, as in the main window.
+QString thumbnailFolderRefusal(const QString& source, const QString& thumbnail)
+{
+    const QString s = canonicalFolder(source);
+    const QString t = canonicalFolder(thumbnail);
+    if (s == t || canonicalFolder(QFileInfo(t).path()) == s)
+        return {};
+    const QString message = QStringLiteral("サムネイルのディレクトリは対象ディレクトリの直下でなければなりません！");
+    const QString prefix = s.endsWith(u'/') ? s : s + u'/';
+    if (t.startsWith(prefix))
+        return message;
+    return message + QStringLiteral("\n(") + source + QStringLiteral(").");
+}
+
+} // namespace
+
+BatchExit runBatchCommand(const QStringList& arguments)
+{
+    const BatchParse parse = parseBatchArguments(arguments);
+    if (!parse.request)
+        return usage(parse.usageError);
+    const BatchRequest& request = *parse.request;
+    if (request.help) {
+        printText(stdout, batchUsage());
+        return BatchExit::Done;
+    }
+    if (request.version) {
+        printText(stdout, QStringLiteral("orvinet-batch (Orvinet) 2.0J, file version 2.0.6.3"));
+        return BatchExit::Done;
+    }
+
+    const QFileInfo sourceInfo(request.sourceFolder);
+    if (!sourceInfo.isDir())
+        return usage(QStringLiteral("'%1' is not a folder").arg(request.sourceFolder));
+    const QString sourceFolder = QDir::cleanPath(sourceInfo.absoluteFilePath());
+    QString thumbnailFolder = sourceFolder;
+    if (!request.thumbnailFolder.isEmpty()) {
+        const QFileInfo thumbnailInfo(request.thumbnailFolder);
+        if (!thumbnailInfo.isDir())
+            return usage(QStringLiteral("'%1' is not a folder").arg(request.thumbnailFolder));
+        thumbnailFolder = QDir::cleanPath(thumbnailInfo.absoluteFilePath());
+        const QString refusal = thumbnailFolderRefusal(sourceFolder, thumbnailFolder);
+        if (!refusal.isEmpty()) {
+            printText(stderr, QStringLiteral("警告: ") + refusal);
+            return BatchExit::UsageError;
+        }
+    }
+
+    MapOptionsSource options;
+    for (const auto& [name, value] : request.settings)
+        options.set(*findOptionField(name), value);
+
+    const QStringList entries = listJpegFiles(sourceFolder);
+    std::vector<bool> selected(size_t(entries.size()), request.files.isEmpty());
+    for (const QString& file : request.files) {
+        const qsizetype index = entries.indexOf(file);
+        if (index < 0)
+            return usage(QStringLiteral("'%1' is not a JPEG file of %2").arg(file, sourceFolder));
+        selected[size_t(index)] = true;
+    }
+
+    globals().SourceFolderName = sourceFolderNameOf(sourceFolder);
+    const bool showProgress = !request.quiet && isatty(fileno(stderr));
+    TerminalReporter terminal(sourceFolder, thumbnailFolder, entries, selected, showProgress);
+    terminal.setCatalogSwitch(false);
+    if (request.catalogOn && !request.quiet)
+        printText(stderr, QStringLiteral("orvinet-batch: this build writes no catalog yet; running with the catalog off"));
+
+    PicturePreview preview(terminal, terminal, options);
+    RunEnd end = RunEnd::Early;
+    const bool finished = runReportingErrors(terminal, [&] {
+        Conversion conversion(terminal, terminal, options, preview, nullptr);
+        end = conversion.run();
+    });
+    if (!finished)
+        return BatchExit::RunAborted;
+    return end == RunEnd::Normal ? BatchExit::Done : BatchExit::EndedEarly;
+}
+
+} // namespace orvinet

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+namespace orvinet {
+
+// What the batch command was asked to do.
+struct BatchRequest
+{
+    bool help = false;
+    bool version = false;
+    bool quiet = false;
+    bool catalogOn = true;
+    QString sourceFolder;
+    QString thumbnailFolder; // empty: the source folder
+    QStringList files; // empty: every picture of the source folder
+    std::vector<std::pair<QString, QString>> settings; // --set NAME=VALUE, in order
+};
+
+struct BatchParse
+{
+    std::optional<BatchRequest> request;
+    QString usageError; // set when request is empty
+};
+
+BatchParse parseBatchArguments(const QStringList& arguments); // without the program name
+
+QString batchUsage();
+
+} // namespace orvinet

@@ -1,0 +1,123 @@
+#include "terminalreporter.h"
+
+#include <algorithm>
+
+namespace orvinet {
+
+namespace {
+
+void writeLine(std::FILE* file, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+}
+
+} // namespace
+
+TerminalReporter::TerminalReporter(QString sourceFolder, QString thumbnailFolder, QStringList entries,
+    std::vector<bool> selected, bool showProgress, std::FILE* out, std::FILE* err)
+    : m_sourceFolder(std::move(sourceFolder))
+    , m_thumbnailFolder(std::move(thumbnailFolder))
+    , m_entries(std::move(entries))
+    , m_selected(std::move(selected))
+    , m_showProgress(showProgress)
+    , m_out(out)
+    , m_err(err)
+{
+    m_selected.resize(size_t(m_entries.size()), false);
+}
+
+int TerminalReporter::sourceEntryCount() const
+{
+    return int(m_entries.size());
+}
+
+int TerminalReporter::sourceSelectedCount() const
+{
+    return int(std::count(m_selected.begin(), m_selected.end(), true));
+}
+
+bool TerminalReporter::isSourceEntrySelected(int index) const
+{
+    return index >= 0 && size_t(index) < m_selected.size() && m_selected[size_t(index)];
+}
+
+QString TerminalReporter::sourceEntryName(int index) const
+{
+    return m_entries.value(index);
+}
+
+void TerminalReporter::deselectEntry(int index)
+{
+    if (index >= 0 && size_t(index) < m_selected.size())
+        m_selected[size_t(index)] = false;
+}
+
+void TerminalReporter::appendLogLine(const QString& line)
+{
+    eraseStatusLine();
+    writeLine(m_out, line);
+    drawStatusLine();
+}
+
+void TerminalReporter::setProgressRange(int lower, int upper)
+{
+    m_lower = lower;
+    m_upper = upper;
+}
+
+void TerminalReporter::setProgressPosition(int position)
+{
+    m_position = position;
+    drawStatusLine();
+}
+
+void TerminalReporter::setStatusText(const QString& text)
+{
+    m_status = text;
+    if (text.isEmpty())
+        eraseStatusLine();
+    else
+        drawStatusLine();
+}
+
+void TerminalReporter::showMessage(const QString& text, MessageKind kind, MessageButtons)
+{
+    eraseStatusLine();
+    const QString caption = kind == MessageKind::Warning ? QStringLiteral("警告") : QStringLiteral("情報");
+    writeLine(m_err, caption + QStringLiteral(": ") + text);
+    drawStatusLine();
+}
+
+void TerminalReporter::showErrorReport(const QString& text)
+{
+    eraseStatusLine();
+    writeLine(m_err, QStringLiteral("Orvinet 2.0J: ") + text);
+}
+
+void TerminalReporter::drawStatusLine()
+{
+    if (!m_showProgress || m_status.isEmpty())
+        return;
+    constexpr int barWidth = 20;
+    const int span = std::max(1, m_upper - m_lower + 1);
+    const int done = std::clamp((m_position - m_lower + 1) * barWidth / span, 0, barWidth);
+    const QString bar = QString(done, u'#') + QString(barWidth - done, u'-');
+    const QByteArray line = (QStringLiteral("\r\x1b[K[") + bar + QStringLiteral("] ") + m_status).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), m_err);
+    std::fflush(m_err);
+    m_statusShown = true;
+}
+
+void TerminalReporter::eraseStatusLine()
+{
+    if (!m_statusShown)
+        return;
+    std::fputs("\r\x1b[K", m_err);
+    std::fflush(m_err);
+    m_statusShown = false;
+}
+
+} // namespace orvinet
