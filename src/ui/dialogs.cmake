@@ -2,4 +2,5 @@ target_sources(orvinet_ui PRIVATE
     formhtml.cpp formhtml.h
     formignoresizesetting.cpp formignoresizesetting.h
     formlogviewer.cpp formlogviewer.h
+    launch.cpp launch.h
 )

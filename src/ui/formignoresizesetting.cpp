@@ -2,9 +2,16 @@
 
 namespace orvinet {
 
-TformIgnoreSizeSetting::TformIgnoreSizeSetting(QWidget* parent)
+TformIgnoreSizeSetting::TformIgnoreSizeSetting(MessageSink& sink, QWidget* parent)
     : QDialog(parent)
+    , m_sink(sink)
+{ }
+
+void TformIgnoreSizeSetting::bitbtnOKClick() { }
+void TformIgnoreSizeSetting::bitbtnCancelClick() { }
+void TformIgnoreSizeSetting::reject()
 {
+    QDialog::reject();
 }
 
 } // namespace orvinet

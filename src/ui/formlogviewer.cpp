@@ -2,25 +2,24 @@
 
 namespace orvinet {
 
-TformLogViewer::TformLogViewer(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+TformLogViewer::TformLogViewer(MessageSink& sink, QWidget* parent)
+    : QMainWindow(parent)
+    , m_sink(sink)
 {
     setWindowTitle(QStringLiteral("Log Viewer"));
 }
 
-void TformLogViewer::clearLog()
-{
-    m_lines.clear();
-}
-
-void TformLogViewer::appendLogLine(const QString& line)
-{
-    m_lines.append(line);
-}
-
+void TformLogViewer::FormDestroy() { }
+void TformLogViewer::clearLog() { }
+void TformLogViewer::appendLogLine(const QString&) { }
 QStringList TformLogViewer::logLines() const
 {
-    return m_lines;
+    return {};
+}
+void TformLogViewer::menuFileCloseClick() { }
+void TformLogViewer::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
 }
 
 } // namespace orvinet

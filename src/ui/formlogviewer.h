@@ -1,22 +1,56 @@
 #pragma once
 
+#include <QMainWindow>
 #include <QStringList>
-#include <QWidget>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QWidget;
 
 namespace orvinet {
 
-// The log viewer: the WorkLog is its memo's lines.
-class TformLogViewer : public QWidget
+class MessageSink;
+
+// The log viewer: the WorkLog is its memo's lines. Closing it only hides it.
+class TformLogViewer : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TformLogViewer(QWidget* parent = nullptr);
+    // FormCreate: the stored geometry, or 600 x 480 centred when it is first shown. A store
+    // failure is shown by the general error report.
+    explicit TformLogViewer(MessageSink& sink, QWidget* parent = nullptr);
+
+    // Called once at shutdown: the geometry is written when the settings store exists.
+    void FormDestroy();
+
+    // The WorkLog operations.
     void clearLog();
     void appendLogLine(const QString& line);
     QStringList logLines() const;
 
+    struct Controls
+    {
+        QMenu* menuFile = nullptr;
+        QAction* menuFileClose = nullptr;
+        QPlainTextEdit* memoLog = nullptr;
+        QWidget* panelBottom = nullptr;
+        QPushButton* bitbtnClose = nullptr;
+        QStatusBar* StatusBar = nullptr;
+    };
+    const Controls& controls() const { return m_ui; }
+
+    void menuFileCloseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    QStringList m_lines;
+    MessageSink& m_sink;
+    Controls m_ui;
+    bool m_centreWhenShown = false;
 };
 
 } // namespace orvinet
