@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include "engine/raster.h"
+
+namespace orvinet {
+
+// A picture file held in memory with the size its JPEG header gives. The image data is not
+// decoded until a thumbnail is rendered from it.
+struct LoadedPicture
+{
+    QByteArray data;
+    qint32 width = 0;
+    qint32 height = 0;
+};
+
+// Reads the whole file and parses its JPEG header. Nothing means a load failure: the file cannot
+// be opened or read, is not a JPEG file, or its header is invalid. An empty file has no header to
+// parse: it loads with width and height 0 and then fails to render.
+std::optional<LoadedPicture> loadPicture(const QString& path);
+
+// Decodes the picture (full size, accurate integer IDCT, fancy upsampling; greyscale through 236
+// dithered grey levels; CMYK converted to RGB) and samples it into a newWidth by newHeight raster,
+// each thumbnail pixel taking the nearest source pixel. Nothing means a draw failure: a fatal
+// decoding error, no memory, a picture too large to handle, no data, or a size below 1.
+std::optional<Raster> renderThumbnail(const LoadedPicture& picture, qint32 newWidth, qint32 newHeight);
+
+// The raster as a baseline JFIF file at quality 90, YCbCr with 2x2 chroma subsampling, always
+// three components, no markers beyond JFIF. Raises Error when the encoder fails.
+QByteArray encodeThumbnail(const Raster& raster);
+
+// Writes the encoded raster to path, replacing an existing file whole or not at all. Raises Error
+// when the file cannot be created or written, and refuses a path that is the picture
+// sourcePicturePath itself, however the two paths are spelled.
+void saveThumbnail(const Raster& raster, const QString& path, const QString& sourcePicturePath);
+
+} // namespace orvinet

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include <QtGlobal>
+
+#include "engine/jpegcodec.h"
+#include "engine/raster.h"
+
+namespace orvinet {
+
+// How the decoder reaches the source rows a thumbnail shows.
+enum class RowReading {
+    // Skip rows nobody looks at where libjpeg gives the very same rows as a full decode.
+    SkipUnusedRows,
+    // Decode every row in order: the reference the skipping is checked against.
+    DecodeEveryRow,
+};
+
+std::optional<Raster> renderThumbnail(
+    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading);
+
+// The largest picture, in pixels, that is rendered. A full-size decode of anything larger would
+// need gigabytes and such headers come from damaged or hostile files, so they are draw failures.
+inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
+
+// What libjpeg may allocate for one picture (a progressive file keeps all its coefficients).
+inline constexpr long kMaxDecoderMemory = 1L << 30;
+
+} // namespace orvinet

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace orvinet {
+
+// libjpeg's error manager for one compressor or decompressor. A fatal libjpeg error keeps its
+// message and jumps back to the setjmp armed in `jump`; warnings and trace messages are dropped,
+// so recoverable damage (a file cut short) decodes as best it can without a word.
+//
+// Whoever arms `jump` must be a function that holds no object with a destructor and returns
+// a plain failure to its C++ caller: no C++ exception and no unwinding crosses libjpeg's frames.
+struct JpegErrorTrap
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+// Fills `trap` and returns the manager to put into the libjpeg struct's `err` field.
+jpeg_error_mgr* installErrorTrap(JpegErrorTrap& trap);
+
+} // namespace orvinet
