@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace orvinet {
+
+// What the catalog takes from the system besides the options: the clock, the regional
+// settings, and the source folder's own name. Tests put fixed values in its place.
+struct CatalogEnvironment
+{
+    std::function<QDateTime()> now;
+    QLocale locale; // month and day names, when the date format spells them out
+    QString shortDateFormat; // a QDate format pattern
+    QString timeSeparator;
+    QString thousandsSeparator;
+    // Read each time a page opens, since the main window sets it while the program runs.
+    std::function<QString()> sourceFolderName;
+
+    static CatalogEnvironment system();
+};
+
+// The time of the "Last Update" line: "AM" or "PM", a blank, the hour on the 12-hour clock in
+// two digits (0 reads 12), the separator, the minutes in two digits.
+QString lastUpdateTime(QTime time, const QString& separator);
+
+// The separator between hours and minutes in a locale's short time format; ":" when the
+// format has none.
+QString timeSeparatorOf(const QLocale& locale);
+
+// " 456,789 Bytes": the size with its digits grouped by threes.
+QString sizeText(qint64 bytes, const QString& thousandsSeparator);
+
+// " 007": the serial number zero-padded to three digits, never cut.
+QString serialText(qint32 serial);
+
+} // namespace orvinet

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "catalogenvironment.h"
+#include "engine/catalogwriter.h"
+
+namespace orvinet {
+
+class OptionsSource;
+class PageFile;
+
+// The HTML catalog of one run, written into the run's source folder: numbered pages of
+// thumbnails with their navigation, and a page of its own for each picture when the run asks
+// for them. Options are read through the source as each piece is written, so an edit made
+// while a run is going on shows in what is written after it.
+//
+// Use one per run. A page left open by an error is closed, unfinished, when the next page
+// opens or the catalog is destroyed.
+class HtmlCatalog : public CatalogWriter
+{
+public:
+    explicit HtmlCatalog(const OptionsSource& options, CatalogEnvironment environment = CatalogEnvironment::system());
+    ~HtmlCatalog() override;
+
+    void openCatalogPage(ConversionRun& run) override;
+    void writeThumbnailCell(ConversionRun& run, const PictureValues* picture) override;
+    void writePicturePage(ConversionRun& run, const PictureValues& picture) override;
+    void closePage(ConversionRun& run) override;
+    void finishCatalog(ConversionRun& run) override;
+
+private:
+    PageFile& openPage();
+    void endPage(ConversionRun& run);
+
+    const OptionsSource& m_options;
+    CatalogEnvironment m_environment;
+    std::unique_ptr<PageFile> m_page;
+};
+
+} // namespace orvinet

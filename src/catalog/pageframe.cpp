@@ -1,0 +1,101 @@
+#include "pageframe.h"
+
+#include "catalogenvironment.h"
+#include "engine/conversionrun.h"
+#include "optionlines.h"
+#include "pagefile.h"
+#include "settings/optionssource.h"
+
+namespace orvinet {
+
+namespace {
+
+void writeOptionLines(PageFile& file, const OptionsSource& options, std::string_view name)
+{
+    for (const QString& line : splitOptionLines(options.text(name)))
+        file.writeLine(line);
+}
+
+// "<TITLE>" or "<H1>" with the title, followed by the folder's name when DirName is on.
+void writeTitleLine(PageFile& file, const OptionsSource& options, const CatalogEnvironment& environment,
+    QStringView startTag, QStringView endTag)
+{
+    const QString title = options.text("Title");
+    const bool withFolderName = options.flag("DirName");
+    file.write(startTag);
+    file.write(title);
+    if (withFolderName) {
+        file.write(u" ");
+        file.writeName(environment.sourceFolderName());
+    }
+    file.writeLine(endTag);
+}
+
+} // namespace
+
+void writePageOpening(
+    PageFile& file, const OptionsSource& options, const ConversionRun& run, const CatalogEnvironment& environment)
+{
+    file.writeLine(u"<HTML>");
+    file.writeLine(u"<HEAD>");
+    file.writeLine(u"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=x-sjis\">");
+    file.writeLine(u"<META NAME=\"GENERATOR\" CONTENT=\"Orvinet 2.0J Win\">");
+    writeOptionLines(file, options, "HEADBlock");
+    writeTitleLine(file, options, environment, u"<TITLE>", u"</TITLE>");
+    if (!run.maintainerEmail.isEmpty()) {
+        file.write(u"<LINK REV=\"MADE\" HREF=\"mailto:");
+        file.write(run.maintainerEmail);
+        file.writeLine(u"\">");
+    }
+    file.writeLine(u"</HEAD>");
+
+    file.write(u"<BODY");
+    const QString bodyOption = options.text("BODYOption");
+    if (!bodyOption.isEmpty()) {
+        file.write(u" ");
+        file.write(bodyOption);
+    }
+    file.writeLine(u">");
+
+    writeOptionLines(file, options, "Header");
+    if (options.flag("Centering"))
+        file.writeLine(u"<CENTER>");
+    writeTitleLine(file, options, environment, u"<H1>", u"</H1>");
+    if (options.flag("DateAndTime")) {
+        const QDateTime now = environment.now();
+        file.write(u"<P>Last Update: ");
+        file.write(environment.locale.toString(now.date(), environment.shortDateFormat));
+        file.write(u" (");
+        file.write(lastUpdateTime(now.time(), environment.timeSeparator));
+        file.writeLine(u")</P>");
+    }
+    file.write(u"<P>");
+    file.write(options.text("Comment"));
+    file.writeLine(u"</P>");
+}
+
+void writePageClosing(PageFile& file, const OptionsSource& options, const ConversionRun& run)
+{
+    const bool hasName = !run.maintainerName.isEmpty();
+    const bool hasEmail = !run.maintainerEmail.isEmpty();
+    if (hasName || hasEmail) {
+        file.write(u"<P>&nbsp;</P>");
+        file.write(u"<P>email: ");
+        if (hasEmail) {
+            file.write(u"<A HREF=\"mailto:");
+            file.write(run.maintainerEmail);
+            file.write(u"\">");
+        }
+        file.write(run.maintainerName);
+        if (hasEmail)
+            file.write(u"</A>");
+        file.writeLine(u"</P>");
+    }
+    if (options.flag("Centering"))
+        file.writeLine(u"</CENTER>");
+    writeOptionLines(file, options, "Footer");
+    file.writeLine(u"</BODY>");
+    file.writeLine(u"</HTML>");
+}
+
+} // namespace orvinet
