@@ -3,4 +3,6 @@ target_sources(orvinet_ui PRIVATE
     formignoresizesetting.cpp formignoresizesetting.h
     formlogviewer.cpp formlogviewer.h
     launch.cpp launch.h
+    updown.cpp updown.h
+    widgetgeometry.cpp widgetgeometry.h
 )

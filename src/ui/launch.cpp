@@ -1,25 +1,77 @@
 #include "launch.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
 #include "settings/messagesink.h"
+#include "settings/optionssource.h"
+#include "settings/paths.h"
+#include "settings/versioninfo.h"
 
 namespace orvinet {
 
-int DesktopDocumentOpener::openDocument(const QString&)
+int DesktopDocumentOpener::openDocument(const QString& path)
 {
-    return shellresult::Refused;
+    const QFileInfo document(path);
+    if (!document.exists())
+        return shellresult::FileNotFound;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(document.absoluteFilePath())))
+        return shellresult::Refused;
+    return shellresult::Accepted;
 }
-void ReportLaunchFailure(int, const QString&, MessageSink&) { }
-QString catalogPageName(const OptionsSource&)
+
+void ReportLaunchFailure(int result, const QString& name, MessageSink& sink)
 {
-    return {};
+    if (result > 32)
+        return;
+    sink.showMessage(QStringLiteral("プログラムを起動できません \"%1\".\nReturn Code %2 .").arg(name).arg(result),
+        MessageKind::Warning, MessageButtons::Ok);
 }
-void openCatalogInBrowser(const QString&, const OptionsSource&, DocumentOpener&, MessageSink&) { }
-void openDocumentBesideProgram(const QString&, const QString&, DocumentOpener&, MessageSink&) { }
-void openManual(const QString&, DocumentOpener&, MessageSink&) { }
-QString versionBoxText(const VersionStringReader&)
+
+QString catalogPageName(const OptionsSource& htmlOptions)
 {
-    return {};
+    return htmlOptions.text("IndexName") + u'.' + htmlOptions.text("IndexExt");
 }
-void showVersionBox(MessageSink&) { }
+
+void openCatalogInBrowser(
+    const QString& sourceFolder, const OptionsSource& htmlOptions, DocumentOpener& opener, MessageSink& sink)
+{
+    const QString name = catalogPageName(htmlOptions);
+    if (!QDir::setCurrent(sourceFolder))
+        sink.showMessage(QStringLiteral("ディレクトリがありません！"), MessageKind::Warning, MessageButtons::Ok);
+    ReportLaunchFailure(opener.openDocument(name), name, sink);
+}
+
+void openDocumentBesideProgram(
+    const QString& programFolder, const QString& relativeName, DocumentOpener& opener, MessageSink& sink)
+{
+    ReportLaunchFailure(opener.openDocument(joinPath(programFolder, relativeName)), relativeName, sink);
+}
+
+void openManual(const QString& programFolder, DocumentOpener& opener, MessageSink& sink)
+{
+    openDocumentBesideProgram(programFolder, QString::fromUtf16(kManualRelativeName), opener, sink);
+}
+
+QString versionBoxText(const VersionStringReader& readString)
+{
+    const auto read = [&](const char* name) {
+        const QString key = QString::fromLatin1(name);
+        return readString ? readString(key) : ReadVersionString(key);
+    };
+    const QString productName = read("ProductName");
+    const QString description = read("FileDescription");
+    const QString version = read("FileVersion");
+    const QString copyright = read("LegalCopyright");
+    return productName + u'\n' + description + u'\n' + QStringLiteral("Version ") + version + u'\n'
+        + QStringLiteral("Copyright ") + copyright;
+}
+
+void showVersionBox(MessageSink& sink)
+{
+    sink.showMessage(versionBoxText(), MessageKind::Information, MessageButtons::Ok);
+}
 
 } // namespace orvinet

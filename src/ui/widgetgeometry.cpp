@@ -1,0 +1,67 @@
+#include "widgetgeometry.h"
+
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace orvinet {
+
+WidgetGeometry::WidgetGeometry(QWidget& window, QString name)
+    : m_window(window)
+    , m_name(std::move(name))
+{ }
+
+int WidgetGeometry::geometryLeft() const
+{
+    return m_window.x();
+}
+
+int WidgetGeometry::geometryTop() const
+{
+    return m_window.y();
+}
+
+int WidgetGeometry::geometryWidth() const
+{
+    return m_window.width();
+}
+
+int WidgetGeometry::geometryHeight() const
+{
+    return m_window.height();
+}
+
+void WidgetGeometry::setGeometryLeft(int value)
+{
+    m_window.move(value, m_window.y());
+}
+
+void WidgetGeometry::setGeometryTop(int value)
+{
+    m_window.move(m_window.x(), value);
+}
+
+void WidgetGeometry::setGeometryWidth(int value)
+{
+    m_window.resize(value, m_window.height());
+}
+
+void WidgetGeometry::setGeometryHeight(int value)
+{
+    m_window.resize(m_window.width(), value);
+}
+
+void centreOnScreen(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = window.frameGeometry().size();
+    window.move(area.x() + std::max(0, (area.width() - size.width()) / 2),
+        area.y() + std::max(0, (area.height() - size.height()) / 2));
+}
+
+} // namespace orvinet
