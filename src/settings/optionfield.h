@@ -27,8 +27,11 @@ struct OptionField
     OptionSection section;
     OptionKind kind;
     std::string_view defaultText; // UTF-8, in the store's text form
+    // For numbers the range the user may set (a ranged Integer is a spinner position, which is
+    // 16 bits wide); for texts the least length, an emptied text being refilled with the default.
     std::optional<int> minimum;
     std::optional<int> maximum;
+    int loadOrder; // place in its section when a window loads it, which is not the write order
 };
 
 // Every option, in the order the store writes each section.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace orvinet {
+
+// The per-user key that holds every stored setting, one subkey (section) per window.
+inline constexpr char16_t SettingsKey[] = u"\\software\\Dorlesk_Mivra";
+
+// The INI file that stands for SettingsKey: $XDG_CONFIG_HOME/Dorlesk_Mivra.ini, else
+// ~/.config/Dorlesk_Mivra.ini.
+QString settingsFilePath();
+// Puts the store somewhere else (tests); an empty path goes back to the default.
+void setSettingsFilePathForTesting(const QString& path);
+
+// Section-and-value access to one key below the user's hive. The file is opened and closed by
+// each routine, so another copy of the program sees every value as soon as it is written.
+// Every value is a string: integers as "%d", flags "1"/"0", texts as typed (CR LF between lines).
+//
+// Reads give the default when the file, the section or the value is missing. Writes create the
+// file and the section as needed and replace the file whole or not at all; a write that cannot
+// be made raises Error. A store file that cannot be read whole (not INI, not UTF-8 text) is
+// read as far as it goes but never rewritten: a write to it raises Error and leaves it as it is.
+class SettingsStore
+{
+public:
+    explicit SettingsStore(const QString& keyPath = QString::fromUtf16(SettingsKey));
+
+    QString ReadTextValue(const QString& section, const QString& name, const QString& defaultText);
+    // "0x" in front of hexadecimal digits is taken as "$"; text that is not an integer gives
+    // the default, silently.
+    qint32 ReadNumberValue(const QString& section, const QString& name, qint32 defaultValue);
+    bool ReadFlagValue(const QString& section, const QString& name, bool defaultValue);
+
+    void WriteTextValue(const QString& section, const QString& name, const QString& text);
+    void WriteNumberValue(const QString& section, const QString& name, qint32 value);
+    void WriteFlagValue(const QString& section, const QString& name, bool value);
+
+private:
+    std::optional<QString> readStoredText(const QString& section, const QString& name) const;
+    void writeStoredText(const QString& section, const QString& name, const QString& text);
+
+    QString m_filePath; // empty when the key is not one of ours: nothing stored, nothing writable
+    QString m_group; // the key's place inside the file, "" for SettingsKey itself
+};
+
+// Where a key path lives: the store file and the group inside it. False for a path that is not
+// SettingsKey or below it. Key names ignore letter case.
+bool settingsLocation(const QString& keyPath, QString& filePath, QString& group);
+
+} // namespace orvinet
