@@ -17,7 +17,11 @@ QString twoDigits(int value)
 
 CatalogEnvironment CatalogEnvironment::system()
 {
-    const QLocale locale = QLocale::system();
+    return forLocale(QLocale::system());
+}
+
+CatalogEnvironment CatalogEnvironment::forLocale(const QLocale& locale)
+{
     CatalogEnvironment environment;
     environment.now = [] { return QDateTime::currentDateTime(); };
     environment.locale = locale;

@@ -20,7 +20,10 @@ struct CatalogEnvironment
     // Read each time a page opens, since the main window sets it while the program runs.
     std::function<QString()> sourceFolderName;
 
+    // The system's clock and regional settings, and the program-wide SourceFolderName.
     static CatalogEnvironment system();
+    // The same with another locale's regional settings.
+    static CatalogEnvironment forLocale(const QLocale& locale);
 };
 
 // The time of the "Last Update" line: "AM" or "PM", a blank, the hour on the 12-hour clock in

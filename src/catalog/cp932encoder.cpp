@@ -60,7 +60,7 @@ Cp932Encoder::~Cp932Encoder()
     iconv_close(static_cast<iconv_t>(m_fromCp932));
 }
 
-QByteArray Cp932Encoder::encode(QStringView text, Fidelity fidelity)
+QByteArray Cp932Encoder::encode(QStringView text)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -77,18 +77,17 @@ QByteArray Cp932Encoder::encode(QStringView text, Fidelity fidelity)
         } else if (QChar::isSurrogate(unit)) {
             codePoint = QChar::ReplacementCharacter; // half a pair is no character at all
         }
-        appendCodePoint(out, codePoint, fidelity);
+        appendCodePoint(out, codePoint);
     }
     return out;
 }
 
-void Cp932Encoder::appendCodePoint(QByteArray& out, char32_t codePoint, Fidelity fidelity)
+void Cp932Encoder::appendCodePoint(QByteArray& out, char32_t codePoint)
 {
     const QByteArray utf8 = utf8Of(codePoint);
     const QByteArray bytes = convert(static_cast<iconv_t>(m_toCp932), utf8.constData(), size_t(utf8.size()));
     if (bytes.isEmpty()
-        || (fidelity == Fidelity::Exact
-            && convert(static_cast<iconv_t>(m_fromCp932), bytes.constData(), size_t(bytes.size())) != utf8)) {
+        || convert(static_cast<iconv_t>(m_fromCp932), bytes.constData(), size_t(bytes.size())) != utf8) {
         appendReference(out, codePoint);
         return;
     }

@@ -6,30 +6,25 @@
 namespace orvinet {
 
 // Turns the program's Unicode text into the Windows-31J (CP932) bytes the pages declare.
-// A character CP932 cannot hold becomes an HTML numeric character reference, so nothing a
-// title or a name holds is lost; ASCII passes through unchanged.
+// A character is written as CP932 bytes only when those bytes read back as the very same
+// character; anything else becomes an HTML numeric character reference, so nothing a title or
+// a name holds is lost or changed. ASCII passes through unchanged.
+//
+// The round trip matters: iconv maps U+301C WAVE DASH (what input methods here produce for
+// "〜") to 0x8160, which reads back as U+FF5E, and U+00A5 YEN SIGN to 0x5C, a backslash; a file
+// name spelt with either would no longer reach its file.
 class Cp932Encoder
 {
 public:
-    enum class Fidelity {
-        // The nearest CP932 character, as Windows converts text: U+301C WAVE DASH becomes
-        // 0x8160, which browsers read back as U+FF5E. Right for text the user typed as HTML,
-        // where a character reference might land inside a script.
-        Nearest,
-        // Only bytes that read back as the very same character; anything else becomes a
-        // reference. Names of files must survive the round trip or their links break.
-        Exact,
-    };
-
     Cp932Encoder();
     ~Cp932Encoder();
     Cp932Encoder(const Cp932Encoder&) = delete;
     Cp932Encoder& operator=(const Cp932Encoder&) = delete;
 
-    QByteArray encode(QStringView text, Fidelity fidelity);
+    QByteArray encode(QStringView text);
 
 private:
-    void appendCodePoint(QByteArray& out, char32_t codePoint, Fidelity fidelity);
+    void appendCodePoint(QByteArray& out, char32_t codePoint);
 
     void* m_toCp932;
     void* m_fromCp932;

@@ -15,17 +15,17 @@ PageFile::PageFile(QString path)
 
 void PageFile::write(QStringView text)
 {
-    writeBytes(m_encoder.encode(text, Cp932Encoder::Fidelity::Nearest));
+    writeBytes(m_encoder.encode(text));
 }
 
 void PageFile::writeName(QStringView name)
 {
-    writeBytes(m_encoder.encode(htmlName(name), Cp932Encoder::Fidelity::Exact));
+    writeBytes(m_encoder.encode(htmlName(name)));
 }
 
 void PageFile::writeLinkName(QStringView name)
 {
-    writeBytes(m_encoder.encode(htmlLinkName(name), Cp932Encoder::Fidelity::Exact));
+    writeBytes(m_encoder.encode(htmlLinkName(name)));
 }
 
 void PageFile::endLine()
