@@ -3,6 +3,7 @@ target_sources(orvinet_ui PRIVATE
     formignoresizesetting.cpp formignoresizesetting.h
     formlogviewer.cpp formlogviewer.h
     launch.cpp launch.h
+    dialogfonts.cpp dialogfonts.h
     updown.cpp updown.h
     widgetgeometry.cpp widgetgeometry.h
 )

@@ -1,28 +1,486 @@
 #include "formhtml.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+
+#include "settings/integerconversion.h"
+#include "settings/messagesink.h"
+#include "settings/optionsstore.h"
+#include "settings/regutl.h"
+#include "settings/settingsstore.h"
+#include "ui/dialogfonts.h"
+#include "ui/updown.h"
+#include "ui/widgetgeometry.h"
+
 namespace orvinet {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("formHTML");
+
+// What an emptied or mistyped count box falls back to. These are deliberately not the defaults
+// of Column and Row (5 and 4).
+const QString kColumnResetText = QStringLiteral("4");
+const QString kRowResetText = QStringLiteral("5");
+
+QString settingsKey()
+{
+    return QString::fromUtf16(SettingsKey);
+}
+
+// The memo's lines in the store's form. The raw text keeps non-breaking spaces, which the plain
+// text of the document would turn into blanks.
+QString memoText(const QPlainTextEdit* memo)
+{
+    QString text = memo->document()->toRawText();
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            result += QStringLiteral("\r\n");
+        else
+            result += c;
+    }
+    return result;
+}
+
+void setMemoText(QPlainTextEdit* memo, QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    memo->setPlainText(text);
+}
+
+template <typename W> W* placed(W* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QGroupBox* groupBox(QWidget* parent, const char* name, const QString& title, int l, int t, int w, int h)
+{
+    return placed(new QGroupBox(title, parent), name, l, t, w, h);
+}
+
+QLineEdit* editBox(QWidget* parent, const char* name, int l, int t, int w, int h)
+{
+    return placed(new QLineEdit(parent), name, l, t, w, h);
+}
+
+QCheckBox* checkBox(
+    QWidget* parent, const char* name, const QString& caption, int l, int t, int w, int h, const QString& hint = {})
+{
+    auto* box = placed(new QCheckBox(caption, parent), name, l, t, w, h);
+    box->setToolTip(hint);
+    return box;
+}
+
+QPlainTextEdit* memo(QWidget* parent, const char* name, int l, int t, int w, int h, bool wrapLines)
+{
+    auto* area = placed(new QPlainTextEdit(parent), name, l, t, w, h);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (!wrapLines) {
+        // Both scroll bars: long lines stay whole and the area scrolls sideways.
+        area->setLineWrapMode(QPlainTextEdit::NoWrap);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    area->setFont(memoFont());
+    return area;
+}
+
+// Adapts the dialog to the store's loading, which hands over one value at a time.
+class ControlsTarget : public OptionsTarget
+{
+public:
+    explicit ControlsTarget(std::function<void(const OptionField&, const QString&)> set)
+        : m_set(std::move(set))
+    { }
+    void setOptionText(const OptionField& field, const QString& text) override { m_set(field, text); }
+
+private:
+    std::function<void(const OptionField&, const QString&)> m_set;
+};
+
+} // namespace
 
 TformHTML::TformHTML(MessageSink& sink, QWidget* parent)
     : QDialog(parent)
     , m_sink(sink)
 {
+    setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("HTMLの詳細設定"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(windowFont());
+    setFixedSize(537, 402);
+
+    m_ui.pagecontrolHTML = placed(new QTabWidget(this), "pagecontrolHTML", 8, 8, 521, 385);
+    buildBasicPage();
+    buildExpertPage();
+    buildHeaderFooterPage();
+    buildImageHtmlPage();
+    m_ui.pagecontrolHTML->setCurrentIndex(0);
+
+    // Sits over the page control's lower right corner.
+    m_ui.bitbtnExit = placed(
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる(&X)"), this),
+        "bitbtnExit", 416, 352, 97, 25);
+    m_ui.bitbtnExit->setAutoDefault(false);
+    m_ui.bitbtnExit->raise();
+    connect(m_ui.bitbtnExit, &QPushButton::clicked, this, &QWidget::close);
+
+    bindFields();
+
+    FormCreate();
 }
 
 TformHTML::~TformHTML() = default;
 
+void TformHTML::buildBasicPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabsheetBasic"));
+    m_ui.tabsheetBasic = page;
+    m_ui.pagecontrolHTML->addTab(page, QStringLiteral("基本"));
+
+    m_ui.groupboxTitle = groupBox(page, "groupboxTitle", QStringLiteral("タイトル"), 8, 0, 497, 49);
+    m_ui.editTitle = editBox(m_ui.groupboxTitle, "editTitle", 8, 16, 481, 26);
+    m_ui.editTitle->setText(QStringLiteral("JPEG File Catalog"));
+    m_ui.checkboxDirName = checkBox(page, "checkboxDirName", QStringLiteral("フォルダ名を追加"), 16, 48, 153, 17,
+        QStringLiteral("タイトルにカレントディレクトリ名を追加する"));
+    m_ui.checkboxDateTime = checkBox(
+        page, "checkboxDateTime", QStringLiteral("作成日時"), 240, 48, 121, 17, QStringLiteral("作成日時を入れる"));
+    m_ui.checkboxDateTime->setChecked(true);
+
+    m_ui.groupboxComment = groupBox(page, "groupboxComment", QStringLiteral("コメント"), 8, 72, 497, 49);
+    m_ui.editComment = editBox(m_ui.groupboxComment, "editComment", 8, 16, 481, 26);
+
+    // Table layout. "行数" labels Column (thumbnails per row) and "列数" labels Row (rows per
+    // page): the captions are as the users know them.
+    auto* table = groupBox(page, "groupboxTableLayout", QStringLiteral("テーブル配置"), 8, 128, 257, 97);
+    m_ui.groupboxTableLayout = table;
+    m_ui.labelColumn = placed(new QLabel(QStringLiteral("行数"), table), "labelColumn", 16, 24, 28, 13);
+    m_ui.labelColumn->setToolTip(QStringLiteral("テーブルの行数"));
+    m_ui.spineditColumn = editBox(table, "spineditColumn", 56, 24, 33, 23);
+    m_ui.spineditColumn->setText(QStringLiteral("5"));
+    m_ui.updownColumn = placed(new UpDown(m_ui.spineditColumn, 1, 100, 5, table), "updownColumn", 89, 24, 15, 23);
+    m_ui.labelRow = placed(new QLabel(QStringLiteral("列数"), table), "labelRow", 16, 56, 28, 13);
+    m_ui.labelRow->setToolTip(QStringLiteral("テーブルの列数"));
+    m_ui.spineditRow = editBox(table, "spineditRow", 56, 56, 33, 23);
+    m_ui.spineditRow->setText(QStringLiteral("4"));
+    m_ui.updownRow = placed(new UpDown(m_ui.spineditRow, 1, 100, 4, table), "updownRow", 89, 56, 15, 23);
+    for (QWidget* rowControl : { static_cast<QWidget*>(m_ui.labelRow), static_cast<QWidget*>(m_ui.spineditRow),
+             static_cast<QWidget*>(m_ui.updownRow) })
+        rowControl->setEnabled(false);
+
+    m_ui.radiogroupSingleMultiPage = groupBox(table, "radiogroupSingleMultiPage", QString(), 128, 8, 121, 65);
+    m_ui.radiogroupItems = new QButtonGroup(m_ui.radiogroupSingleMultiPage);
+    const QString items[] = { QStringLiteral("単独のページ"), QStringLiteral("複数のページ") };
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new QRadioButton(items[i], m_ui.radiogroupSingleMultiPage);
+        item->setObjectName(QStringLiteral("radiogroupSingleMultiPageItem%1").arg(i));
+        item->setGeometry(8, 12 + 24 * i, 109, 20);
+        m_ui.radiogroupItems->addButton(item, i);
+    }
+    m_ui.radiogroupItems->button(0)->setChecked(true);
+    connect(m_ui.radiogroupItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            radiogroupSingleMultiPageClick();
+    });
+    m_ui.checkboxPageNum = checkBox(table, "checkboxPageNum", QStringLiteral("頁番号で表示"), 144, 72, 97, 17,
+        QStringLiteral("ページリンクを番号で表示"));
+    m_ui.checkboxPageNum->setEnabled(false);
+
+    auto* jpeg = groupBox(page, "groupboxJPEG", QStringLiteral("JPEG ファイル情報"), 8, 229, 257, 57);
+    m_ui.groupboxJPEG = jpeg;
+    m_ui.checkboxName = checkBox(jpeg, "checkboxName", QStringLiteral("ファイル名"), 8, 16, 129, 17);
+    m_ui.checkboxName->setChecked(true);
+    m_ui.checkboxFileSize = checkBox(jpeg, "checkboxFileSize", QStringLiteral("ファイルサイズ"), 8, 32, 129, 17);
+    m_ui.checkboxPictureSize = checkBox(jpeg, "checkboxPictureSize", QStringLiteral("画像のサイズ"), 144, 16, 105, 17);
+    m_ui.checkboxNumbering = checkBox(jpeg, "checkboxNumbering", QStringLiteral("通し番号"), 144, 32, 105, 17);
+
+    auto* fileName = groupBox(page, "groupboxHTMLFileName", QStringLiteral("HTML ファイル名"), 8, 288, 185, 49);
+    m_ui.groupboxHTMLFileName = fileName;
+    m_ui.editIndexName = editBox(fileName, "editIndexName", 8, 16, 97, 26);
+    m_ui.editIndexName->setText(QStringLiteral("index"));
+    m_ui.labelDot = placed(new QLabel(QStringLiteral("."), fileName), "labelDot", 112, 24, 11, 21);
+    m_ui.editIndexExt = editBox(fileName, "editIndexExt", 128, 15, 49, 26);
+    m_ui.editIndexExt->setText(QStringLiteral("html"));
+
+    m_ui.checkboxNoAlt = checkBox(page, "checkboxNoAlt", QStringLiteral("ALT文非表示"), 280, 144, 105, 17,
+        QStringLiteral("画像のヒントを表示させない"));
+    m_ui.checkboxCentering = checkBox(
+        page, "checkboxCentering", QStringLiteral("センタリング"), 400, 144, 105, 17, QStringLiteral("センタリング"));
+    m_ui.checkboxImgBorder = checkBox(page, "checkboxImgBorder", QStringLiteral("画像枠"), 280, 168, 113, 17,
+        QStringLiteral("サムネイルに枠を付ける"));
+    m_ui.checkboxNewPage = checkBox(page, "checkboxNewPage", QStringLiteral("New Page"), 400, 168, 105, 17,
+        QStringLiteral("新しいウィンドウを開いて画像を表示"));
+
+    m_ui.groupboxMaintainerName
+        = groupBox(page, "groupboxMaintainerName", QStringLiteral("制作者名"), 272, 200, 233, 49);
+    m_ui.editMaintainerName = editBox(m_ui.groupboxMaintainerName, "editMaintainerName", 8, 16, 217, 26);
+    m_ui.groupboxMaintainerEmail
+        = groupBox(page, "groupboxMaintainerEmail", QStringLiteral("制作者 E-mail"), 272, 256, 233, 49);
+    m_ui.editMaintainerEmail = editBox(m_ui.groupboxMaintainerEmail, "editMaintainerEmail", 8, 16, 217, 26);
+
+    connect(m_ui.spineditColumn, &QLineEdit::textChanged, this, &TformHTML::spineditColumnChange);
+    connect(m_ui.spineditRow, &QLineEdit::textChanged, this, &TformHTML::spineditRowChange);
+    connect(m_ui.editIndexName, &QLineEdit::textChanged, this, &TformHTML::editIndexNameChange);
+    connect(m_ui.editIndexExt, &QLineEdit::textChanged, this, &TformHTML::editIndexExtChange);
+    // A count typed outside 1..100 is answered as the nearest end of the range at once, and the
+    // box shows that number as soon as the user leaves it.
+    connect(m_ui.spineditColumn, &QLineEdit::editingFinished, this,
+        [this] { showCountInRange(m_ui.spineditColumn, m_ui.updownColumn); });
+    connect(m_ui.spineditRow, &QLineEdit::editingFinished, this,
+        [this] { showCountInRange(m_ui.spineditRow, m_ui.updownRow); });
+}
+
+void TformHTML::buildExpertPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabsheetExpert"));
+    m_ui.tabsheetExpert = page;
+    m_ui.pagecontrolHTML->addTab(page, QStringLiteral("詳細"));
+
+    auto* head = groupBox(page, "groupboxHEAD", QStringLiteral("<HEAD></HEAD>ブロック"), 8, 8, 497, 81);
+    m_ui.memoHEADBlock = memo(head, "memoHEADBlock", 8, 16, 481, 57, true);
+    auto* body = groupBox(page, "groupboxBODY", QStringLiteral(" <BODY> オプション"), 8, 96, 497, 49);
+    m_ui.editBODYOption = editBox(body, "editBODYOption", 8, 16, 481, 26);
+    auto* table = groupBox(page, "groupboxTABLE", QStringLiteral(" <TABLE> オプション"), 8, 152, 497, 49);
+    m_ui.editTABLEOption = editBox(table, "editTABLEOption", 8, 16, 481, 26);
+    auto* tr = groupBox(page, "groupboxTR", QStringLiteral(" <TR> オプション"), 8, 208, 497, 49);
+    m_ui.editTROption = editBox(tr, "editTROption", 8, 16, 481, 26);
+    auto* td = groupBox(page, "groupboxTD", QStringLiteral(" <TD> オプション"), 8, 264, 497, 49);
+    m_ui.editTDOption = editBox(td, "editTDOption", 8, 16, 481, 26);
+}
+
+void TformHTML::buildHeaderFooterPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabsheetHeaderFooter"));
+    m_ui.tabsheetHeaderFooter = page;
+    m_ui.pagecontrolHTML->addTab(page, QStringLiteral("ヘッダとフッタ"));
+
+    auto* header = groupBox(page, "groupboxHeader", QStringLiteral("ヘッダのコード"), 8, 8, 497, 145);
+    m_ui.memoHeader = memo(header, "memoHeader", 8, 16, 481, 121, true);
+    auto* footer = groupBox(page, "groupboxFooter", QStringLiteral("フッタのコード"), 8, 160, 497, 145);
+    m_ui.memoFooter = memo(footer, "memoFooter", 8, 16, 481, 121, true);
+}
+
+void TformHTML::buildImageHtmlPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("ImageHTML"));
+    m_ui.ImageHTML = page;
+    m_ui.pagecontrolHTML->addTab(page, QStringLiteral("画像表示用HTML"));
+
+    auto* group = groupBox(page, "groupboxImgHTML", QStringLiteral("画像表示用HTMLのひな型"), 8, 8, 497, 297);
+    m_ui.memoImgHTML = memo(group, "memoImgHTML", 8, 24, 481, 265, false);
+    m_ui.checkboxImgHTML
+        = checkBox(page, "checkboxImgHTML", QStringLiteral("画像表示用HTMLを作成する"), 16, 312, 209, 17);
+}
+
+void TformHTML::FormCreate()
+{
+    runReportingErrors(m_sink, [this] {
+        if (!RegKeyExists(settingsKey()))
+            RegMakeKey(settingsKey());
+        if (RegKeyExists(settingsKey() + u'\\' + kWindowName)) {
+            WidgetGeometry geometry(*this, kWindowName);
+            LoadFormGeometry(geometry, settingsKey());
+        } else {
+            centreOnScreen(*this);
+        }
+        LoadHtmlOptions();
+        m_ui.checkboxPageNum->setEnabled(pageModeIndex() >= 1);
+    });
+}
+
+void TformHTML::FormDestroy()
+{
+    runReportingErrors(m_sink, [this] {
+        if (!RegKeyExists(settingsKey()))
+            return;
+        WidgetGeometry geometry(*this, kWindowName);
+        SaveFormGeometry(geometry, settingsKey());
+        SaveHtmlOptions();
+    });
+}
+
+void TformHTML::LoadHtmlOptions()
+{
+    SettingsStore store(settingsKey());
+    ControlsTarget target([this](const OptionField& field, const QString& text) { setOptionFromText(field, text); });
+    loadOptions(store, OptionSection::Html, target);
+}
+
+void TformHTML::SaveHtmlOptions()
+{
+    SettingsStore store(settingsKey());
+    saveOptions(store, OptionSection::Html, *this);
+}
+
+int TformHTML::pageModeIndex() const
+{
+    return m_ui.radiogroupItems->checkedId();
+}
+
+void TformHTML::setPageModeIndex(int index)
+{
+    index = std::clamp(index, -1, 1);
+    if (index == pageModeIndex())
+        return;
+    if (index >= 0) {
+        m_ui.radiogroupItems->button(index)->setChecked(true); // runs the handler
+        return;
+    }
+    m_ui.radiogroupItems->setExclusive(false);
+    for (QAbstractButton* item : m_ui.radiogroupItems->buttons())
+        item->setChecked(false);
+    m_ui.radiogroupItems->setExclusive(true);
+    radiogroupSingleMultiPageClick();
+}
+
+void TformHTML::radiogroupSingleMultiPageClick()
+{
+    const bool multiPage = pageModeIndex() > 0;
+    m_ui.labelRow->setEnabled(multiPage);
+    m_ui.spineditRow->setEnabled(multiPage);
+    m_ui.updownRow->setEnabled(multiPage);
+    m_ui.checkboxPageNum->setEnabled(multiPage);
+}
+
+void TformHTML::spineditColumnChange()
+{
+    followCountText(m_ui.spineditColumn, m_ui.updownColumn, kColumnResetText);
+}
+
+void TformHTML::spineditRowChange()
+{
+    followCountText(m_ui.spineditRow, m_ui.updownRow, kRowResetText);
+}
+
+void TformHTML::followCountText(QLineEdit* edit, UpDown* updown, const QString& resetText)
+{
+    const std::optional<qint32> value = tryParseInteger(edit->text());
+    if (!value) {
+        edit->setText(resetText); // comes back here with a number
+        return;
+    }
+    updown->setPosition(*value);
+}
+
+void TformHTML::showCountInRange(QLineEdit* edit, UpDown* updown)
+{
+    const std::optional<qint32> value = tryParseInteger(edit->text());
+    if (value && *value != updown->position())
+        edit->setText(QString::number(updown->position()));
+}
+
+void TformHTML::editIndexNameChange()
+{
+    if (m_ui.editIndexName->text().isEmpty())
+        m_ui.editIndexName->setText(defaultText(optionField("IndexName")));
+}
+
+void TformHTML::editIndexExtChange()
+{
+    if (m_ui.editIndexExt->text().isEmpty())
+        m_ui.editIndexExt->setText(defaultText(optionField("IndexExt")));
+}
+
+void TformHTML::bindFields()
+{
+    const std::pair<const char*, QWidget*> bindings[] = {
+        { "Title", m_ui.editTitle },
+        { "Comment", m_ui.editComment },
+        { "IndexName", m_ui.editIndexName },
+        { "IndexExt", m_ui.editIndexExt },
+        { "MaintainerName", m_ui.editMaintainerName },
+        { "MaintainerEmail", m_ui.editMaintainerEmail },
+        { "HEADBlock", m_ui.memoHEADBlock },
+        { "BODYOption", m_ui.editBODYOption },
+        { "TABLEOption", m_ui.editTABLEOption },
+        { "TROption", m_ui.editTROption },
+        { "TDOption", m_ui.editTDOption },
+        { "ImgHTML", m_ui.memoImgHTML },
+        { "Header", m_ui.memoHeader },
+        { "Footer", m_ui.memoFooter },
+        { "PageNum", m_ui.checkboxPageNum },
+        { "DirName", m_ui.checkboxDirName },
+        { "Centering", m_ui.checkboxCentering },
+        { "ImgBorder", m_ui.checkboxImgBorder },
+        { "NewPage", m_ui.checkboxNewPage },
+        { "NoAlt", m_ui.checkboxNoAlt },
+        { "CreateImgHTML", m_ui.checkboxImgHTML },
+        { "NameInfo", m_ui.checkboxName },
+        { "FileSizeInfo", m_ui.checkboxFileSize },
+        { "PictureSizeInfo", m_ui.checkboxPictureSize },
+        { "NumberingInfo", m_ui.checkboxNumbering },
+        { "DateAndTime", m_ui.checkboxDateTime },
+    };
+    for (const auto& [name, control] : bindings)
+        m_fieldControls.insert(QString::fromLatin1(name), control);
+}
+
+QWidget* TformHTML::controlOf(const OptionField& field) const
+{
+    return m_fieldControls.value(optionName(field));
+}
+
 QString TformHTML::optionText(const OptionField& field) const
 {
+    if (field.section != OptionSection::Html)
+        return defaultText(field);
+    const std::string_view name = field.name;
+    if (name == "Column")
+        return QString::number(m_ui.updownColumn->position());
+    if (name == "Row")
+        return QString::number(m_ui.updownRow->position());
+    if (name == "SingleMultiPage")
+        return QString::number(pageModeIndex());
+    QWidget* control = controlOf(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* area = qobject_cast<QPlainTextEdit*>(control))
+        return memoText(area);
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return defaultText(field);
 }
 
-void TformHTML::FormDestroy() { }
-void TformHTML::LoadHtmlOptions() { }
-void TformHTML::SaveHtmlOptions() { }
-int TformHTML::pageModeIndex() const
+void TformHTML::setOptionFromText(const OptionField& field, const QString& text)
 {
-    return 0;
+    const std::string_view name = field.name;
+    if (name == "Column" || name == "Row") {
+        UpDown* updown = name == "Column" ? m_ui.updownColumn : m_ui.updownRow;
+        updown->setPositionAndText(tryParseInteger(text).value_or(updown->position()));
+        return;
+    }
+    if (name == "SingleMultiPage") {
+        setPageModeIndex(tryParseInteger(text).value_or(0));
+        return;
+    }
+    QWidget* control = controlOf(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+    else if (auto* area = qobject_cast<QPlainTextEdit*>(control))
+        setMemoText(area, text);
+    else if (auto* box = qobject_cast<QCheckBox*>(control))
+        box->setChecked(tryParseInteger(text).value_or(0) != 0);
 }
-void TformHTML::setPageModeIndex(int) { }
 
 } // namespace orvinet

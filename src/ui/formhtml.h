@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 
 #include "settings/optionssource.h"
 
@@ -119,11 +120,16 @@ private:
     void editIndexNameChange();
     void editIndexExtChange();
 
+    void followCountText(QLineEdit* edit, UpDown* updown, const QString& resetText);
+    void showCountInRange(QLineEdit* edit, UpDown* updown);
+
+    void bindFields();
+    QWidget* controlOf(const OptionField& field) const;
     void setOptionFromText(const OptionField& field, const QString& text);
 
     MessageSink& m_sink;
     Controls m_ui;
-    int m_shownPageMode = 0;
+    QHash<QString, QWidget*> m_fieldControls; // the edit boxes, memos and check boxes by field name
 };
 
 } // namespace orvinet

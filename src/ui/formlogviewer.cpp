@@ -1,24 +1,129 @@
 #include "formlogviewer.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "settings/messagesink.h"
+#include "settings/regutl.h"
+#include "settings/settingsstore.h"
+#include "ui/dialogfonts.h"
+#include "ui/widgetgeometry.h"
+
 namespace orvinet {
 
-TformLogViewer::TformLogViewer(MessageSink& sink, QWidget* parent)
-    : QMainWindow(parent)
-    , m_sink(sink)
+namespace {
+
+const QString kWindowName = QStringLiteral("formLogViewer");
+
+QString settingsKey()
 {
-    setWindowTitle(QStringLiteral("Log Viewer"));
+    return QString::fromUtf16(SettingsKey);
 }
 
-void TformLogViewer::FormDestroy() { }
-void TformLogViewer::clearLog() { }
-void TformLogViewer::appendLogLine(const QString&) { }
+} // namespace
+
+TformLogViewer::TformLogViewer(MessageSink& sink, QWidget* parent)
+    : QMainWindow(parent, Qt::Window)
+    , m_sink(sink)
+{
+    setObjectName(kWindowName);
+    setWindowTitle(QStringLiteral("Log Viewer"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setGeometry(188, 100, 544, 375);
+
+    m_ui.menuFile = menuBar()->addMenu(QStringLiteral("File(&F)"));
+    m_ui.menuFile->setObjectName(QStringLiteral("menuFile"));
+    m_ui.menuFileClose = m_ui.menuFile->addAction(QStringLiteral("Close(&C)"));
+    m_ui.menuFileClose->setObjectName(QStringLiteral("menuFileClose"));
+    connect(m_ui.menuFileClose, &QAction::triggered, this, &TformLogViewer::menuFileCloseClick);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_ui.memoLog = new QPlainTextEdit(central);
+    m_ui.memoLog->setObjectName(QStringLiteral("memoLog"));
+    m_ui.memoLog->setFont(logFont());
+    m_ui.memoLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_ui.memoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_ui.memoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The WorkLog may grow to hundreds of thousands of lines; a plain text area lays out only
+    // what is shown, so appending stays cheap however long it gets.
+    m_ui.memoLog->setUndoRedoEnabled(false);
+    layout->addWidget(m_ui.memoLog, 1);
+
+    m_ui.panelBottom = new QWidget(central);
+    m_ui.panelBottom->setObjectName(QStringLiteral("panelBottom"));
+    m_ui.panelBottom->setFixedHeight(41);
+    m_ui.bitbtnClose = new QPushButton(
+        style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close(&C)"), m_ui.panelBottom);
+    m_ui.bitbtnClose->setObjectName(QStringLiteral("bitbtnClose"));
+    m_ui.bitbtnClose->setGeometry(8, 8, 97, 25);
+    connect(m_ui.bitbtnClose, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(m_ui.panelBottom);
+    setCentralWidget(central);
+
+    m_ui.StatusBar = statusBar();
+    m_ui.StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    m_ui.StatusBar->setFixedHeight(19);
+
+    // FormCreate
+    runReportingErrors(m_sink, [this] {
+        if (RegKeyExists(settingsKey() + u'\\' + kWindowName)) {
+            WidgetGeometry geometry(*this, kWindowName);
+            LoadFormGeometry(geometry, settingsKey());
+        } else {
+            resize(600, 480);
+            m_centreWhenShown = true;
+        }
+    });
+}
+
+void TformLogViewer::FormDestroy()
+{
+    runReportingErrors(m_sink, [this] {
+        if (!RegKeyExists(settingsKey()))
+            return;
+        WidgetGeometry geometry(*this, kWindowName);
+        SaveFormGeometry(geometry, settingsKey());
+    });
+}
+
+void TformLogViewer::clearLog()
+{
+    m_lines.clear();
+    m_ui.memoLog->clear();
+}
+
+void TformLogViewer::appendLogLine(const QString& line)
+{
+    m_lines.append(line);
+    m_ui.memoLog->appendPlainText(line);
+}
+
 QStringList TformLogViewer::logLines() const
 {
-    return {};
+    return m_lines;
 }
-void TformLogViewer::menuFileCloseClick() { }
+
+void TformLogViewer::menuFileCloseClick()
+{
+    close();
+}
+
 void TformLogViewer::showEvent(QShowEvent* event)
 {
+    if (m_centreWhenShown) {
+        m_centreWhenShown = false;
+        centreOnScreen(*this);
+    }
     QMainWindow::showEvent(event);
 }
 

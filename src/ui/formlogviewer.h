@@ -26,10 +26,11 @@ public:
     // Called once at shutdown: the geometry is written when the settings store exists.
     void FormDestroy();
 
-    // The WorkLog operations.
+    // The WorkLog operations. The WorkLog is what the program appended since the last clearLog;
+    // what the user types into the memo changes only what is shown.
     void clearLog();
     void appendLogLine(const QString& line);
-    QStringList logLines() const;
+    QStringList logLines() const; // a shared copy, cheap however long the log is
 
     struct Controls
     {
@@ -50,6 +51,7 @@ protected:
 private:
     MessageSink& m_sink;
     Controls m_ui;
+    QStringList m_lines;
     bool m_centreWhenShown = false;
 };
 
