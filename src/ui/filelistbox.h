@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace orvinet {
+
+// A list of the JPEG files of one folder ("*.jpg;*.jpeg", any letter case), sorted by name with
+// letter case ignored, with the usual extended selection gestures.
+class FileListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent = nullptr);
+
+    QString directory() const { return m_directory; }
+    // Shows another folder; nothing happens when it is the folder already shown.
+    void setDirectory(const QString& path);
+    // Reads the folder again: the working directory moves to it and the selection is lost.
+    void reread();
+
+    // Selection changes made by the program raise no clicked().
+    void selectAllEntries();
+    void setEntrySelected(int index, bool selected);
+
+signals:
+    // The user changed the selection with the mouse or the keyboard.
+    void clicked();
+
+private:
+    void onSelectionChanged();
+
+    QString m_directory;
+    int m_changingByProgram = 0;
+};
+
+} // namespace orvinet

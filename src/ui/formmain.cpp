@@ -1,0 +1,811 @@
+#include "formmain.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+
+#include "catalog/htmlcatalog.h"
+#include "dialogfonts.h"
+#include "directorylistbox.h"
+#include "drivecombobox.h"
+#include "engine/conversion.h"
+#include "engine/picturepreview.h"
+#include "engine/raster.h"
+#include "filelistbox.h"
+#include "formhtml.h"
+#include "formignoresizesetting.h"
+#include "formlogviewer.h"
+#include "forms.h"
+#include "launch.h"
+#include "pictures.h"
+#include "settings/globalvalues.h"
+#include "settings/integerconversion.h"
+#include "settings/messagesink.h"
+#include "settings/paths.h"
+#include "settings/sectionedoptions.h"
+#include "settings/settingsstore.h"
+
+namespace orvinet {
+
+namespace {
+
+constexpr int ClientWidth = 575;
+constexpr int ClientHeight = 409;
+constexpr int StatusBarHeight = 22;
+constexpr int EditHeight = 21;
+constexpr int SizeBoxMinimum = 32;
+constexpr int SizeBoxMaximum = 200;
+
+QString settingsKey()
+{
+    return QString::fromUtf16(SettingsKey);
+}
+
+// The window's own type: a bold serif face, which falls back to a Japanese face for the
+// captions.
+QFont mainWindowFont()
+{
+    QFont font = serifFont(true);
+    font.setPixelSize(12);
+    return font;
+}
+
+// Lists and edit boxes: the system face.
+QFont systemFont()
+{
+    QFont font = QApplication::font();
+    font.setFamily(font.family());
+    font.setPixelSize(12);
+    font.setBold(false);
+    return font;
+}
+
+template <typename Widget> Widget* placed(Widget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel* placedLabel(const QString& text, QWidget* parent, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->adjustSize();
+    label->move(left, top);
+    return label;
+}
+
+QLineEdit* placedEdit(const QString& text, QWidget* parent, int left, int top, int width)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setFont(systemFont());
+    return placed(edit, left, top, width, EditHeight);
+}
+
+QGroupBox* placedGroup(const QString& caption, QWidget* parent, int left, int top, int width, int height)
+{
+    auto* group = new QGroupBox(caption, parent);
+    group->setFont(windowFont());
+    return placed(group, left, top, width, height);
+}
+
+QPushButton* placedButton(
+    const QString& caption, const QIcon& picture, const QString& tip, QWidget* parent, int left, int top, int width)
+{
+    auto* button = new QPushButton(picture, caption, parent);
+    button->setToolTip(tip);
+    button->setIconSize(QSize(16, 16));
+    button->setFocusPolicy(Qt::StrongFocus);
+    return placed(button, left, top, width, 25);
+}
+
+// The selection changes of a run are the program's; the user's are locked out while it runs.
+class RunningFlag
+{
+public:
+    explicit RunningFlag(bool& running)
+        : m_running(running)
+    {
+        m_running = true;
+    }
+    ~RunningFlag() { m_running = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& m_running;
+};
+
+} // namespace
+
+TformMain::TformMain(MessageSink& messages, QWidget* parent)
+    : QMainWindow(parent)
+    , m_messages(messages)
+    , m_geometry(*this, QStringLiteral("formMain"))
+    , m_preview(std::make_unique<PicturePreview>(*this, messages, *this))
+    , m_desktopOpener(std::make_unique<DesktopDocumentOpener>())
+    , m_opener(m_desktopOpener.get())
+{
+    // Other windows reach this one by its name from the moment it exists.
+    formMain = this;
+
+    setWindowTitle(QStringLiteral("Orvinet"));
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    buildMenus();
+    connectHandlers();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    handle([this] { FormCreate(); });
+}
+
+TformMain::~TformMain()
+{
+    m_destroying = true;
+    m_ui.editSizeX->removeEventFilter(this);
+    m_ui.editSizeY->removeEventFilter(this);
+    if (formMain == this)
+        formMain = nullptr;
+}
+
+template <typename Work> void TformMain::handle(Work&& work)
+{
+    runReportingErrors(m_messages, std::forward<Work>(work));
+}
+
+void TformMain::buildControls()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setFont(mainWindowFont());
+    setCentralWidget(client);
+
+    // Preview area. The panel clips a thumbnail box larger than itself.
+    m_ui.panelViewArea = placed(new QFrame(client), 8, 8, 200, 161);
+    m_ui.panelViewArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_ui.scrollboxViewArea = placed(new QScrollArea(m_ui.panelViewArea), 0, 0, 97, 97);
+    m_ui.scrollboxViewArea->setWidgetResizable(true);
+    m_ui.imageViewArea = new QLabel;
+    m_ui.imageViewArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_ui.scrollboxViewArea->setWidget(m_ui.imageViewArea);
+    // The engine holds the loaded picture; this view stays as the hidden place it had.
+    m_ui.imageTmp = placed(new QLabel(m_ui.panelViewArea), 120, 47, 41, 34);
+    m_ui.imageTmp->hide();
+
+    m_ui.imageTitleLogo = placed(new QLabel(client), 16, 320, 185, 65);
+    m_ui.imageTitleLogo->setPixmap(titlePicture());
+
+    // Source folder.
+    m_ui.groupboxMaster = placedGroup(QStringLiteral("対象フォルダ"), client, 216, 0, 353, 169);
+    m_ui.drivecomboboxOriginal = placed(new DriveComboBox(m_ui.groupboxMaster), 8, 16, 145, 22);
+    m_ui.drivecomboboxOriginal->setFont(systemFont());
+    m_ui.directorylistboxOriginal = placed(new DirectoryListBox(m_ui.groupboxMaster), 8, 48, 145, 113);
+    m_ui.directorylistboxOriginal->setFont(systemFont());
+    m_ui.filelistboxOriginal = placed(new FileListBox(m_ui.groupboxMaster), 160, 48, 185, 113);
+    m_ui.filelistboxOriginal->setFont(systemFont());
+    m_ui.bitbtnAll = placedButton(QStringLiteral("全て選択(&A)"), selectAllPicture(),
+        QStringLiteral("全てのファイルを選択"), m_ui.groupboxMaster, 192, 16, 121);
+    m_ui.bitbtnAll->setFont(mainWindowFont());
+
+    // Thumbnail output.
+    m_ui.broupboxThumbnail = placedGroup(QStringLiteral("サムネイル出力フォルダ"), client, 216, 168, 353, 185);
+    m_ui.directorylistboxThumbnail = placed(new DirectoryListBox(m_ui.broupboxThumbnail), 8, 16, 145, 113);
+    m_ui.directorylistboxThumbnail->setFont(systemFont());
+    m_ui.filelistboxThumbnail = placed(new FileListBox(m_ui.broupboxThumbnail), 160, 16, 185, 113);
+    m_ui.filelistboxThumbnail->setFont(systemFont());
+    m_ui.groupboxFileName
+        = placedGroup(QStringLiteral("サムネイル画像ファイル名"), m_ui.broupboxThumbnail, 8, 128, 273, 49);
+    m_ui.editPreamble = placedEdit(QStringLiteral("_"), m_ui.groupboxFileName, 8, 16, 41);
+    m_ui.labelFilename = placedLabel(QStringLiteral("＋ 画像ファイル名 ＋"), m_ui.groupboxFileName, 56, 24);
+    m_ui.editPostamble = placedEdit(QString(), m_ui.groupboxFileName, 176, 16, 41);
+    m_ui.labelJpeg = placedLabel(QStringLiteral("+ .jpg"), m_ui.groupboxFileName, 224, 24);
+    m_ui.checkboxHTML = placed(new QCheckBox(QStringLiteral("HTML"), m_ui.broupboxThumbnail), 288, 152, 57, 17);
+    m_ui.checkboxHTML->setFont(mainWindowFont());
+    m_ui.checkboxHTML->setChecked(true);
+
+    // Thumbnail size.
+    m_ui.groupboxThumbnailSize = placedGroup(QStringLiteral("サムネイルのサイズ"), client, 8, 176, 201, 49);
+    m_ui.groupboxThumbnailSize->setToolTip(QStringLiteral("サムネイルのサイズの指定"));
+    m_ui.labelX = placedLabel(QStringLiteral("X"), m_ui.groupboxThumbnailSize, 24, 16);
+    m_ui.labelY = placedLabel(QStringLiteral("Y"), m_ui.groupboxThumbnailSize, 112, 16);
+    m_ui.editSizeX = placedEdit(QStringLiteral("160"), m_ui.groupboxThumbnailSize, 40, 16, 41);
+    m_ui.editSizeY = placedEdit(QStringLiteral("120"), m_ui.groupboxThumbnailSize, 128, 16, 41);
+
+    // Output subfolder.
+    m_ui.ThumSubDir = placedGroup(QStringLiteral("サムネイル出力フォルダ名"), client, 8, 232, 201, 81);
+    m_ui.editThumDirName = placedEdit(QStringLiteral("nails"), m_ui.ThumSubDir, 32, 16, 121);
+    m_ui.MakeSubDir = placedButton(QStringLiteral("新規フォルダ作成"), QIcon(),
+        QStringLiteral("サムネイル用のサブデレクトリィを作成する"), m_ui.ThumSubDir, 24, 48, 137);
+    m_ui.MakeSubDir->setFont(mainWindowFont());
+
+    // Buttons.
+    m_ui.bitbtnHTML = placedButton(QStringLiteral("ブラウザで表示(&H)"), browserPicture(),
+        QStringLiteral("作成したHTMLの表示"), client, 216, 360, 129);
+    m_ui.bitbtnHTML->setEnabled(false);
+    m_ui.bitbtnSave = placedButton(
+        QStringLiteral("作成(&S)"), savePicture(), QStringLiteral("画像のサムネイル化と保存"), client, 360, 360, 89);
+    m_ui.bitbtnExit = placedButton(
+        QStringLiteral("終了(&X)"), exitPicture(), QStringLiteral("プログラムの終了"), client, 464, 360, 89);
+
+    // Status bar: two panels, and the progress bar over the second.
+    m_ui.StatusBar = placed(new QWidget(client), 0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight);
+    m_ui.StatusBar->setFont(systemFont());
+    m_ui.statusPanel0 = placed(new QLabel(m_ui.StatusBar), 0, 2, 400, StatusBarHeight - 2);
+    m_ui.statusPanel1 = placed(new QLabel(m_ui.StatusBar), 402, 2, 50, StatusBarHeight - 2);
+    for (QLabel* panel : { m_ui.statusPanel0, m_ui.statusPanel1 }) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(2);
+    }
+    m_ui.progressbarList = placed(new QProgressBar(m_ui.StatusBar), 408, 8, 153, 9);
+    m_ui.progressbarList->setRange(0, 100);
+    m_ui.progressbarList->setValue(0);
+    m_ui.progressbarList->setTextVisible(false);
+}
+
+void TformMain::buildMenus()
+{
+    QMenuBar* menuMain = menuBar();
+    menuMain->setFont(windowFont());
+
+    m_ui.menuFile = menuMain->addMenu(QStringLiteral("ファイル(&F)"));
+    m_ui.menuFileSelectAll = m_ui.menuFile->addAction(QStringLiteral("全て選択(&A)"));
+    m_ui.menuFileSave = m_ui.menuFile->addAction(QStringLiteral("作成(&S)"));
+    m_ui.menuFileExit = m_ui.menuFile->addAction(QStringLiteral("プログラムの終了(&X)"));
+
+    m_ui.menuDisplay = menuMain->addMenu(QStringLiteral("ログ(&V)"));
+    m_ui.menuDisplayLogViewer = m_ui.menuDisplay->addAction(QStringLiteral("作業ログ閲覧(&L)"));
+
+    m_ui.menuOption = menuMain->addMenu(QStringLiteral("オプション(&O)"));
+    m_ui.menuDisplayHTMLSetting = m_ui.menuOption->addAction(QStringLiteral("HTMLの設定...(&H)"));
+    m_ui.menuOptionWarning = m_ui.menuOption->addAction(QStringLiteral("警告を表示する(&W)"));
+    m_ui.menuOptionWarning->setCheckable(true);
+    m_ui.menuOptionWarning->setChecked(true);
+    m_ui.menuIgnoreSizeSetting = m_ui.menuOption->addAction(QStringLiteral("最低処理サイズの設定...(&S)"));
+    m_ui.Break = m_ui.menuOption->addSeparator();
+    // Design captions; WriteOptions replaces them before the window is first shown.
+    m_ui.menuOptionIgnoreSizeX = m_ui.menuOption->addAction(QStringLiteral("最低処理サイズ（横） = Undefined"));
+    m_ui.menuOptionIgnoreSizeY = m_ui.menuOption->addAction(QStringLiteral("最低処理サイズ〔縦） = Undefined"));
+
+    m_ui.menuHelp = menuMain->addMenu(QStringLiteral("ヘルプ(&H)"));
+    m_ui.menuHelpInJap = m_ui.menuHelp->addAction(QStringLiteral("マニュアル(&J)"));
+    m_ui.menuHelpVersion = m_ui.menuHelp->addAction(QStringLiteral("バージョン情報(&A)"));
+}
+
+void TformMain::connectHandlers()
+{
+    // Each folder list shows its folder's files; the drive selector moves the source list.
+    m_ui.directorylistboxOriginal->setFileList(m_ui.filelistboxOriginal);
+    m_ui.directorylistboxThumbnail->setFileList(m_ui.filelistboxThumbnail);
+    m_ui.drivecomboboxOriginal->setDirectoryList(m_ui.directorylistboxOriginal);
+
+    connect(
+        m_ui.directorylistboxOriginal, &DirectoryListBox::changed, this, &TformMain::directorylistboxOriginalChange);
+    connect(
+        m_ui.directorylistboxThumbnail, &DirectoryListBox::changed, this, &TformMain::directorylistboxThumbnailChange);
+    connect(m_ui.filelistboxOriginal, &FileListBox::clicked, this, &TformMain::filelistboxOriginalClick);
+    m_ui.editSizeX->installEventFilter(this);
+    m_ui.editSizeY->installEventFilter(this);
+
+    connect(m_ui.bitbtnAll, &QPushButton::clicked, this, &TformMain::menuFileSelectAllClick);
+    connect(m_ui.MakeSubDir, &QPushButton::clicked, this, &TformMain::MakeSubDirClick);
+    connect(m_ui.bitbtnHTML, &QPushButton::clicked, this, &TformMain::bitbtnHTMLClick);
+    connect(m_ui.bitbtnSave, &QPushButton::clicked, this, &TformMain::menuFileSaveClick);
+    connect(m_ui.bitbtnExit, &QPushButton::clicked, this, &QWidget::close);
+
+    connect(m_ui.menuFileSelectAll, &QAction::triggered, this, &TformMain::menuFileSelectAllClick);
+    connect(m_ui.menuFileSave, &QAction::triggered, this, &TformMain::menuFileSaveClick);
+    connect(m_ui.menuFileExit, &QAction::triggered, this, &TformMain::menuFileExitClick);
+    connect(m_ui.menuDisplayLogViewer, &QAction::triggered, this, &TformMain::menuDisplayLogViewerClick);
+    connect(m_ui.menuDisplayHTMLSetting, &QAction::triggered, this, &TformMain::menuDisplayHTMLSettingClick);
+    connect(m_ui.menuOptionWarning, &QAction::triggered, this, &TformMain::menuOptionWarningClick);
+    connect(m_ui.menuIgnoreSizeSetting, &QAction::triggered, this, &TformMain::menuIgnoreSizeSettingClick);
+    connect(m_ui.menuHelpInJap, &QAction::triggered, this, &TformMain::menuHelpInJapClick);
+    connect(m_ui.menuHelpVersion, &QAction::triggered, this, &TformMain::menuHelpVersionClick);
+}
+
+// ---- Creation and destruction
+
+void TformMain::FormCreate()
+{
+    const QString key = settingsKey();
+    if (!RegKeyExists(key))
+        RegMakeKey(key);
+    if (RegKeyExists(key + u'\\' + m_geometry.geometryName())) {
+        LoadFormGeometry(m_geometry, key);
+    } else {
+        globals().IgnoreX = 200;
+        globals().IgnoreY = 200;
+        m_centreWhenShown = true;
+    }
+    LoadMainOptions();
+    WriteOptions();
+}
+
+void TformMain::FormDestroy()
+{
+    m_destroying = true;
+    const QString key = settingsKey();
+    if (!RegKeyExists(key))
+        return;
+    SaveFormGeometry(m_geometry, key);
+    SaveMainOptions();
+}
+
+void TformMain::LoadMainOptions()
+{
+    SettingsStore store;
+    loadOptions(store, OptionSection::Main, *this);
+    WriteOptions();
+    update();
+}
+
+void TformMain::SaveMainOptions()
+{
+    SettingsStore store;
+    saveOptions(store, OptionSection::Main, *this);
+}
+
+void TformMain::WriteOptions()
+{
+    m_ui.menuOptionIgnoreSizeX->setText(QStringLiteral("Ignore Size X=%1").arg(globals().IgnoreX));
+    m_ui.menuOptionIgnoreSizeY->setText(QStringLiteral("Ignore Size Y=%1").arg(globals().IgnoreY));
+    m_ui.menuOptionWarning->setChecked(globals().Warning);
+}
+
+void TformMain::setOptionText(const OptionField& field, const QString& text)
+{
+    const std::string_view name = field.name;
+    if (name == "ThumbX")
+        m_ui.editSizeX->setText(text);
+    else if (name == "ThumbY")
+        m_ui.editSizeY->setText(text);
+    else if (name == "ThumDirName")
+        m_ui.editThumDirName->setText(text);
+    else if (name == "Preamble")
+        m_ui.editPreamble->setText(text);
+    else if (name == "Postamble")
+        m_ui.editPostamble->setText(text);
+    else if (name == "Directory")
+        restoreSourceFolder(text);
+    else if (name == "IgnoreX")
+        globals().IgnoreX = parseInteger(text);
+    else if (name == "IgnoreY")
+        globals().IgnoreY = parseInteger(text);
+    else if (name == "Warning")
+        globals().Warning = tryParseInteger(text).value_or(0) != 0;
+    // Drive: a volume is named by its root folder, which the folder path already holds.
+}
+
+void TformMain::restoreSourceFolder(const QString& storedDirectory)
+{
+    if (storedDirectory.isEmpty() || !m_ui.directorylistboxOriginal->setDirectory(storedDirectory)) {
+        m_messages.showMessage(
+            QStringLiteral("前回終了時のディレクトリ") + storedDirectory + QStringLiteral(" がありません！"),
+            MessageKind::Warning, MessageButtons::Ok);
+    }
+    // Every start begins with the thumbnail folder on the source folder, and the source folder's
+    // name known, whether or not the list moved.
+    const QString source = m_ui.directorylistboxOriginal->directory();
+    m_ui.directorylistboxThumbnail->setDirectory(source);
+    globals().SourceFolderName = sourceFolderNameOf(source);
+}
+
+QString TformMain::optionText(const OptionField& field) const
+{
+    if (field.section != OptionSection::Main)
+        return defaultText(field);
+    const std::string_view name = field.name;
+    if (name == "ThumbX")
+        return m_ui.editSizeX->text();
+    if (name == "ThumbY")
+        return m_ui.editSizeY->text();
+    if (name == "ThumDirName")
+        return m_ui.editThumDirName->text();
+    if (name == "Preamble")
+        return m_ui.editPreamble->text();
+    if (name == "Postamble")
+        return m_ui.editPostamble->text();
+    if (name == "Drive")
+        return m_ui.drivecomboboxOriginal->drive().left(1).toLower();
+    if (name == "Directory")
+        return m_ui.directorylistboxOriginal->directory();
+    if (name == "Warning")
+        return globals().Warning ? QStringLiteral("1") : QStringLiteral("0");
+    if (name == "IgnoreX")
+        return QString::number(globals().IgnoreX);
+    if (name == "IgnoreY")
+        return QString::number(globals().IgnoreY);
+    return defaultText(field);
+}
+
+void TformMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (m_centreWhenShown)
+        centreOnScreen(*this);
+}
+
+void TformMain::closeEvent(QCloseEvent* event)
+{
+    // A run serves the event queue itself; the window closes once the run has finished.
+    if (m_running) {
+        m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}
+
+bool TformMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && !m_destroying) {
+        // Leaving the box for another control of the window; opening a menu or switching to
+        // another window is not leaving it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == m_ui.editSizeX)
+                editSizeXExit();
+            else if (watched == m_ui.editSizeY)
+                editSizeYExit();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Handlers
+
+bool TformMain::sizeBoxAccepted(QLineEdit* box)
+{
+    const qint32 value = parseInteger(box->text());
+    if (value > SizeBoxMaximum) {
+        m_messages.showMessage(
+            QStringLiteral("200以下の数値は設定できません！"), MessageKind::Warning, MessageButtons::Yes);
+        box->setFocus();
+        box->setText(QString::number(SizeBoxMaximum));
+        return false;
+    }
+    if (value < SizeBoxMinimum) {
+        m_messages.showMessage(
+            QStringLiteral("32以上の数値を入れてください！"), MessageKind::Warning, MessageButtons::Yes);
+        box->setFocus();
+        box->setText(QString::number(SizeBoxMinimum));
+        return false;
+    }
+    return true;
+}
+
+void TformMain::editSizeXExit()
+{
+    handle([this] { sizeBoxAccepted(m_ui.editSizeX); });
+}
+
+void TformMain::editSizeYExit()
+{
+    handle([this] { sizeBoxAccepted(m_ui.editSizeY); });
+}
+
+void TformMain::menuFileSelectAllClick()
+{
+    handle([this] {
+        if (m_running)
+            return;
+        if (m_ui.filelistboxOriginal->count() == 0) {
+            m_messages.showMessage(QStringLiteral("このディレクトリにはJPEGファイルがありません！"),
+                MessageKind::Warning, MessageButtons::Ok);
+            return;
+        }
+        m_ui.filelistboxOriginal->selectAllEntries();
+        m_ui.filelistboxOriginal->update();
+    });
+}
+
+void TformMain::filelistboxOriginalClick()
+{
+    handle([this] {
+        const QListWidgetItem* focused = m_ui.filelistboxOriginal->currentItem();
+        if (!focused || !focused->isSelected())
+            return;
+        m_preview->LoadAndPreview(joinPath(m_ui.directorylistboxOriginal->directory(), focused->text()));
+    });
+}
+
+void TformMain::directorylistboxOriginalChange()
+{
+    handle([this] {
+        const QString source = m_ui.directorylistboxOriginal->directory();
+        globals().SourceFolderName = sourceFolderNameOf(source);
+        m_ui.directorylistboxThumbnail->setDirectory(source);
+        m_ui.directorylistboxThumbnail->refresh();
+    });
+}
+
+void TformMain::directorylistboxThumbnailChange()
+{
+    handle([this] {
+        const QString source = m_ui.directorylistboxOriginal->directory();
+        const QString thumbnails = m_ui.directorylistboxThumbnail->directory();
+        // The same folder, however it is spelt, is always a place for thumbnails.
+        if (thumbnails == source || sameFolder(thumbnails, source))
+            return;
+        const QString message
+            = QStringLiteral("サムネイルのディレクトリは対象ディレクトリの直下でなければなりません！");
+        const QString prefix = source.endsWith(u'/') ? source : source + u'/';
+        if (thumbnails.startsWith(prefix)) {
+            const qsizetype levels = thumbnails.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts).size();
+            if (levels <= 1)
+                return;
+            m_messages.showMessage(message, MessageKind::Warning, MessageButtons::Ok);
+        } else {
+            m_messages.showMessage(message + QStringLiteral("\n(") + source + QStringLiteral(")."),
+                MessageKind::Warning, MessageButtons::Ok);
+        }
+        // Setting the list back raises this check again, which then accepts. A source folder
+        // that has gone leaves the list where it is rather than asking again and again.
+        if (m_ui.directorylistboxThumbnail->setDirectory(source))
+            m_ui.directorylistboxThumbnail->refresh();
+    });
+}
+
+void TformMain::MakeSubDirClick()
+{
+    handle([this] {
+        if (m_running)
+            return;
+        const QString name = m_ui.editThumDirName->text();
+        if (name.isEmpty() || !QDir::current().mkdir(name)) {
+            m_messages.showMessage(
+                QStringLiteral("ディレクトリを作成できません！"), MessageKind::Warning, MessageButtons::Ok);
+            return;
+        }
+        m_ui.directorylistboxOriginal->refresh();
+        m_ui.directorylistboxThumbnail->refresh();
+    });
+}
+
+void TformMain::menuFileSaveClick()
+{
+    // The run serves the event queue after every picture: a second start from there is refused.
+    if (m_running)
+        return;
+    handle([this] {
+        // The boxes are checked again here: a run may start while one of them still has the focus.
+        if (!sizeBoxAccepted(m_ui.editSizeX) || !sizeBoxAccepted(m_ui.editSizeY))
+            return;
+        const SectionedOptions options(*this, htmlOptions());
+        HtmlCatalog catalog(options);
+        const RunningFlag running(m_running);
+        setRunControlsEnabled(false);
+        struct Reenable
+        {
+            TformMain* window;
+            ~Reenable() { window->setRunControlsEnabled(true); }
+        } reenable { this };
+        Conversion(*this, m_messages, options, *m_preview, &catalog).run();
+    });
+    emit runEnded();
+    if (m_closeAfterRun) {
+        m_closeAfterRun = false;
+        close();
+    }
+}
+
+void TformMain::setRunControlsEnabled(bool enabled)
+{
+    // The run's folders, its list and its thumbnail box stay as they were when it started.
+    for (QWidget* control : std::initializer_list<QWidget*> { m_ui.drivecomboboxOriginal, m_ui.directorylistboxOriginal,
+             m_ui.filelistboxOriginal, m_ui.bitbtnAll, m_ui.directorylistboxThumbnail, m_ui.MakeSubDir, m_ui.editSizeX,
+             m_ui.editSizeY, m_ui.bitbtnSave })
+        control->setEnabled(enabled);
+    m_ui.menuFileSelectAll->setEnabled(enabled);
+    m_ui.menuFileSave->setEnabled(enabled);
+}
+
+const OptionsSource& TformMain::htmlOptions() const
+{
+    static const MapOptionsSource defaults;
+    if (formHTML)
+        return *formHTML;
+    return defaults;
+}
+
+void TformMain::menuFileExitClick()
+{
+    close();
+}
+
+void TformMain::menuDisplayLogViewerClick()
+{
+    if (formLogViewer) {
+        formLogViewer->show();
+        formLogViewer->raise();
+        formLogViewer->activateWindow();
+    }
+}
+
+void TformMain::menuDisplayHTMLSettingClick()
+{
+    if (formHTML) {
+        formHTML->show();
+        formHTML->raise();
+        formHTML->activateWindow();
+    }
+}
+
+void TformMain::menuIgnoreSizeSettingClick()
+{
+    if (formIgnoreSizeSetting) {
+        formIgnoreSizeSetting->show();
+        formIgnoreSizeSetting->raise();
+        formIgnoreSizeSetting->activateWindow();
+    }
+}
+
+void TformMain::menuOptionWarningClick()
+{
+    globals().Warning = !globals().Warning;
+    m_ui.menuOptionWarning->setChecked(globals().Warning);
+}
+
+void TformMain::setDocumentOpener(DocumentOpener& opener)
+{
+    m_opener = &opener;
+}
+
+void TformMain::bitbtnHTMLClick()
+{
+    handle([this] {
+        openCatalogInBrowser(m_ui.directorylistboxOriginal->directory(), htmlOptions(), *m_opener, m_messages);
+    });
+}
+
+void TformMain::menuHelpInJapClick()
+{
+    handle([this] { openManual(QCoreApplication::applicationDirPath(), *m_opener, m_messages); });
+}
+
+void TformMain::menuHelpVersionClick()
+{
+    handle([this] { showVersionBox(m_messages); });
+}
+
+// ---- What a run reports
+
+int TformMain::sourceEntryCount() const
+{
+    return m_ui.filelistboxOriginal->count();
+}
+
+int TformMain::sourceSelectedCount() const
+{
+    return int(m_ui.filelistboxOriginal->selectedItems().size());
+}
+
+bool TformMain::isSourceEntrySelected(int index) const
+{
+    const QListWidgetItem* entry = m_ui.filelistboxOriginal->item(index);
+    return entry && entry->isSelected();
+}
+
+QString TformMain::sourceEntryName(int index) const
+{
+    const QListWidgetItem* entry = m_ui.filelistboxOriginal->item(index);
+    return entry ? entry->text() : QString();
+}
+
+void TformMain::deselectEntry(int index)
+{
+    m_ui.filelistboxOriginal->setEntrySelected(index, false);
+}
+
+QString TformMain::sourceFolderPath() const
+{
+    return m_ui.directorylistboxOriginal->directory();
+}
+
+QString TformMain::thumbnailFolderPath() const
+{
+    return m_ui.directorylistboxThumbnail->directory();
+}
+
+bool TformMain::catalogSwitchOn() const
+{
+    return m_ui.checkboxHTML->isChecked();
+}
+
+void TformMain::clearLog()
+{
+    if (formLogViewer)
+        formLogViewer->clearLog();
+}
+
+void TformMain::appendLogLine(const QString& line)
+{
+    if (formLogViewer)
+        formLogViewer->appendLogLine(line);
+}
+
+void TformMain::setProgressRange(int lower, int upper)
+{
+    m_ui.progressbarList->setRange(lower, upper);
+}
+
+void TformMain::setProgressPosition(int position)
+{
+    // The bar shows a position outside its range (0 after a run) as empty, not as unchanged.
+    QProgressBar* bar = m_ui.progressbarList;
+    if (position < bar->minimum())
+        bar->setMinimum(position);
+    if (position > bar->maximum())
+        bar->setMaximum(position);
+    bar->setValue(position);
+}
+
+void TformMain::setStatusText(const QString& text)
+{
+    m_ui.statusPanel0->setText(text);
+    // During a run the queue is served once a picture, so the text is painted now.
+    m_ui.StatusBar->repaint();
+}
+
+void TformMain::setBusyCursor(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TformMain::showPreview(const Raster& thumbnail)
+{
+    const QImage image(
+        thumbnail.rgb.data(), thumbnail.width, thumbnail.height, thumbnail.width * 3, QImage::Format_RGB888);
+    m_ui.imageViewArea->setPixmap(QPixmap::fromImage(image));
+    // The preview area takes the thumbnail box's size; the panel clips what does not fit.
+    const int boxWidth = tryParseInteger(m_ui.editSizeX->text()).value_or(thumbnail.width);
+    const int boxHeight = tryParseInteger(m_ui.editSizeY->text()).value_or(thumbnail.height);
+    m_ui.scrollboxViewArea->resize(boxWidth, boxHeight);
+    m_ui.imageViewArea->show();
+    m_ui.panelViewArea->repaint();
+}
+
+void TformMain::hidePreview()
+{
+    m_ui.imageViewArea->hide();
+}
+
+void TformMain::refreshFileLists()
+{
+    m_ui.filelistboxOriginal->reread();
+    m_ui.filelistboxThumbnail->reread();
+}
+
+void TformMain::enableBrowserButton()
+{
+    m_ui.bitbtnHTML->setEnabled(true);
+}
+
+void TformMain::processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace orvinet

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <memory>
+
+#include <QMainWindow>
+
+#include "engine/runreporter.h"
+#include "settings/optionsstore.h"
+#include "settings/optionssource.h"
+#include "widgetgeometry.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+
+namespace orvinet {
+
+class DirectoryListBox;
+class DocumentOpener;
+class DriveComboBox;
+class FileListBox;
+class MessageSink;
+class PicturePreview;
+
+// The main window: the source folder and its pictures, the thumbnail folder, the thumbnail
+// name and box, the catalog switch, and the conversion run with its progress. Its controls hold
+// the main options; it answers them to whoever reads them, and carries out what a run reports.
+class TformMain : public QMainWindow, public RunReporter, public OptionsSource, public OptionsTarget
+{
+    Q_OBJECT
+public:
+    // FormCreate: the settings store is made if it is missing, the geometry restored (or the
+    // window centred when it is first shown, with the minimum size 200 x 200), the options
+    // loaded. Boxes and the general error report go to messages.
+    explicit TformMain(MessageSink& messages, QWidget* parent = nullptr);
+    ~TformMain() override;
+
+    // Called once at shutdown: the geometry and the options are written when the settings store
+    // exists. Raises Error when a size box does not hold a whole number (nothing is then written
+    // but the geometry).
+    void FormDestroy();
+
+    // The Options menu brought up to date with the program-wide values.
+    void WriteOptions();
+    void LoadMainOptions();
+    void SaveMainOptions();
+
+    // The launches open documents through this opener (the desktop's unless set).
+    void setDocumentOpener(DocumentOpener& opener);
+
+    // True while a conversion run is going on.
+    bool isRunning() const { return m_running; }
+
+    struct Controls
+    {
+        QFrame* panelViewArea = nullptr;
+        QScrollArea* scrollboxViewArea = nullptr;
+        QLabel* imageViewArea = nullptr;
+        QLabel* imageTmp = nullptr;
+        QLabel* imageTitleLogo = nullptr;
+
+        QGroupBox* groupboxMaster = nullptr;
+        DriveComboBox* drivecomboboxOriginal = nullptr;
+        DirectoryListBox* directorylistboxOriginal = nullptr;
+        FileListBox* filelistboxOriginal = nullptr;
+        QPushButton* bitbtnAll = nullptr;
+
+        QGroupBox* broupboxThumbnail = nullptr;
+        DirectoryListBox* directorylistboxThumbnail = nullptr;
+        FileListBox* filelistboxThumbnail = nullptr;
+        QGroupBox* groupboxFileName = nullptr;
+        QLineEdit* editPreamble = nullptr;
+        QLabel* labelFilename = nullptr;
+        QLineEdit* editPostamble = nullptr;
+        QLabel* labelJpeg = nullptr;
+        QCheckBox* checkboxHTML = nullptr;
+
+        QGroupBox* groupboxThumbnailSize = nullptr;
+        QLabel* labelX = nullptr;
+        QLabel* labelY = nullptr;
+        QLineEdit* editSizeX = nullptr;
+        QLineEdit* editSizeY = nullptr;
+
+        QGroupBox* ThumSubDir = nullptr;
+        QLineEdit* editThumDirName = nullptr;
+        QPushButton* MakeSubDir = nullptr;
+
+        QPushButton* bitbtnHTML = nullptr;
+        QPushButton* bitbtnSave = nullptr;
+        QPushButton* bitbtnExit = nullptr;
+
+        QWidget* StatusBar = nullptr;
+        QLabel* statusPanel0 = nullptr;
+        QLabel* statusPanel1 = nullptr;
+        QProgressBar* progressbarList = nullptr;
+
+        QMenu* menuFile = nullptr;
+        QAction* menuFileSelectAll = nullptr;
+        QAction* menuFileSave = nullptr;
+        QAction* menuFileExit = nullptr;
+        QMenu* menuDisplay = nullptr;
+        QAction* menuDisplayLogViewer = nullptr;
+        QMenu* menuOption = nullptr;
+        QAction* menuDisplayHTMLSetting = nullptr;
+        QAction* menuOptionWarning = nullptr;
+        QAction* menuIgnoreSizeSetting = nullptr;
+        QAction* Break = nullptr;
+        QAction* menuOptionIgnoreSizeX = nullptr;
+        QAction* menuOptionIgnoreSizeY = nullptr;
+        QMenu* menuHelp = nullptr;
+        QAction* menuHelpInJap = nullptr;
+        QAction* menuHelpVersion = nullptr;
+    };
+    const Controls& controls() const { return m_ui; }
+
+    // The event handlers. Each is a handler boundary: an error that escapes its work is shown
+    // by the general error report.
+    void editSizeXExit();
+    void editSizeYExit();
+    void menuFileSelectAllClick();
+    void filelistboxOriginalClick();
+    void directorylistboxOriginalChange();
+    void directorylistboxThumbnailChange();
+    void MakeSubDirClick();
+    void menuFileSaveClick();
+    void menuFileExitClick();
+    void menuDisplayLogViewerClick();
+    void menuDisplayHTMLSettingClick();
+    void menuIgnoreSizeSettingClick();
+    void menuOptionWarningClick();
+    void bitbtnHTMLClick();
+    void menuHelpInJapClick();
+    void menuHelpVersionClick();
+
+    // OptionsSource: the main options from the controls, IgnoreX, IgnoreY and Warning from the
+    // program-wide values. Options of other sections answer their defaults.
+    QString optionText(const OptionField& field) const override;
+
+    // OptionsTarget: a loaded option into its control.
+    void setOptionText(const OptionField& field, const QString& text) override;
+
+    // RunReporter
+    int sourceEntryCount() const override;
+    int sourceSelectedCount() const override;
+    bool isSourceEntrySelected(int index) const override;
+    QString sourceEntryName(int index) const override;
+    void deselectEntry(int index) override;
+    QString sourceFolderPath() const override;
+    QString thumbnailFolderPath() const override;
+    bool catalogSwitchOn() const override;
+    void clearLog() override;
+    void appendLogLine(const QString& line) override;
+    void setProgressRange(int lower, int upper) override;
+    void setProgressPosition(int position) override;
+    void setStatusText(const QString& text) override;
+    void setBusyCursor(bool busy) override;
+    void showPreview(const Raster& thumbnail) override;
+    void hidePreview() override;
+    void refreshFileLists() override;
+    void enableBrowserButton() override;
+    void processPendingEvents() override;
+
+signals:
+    // The window was closed: the program ends.
+    void closed();
+    // A conversion run started by the create command has ended, whichever way.
+    void runEnded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void connectHandlers();
+    void FormCreate();
+    template <typename Work> void handle(Work&& work);
+    bool sizeBoxAccepted(QLineEdit* box);
+    void restoreSourceFolder(const QString& storedDirectory);
+    void setRunControlsEnabled(bool enabled);
+    const OptionsSource& htmlOptions() const;
+
+    MessageSink& m_messages;
+    Controls m_ui;
+    WidgetGeometry m_geometry;
+    std::unique_ptr<PicturePreview> m_preview;
+    std::unique_ptr<DocumentOpener> m_desktopOpener;
+    DocumentOpener* m_opener = nullptr;
+    bool m_running = false;
+    bool m_closeAfterRun = false;
+    bool m_centreWhenShown = false;
+    bool m_shownOnce = false;
+    bool m_destroying = false;
+};
+
+} // namespace orvinet
