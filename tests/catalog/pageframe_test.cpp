@@ -31,20 +31,12 @@ QByteArray emptyPage(const MapOptionsSource& options, const QString& maintainerN
 
 TEST(PageFrame, DefaultOptionsGiveTheTenOpeningLinesAndTheTwoClosingLines)
 {
-    const QByteArray expected = "<HTML>\r\n"
-                                "<HEAD>\r\n"
-                                "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=x-sjis\">\r\n"
-                                "<META NAME=\"GENERATOR\" CONTENT=\"Orvinet 2.0J Win\">\r\n"
-                                "<TITLE>JPEG File Catalog</TITLE>\r\n"
-                                "</HEAD>\r\n"
-                                "<BODY>\r\n"
-                                "<H1>JPEG File Catalog</H1>\r\n"
-                                "<P>Last Update: 2001/05/12 (PM 03:07)</P>\r\n"
-                                "<P></P>\r\n"
-                                "<TABLE>\r\n"
-                                "</TABLE>\r\n"
-                                "</BODY>\r\n"
-                                "</HTML>\r\n";
+    // The ten lines of the opening block are typed once, in defaultOpeningLines().
+    const QByteArray expected = crlfLines(defaultOpeningLines())
+        + "<TABLE>\r\n"
+          "</TABLE>\r\n"
+          "</BODY>\r\n"
+          "</HTML>\r\n";
     EXPECT_TRUE(sameLines(emptyPage(MapOptionsSource()), expected));
 }
 

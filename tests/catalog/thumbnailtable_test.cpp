@@ -51,26 +51,16 @@ TEST(ThumbnailTable, SinglePageCatalogOfTwoPictures)
     ConversionRun run = makeRun(folder, false, 5, 4, 2);
     const DrivenRun driven = driveRun(catalog, run, [&](qint32 n) { return pictures[n - 1]; });
 
-    const QByteArray expected
-        = "<HTML>\r\n"
-          "<HEAD>\r\n"
-          "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=x-sjis\">\r\n"
-          "<META NAME=\"GENERATOR\" CONTENT=\"Orvinet 2.0J Win\">\r\n"
-          "<TITLE>JPEG File Catalog</TITLE>\r\n"
-          "</HEAD>\r\n"
-          "<BODY>\r\n"
-          "<H1>JPEG File Catalog</H1>\r\n"
-          "<P>Last Update: 2001/05/12 (PM 03:07)</P>\r\n"
-          "<P></P>\r\n"
-          "<TABLE>\r\n"
-          "<TR>\r\n"
-          "<TD>\r\n"
-          "<A HREF=\"a.jpg\"><IMG SRC=\"nails/_a.jpg\" ALT=\" 1600x1200 456,789 Bytes\" WIDTH=160 HEIGHT=120 "
-          "BORDER=0><BR>a.jpg</A></TD><TD>\r\n"
-          "<A HREF=\"b.jpg\"><IMG SRC=\"nails/_b.jpg\" ALT=\" 800x600 98,765 Bytes\" WIDTH=160 HEIGHT=120 "
-          "BORDER=0><BR>b.jpg</A></TD></TR></TABLE>\r\n"
-          "</BODY>\r\n"
-          "</HTML>\r\n";
+    const QByteArray expected = crlfLines(defaultOpeningLines()) + // lines 1 to 10
+        "<TABLE>\r\n"
+        "<TR>\r\n"
+        "<TD>\r\n"
+        "<A HREF=\"a.jpg\"><IMG SRC=\"nails/_a.jpg\" ALT=\" 1600x1200 456,789 Bytes\" WIDTH=160 HEIGHT=120 "
+        "BORDER=0><BR>a.jpg</A></TD><TD>\r\n"
+        "<A HREF=\"b.jpg\"><IMG SRC=\"nails/_b.jpg\" ALT=\" 800x600 98,765 Bytes\" WIDTH=160 HEIGHT=120 "
+        "BORDER=0><BR>b.jpg</A></TD></TR></TABLE>\r\n"
+        "</BODY>\r\n"
+        "</HTML>\r\n";
     EXPECT_TRUE(sameLines(readFile(joinPath(folder, QStringLiteral("index.html"))), expected));
     EXPECT_TRUE(driven.finished);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({ "a.jpg", "b.jpg", "index.html" }));

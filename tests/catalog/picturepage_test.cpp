@@ -1,0 +1,127 @@
+// The page of a single picture, made from the user's template.
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include "catalog/htmlcatalog.h"
+#include "catalogtestsupport.h"
+#include "qtprinters.h"
+#include "sandboxdir.h"
+#include "settings/optionssource.h"
+#include "settings/paths.h"
+
+namespace orvinet::test {
+namespace {
+
+const QString kMarker = QStringLiteral("<!--**** IMAGE Insert ****-->");
+const QString kPictureLine = QStringLiteral(R"(<IMG SRC="a.jpg" BORDER=0 WIDTH=1600 HEIGHT=1200>)");
+
+struct TemplateCase
+{
+    const char* name;
+    QString imgHtml;
+    std::vector<std::pair<const char*, QString>> options;
+    QStringList lines; // of the page "a.html"
+};
+
+void PrintTo(const TemplateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PicturePages : public ::testing::TestWithParam<TemplateCase>
+{
+};
+
+TEST_P(PicturePages, CopyTheTemplateAndPutThePictureAfterTheMarker)
+{
+    SandBoxDir sandbox;
+    MapOptionsSource options;
+    options.set("ImgHTML", GetParam().imgHtml);
+    for (const auto& [name, value] : GetParam().options)
+        options.set(name, value);
+    HtmlCatalog catalog(options, fixedEnvironment());
+    ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
+    run.picturePagesOn = true;
+    PictureValues picture;
+    picture.fileName = QStringLiteral("a.jpg");
+    picture.picturePath = sandbox.filePath(picture.fileName);
+    picture.sourceWidth = 1600;
+    picture.sourceHeight = 1200;
+    picture.pageName = QStringLiteral("a.html");
+
+    catalog.writePicturePage(run, picture);
+
+    EXPECT_TRUE(sameLines(readFile(sandbox.filePath(QStringLiteral("a.html"))), crlfLines(GetParam().lines)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, PicturePages,
+    ::testing::Values(
+        TemplateCase { "TheExample",
+            "<HTML><BODY>\r\n" + kMarker + "\r\n(picture)\r\n<P>Back to the catalog</P>\r\n</BODY></HTML>\r\n", {},
+            { "<HTML><BODY>", kMarker, kPictureLine, "<P>Back to the catalog</P>", "</BODY></HTML>" } },
+        TemplateCase { "EmptyTemplateGivesAnEmptyPage", "", {}, {} },
+        TemplateCase { "NoMarkerNoPicture", "<HTML>\n\n</HTML>", {}, { "<HTML>", "", "</HTML>" } },
+        TemplateCase { "MarkerAsTheLastLine", "<HTML>\r\n" + kMarker, {}, { "<HTML>", kMarker, kPictureLine } },
+        TemplateCase {
+            "TwoMarkersInARow", kMarker + "\r\n" + kMarker + "\r\nend", {}, { kMarker, kPictureLine, "end" } },
+        TemplateCase { "MarkerWithATrailingBlankDoesNotMatch", kMarker + " \r\nnext", {}, { kMarker + " ", "next" } },
+        TemplateCase { "MarkerInLowerCaseDoesNotMatch", "<!--**** image insert ****-->\r\nnext", {},
+            { "<!--**** image insert ****-->", "next" } },
+        TemplateCase { "BorderOptionHasNoEffect", kMarker + "\r\n\r\n</HTML>", { { "ImgBorder", "1" } },
+            { kMarker, kPictureLine, "</HTML>" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The page's name comes from the run; the picture line refers to the picture by its bare name,
+// made safe the way every name from the disk is.
+TEST(PicturePage, StandsBesideThePictureUnderTheRunsPageName)
+{
+    SandBoxDir sandbox;
+    MapOptionsSource options;
+    options.set("ImgHTML", kMarker + "\r\n");
+    HtmlCatalog catalog(options, fixedEnvironment());
+    ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
+    run.picturePagesOn = true;
+    PictureValues picture;
+    picture.fileName = QStringLiteral("50% \"off\".jpeg");
+    picture.sourceWidth = 640;
+    picture.sourceHeight = 480;
+    picture.pageName = QStringLiteral("50% \"off\"..html");
+
+    catalog.writePicturePage(run, picture);
+
+    EXPECT_EQ(QDir(sandbox.path()).entryList(QDir::Files), QStringList({ "50% \"off\"..html" }));
+    EXPECT_TRUE(sameLines(readFile(joinPath(sandbox.path(), picture.pageName)),
+        crlfLines({ kMarker, R"(<IMG SRC="50%25 &quot;off&quot;.jpeg" BORDER=0 WIDTH=640 HEIGHT=480>)" })));
+}
+
+// The run writes each passing picture's page right after its cell, while the catalog page is
+// open; the cell links to the page.
+TEST(PicturePage, IsWrittenForEveryPictureWithAThumbnailAndLinkedFromItsCell)
+{
+    SandBoxDir sandbox;
+    MapOptionsSource options;
+    options.set("ImgHTML", QStringLiteral("<HTML>\r\n") + kMarker + "\r\n\r\n</HTML>");
+    options.set("NoAlt", QStringLiteral("1"));
+    HtmlCatalog catalog(options, fixedEnvironment());
+    ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 3);
+    run.picturePagesOn = true;
+    driveRun(catalog, run, [&](qint32 n) -> std::optional<PictureValues> {
+        if (n == 2)
+            return std::nullopt;
+        return numberedPicture(run, n);
+    });
+
+    EXPECT_EQ(
+        QDir(sandbox.path()).entryList(QDir::Files, QDir::Name), QStringList({ "index.html", "p1.html", "p3.html" }));
+    EXPECT_TRUE(sameLines(readFile(sandbox.filePath(QStringLiteral("p3.html"))),
+        crlfLines({ "<HTML>", kMarker, R"(<IMG SRC="p3.jpg" BORDER=0 WIDTH=1600 HEIGHT=1200>)", "</HTML>" })));
+    const QByteArray page = readFile(sandbox.filePath(QStringLiteral("index.html")));
+    EXPECT_TRUE(page.contains(
+        "<TD>\r\n<A HREF=\"p3.html\"><IMG SRC=\"nails/_p3.jpg\" WIDTH=160 HEIGHT=120 BORDER=0><BR>p3.jpg</A></TD>"))
+        << page.data();
+}
+
+} // namespace
+} // namespace orvinet::test

@@ -1,0 +1,114 @@
+// How text reaches the page files: line splitting of multi-line options, CP932 bytes with
+// character references, names from the disk, and the file size shown in cells.
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "catalog/cp932encoder.h"
+#include "catalog/htmlnames.h"
+#include "catalog/optionlines.h"
+#include "engine/filesizeof.h"
+#include "qtprinters.h"
+#include "sandboxdir.h"
+
+namespace orvinet::test {
+namespace {
+
+struct SplitCase
+{
+    const char* name;
+    QString text;
+    QStringList lines;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OptionLines : public ::testing::TestWithParam<SplitCase>
+{
+};
+
+TEST_P(OptionLines, BreakAtCrLfOrCrLf)
+{
+    EXPECT_EQ(splitOptionLines(GetParam().text), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OptionLines,
+    ::testing::Values(SplitCase { "EmptyTextHasNoLines", "", {} },
+        SplitCase { "CrLfWithAnEmptyLineBetween", "a\r\n\r\nb\r\n", { "a", "", "b" } },
+        SplitCase { "LfAlone", "a\nb", { "a", "b" } }, SplitCase { "CrAlone", "a\rb\r", { "a", "b" } },
+        SplitCase { "LfCrIsTwoBreaks", "a\n\rb", { "a", "", "b" } },
+        SplitCase { "OnlyABreakIsOneEmptyLine", "\r\n", { "" } },
+        SplitCase { "TwoBreaksAtTheEndKeepOneEmptyLine", "a\n\n", { "a", "" } },
+        SplitCase { "NulEndsTheText", QString::fromUtf16(u"a\nb\0c\nd", 7), { "a", "b" } },
+        SplitCase { "BlanksAreKept", " a \r\n\t", { " a ", "\t" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EncodingCase
+{
+    const char* name;
+    QString text;
+    QByteArray bytes;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Cp932Encoding : public ::testing::TestWithParam<EncodingCase>
+{
+};
+
+TEST_P(Cp932Encoding, KeepsEveryCharacter)
+{
+    Cp932Encoder encoder;
+    EXPECT_EQ(encoder.encode(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Cp932Encoding,
+    ::testing::Values(EncodingCase { "AsciiUnchanged", "<P>a&b \\ ~</P>", "<P>a&b \\ ~</P>" },
+        EncodingCase { "Japanese", QString::fromUtf8("日本の写真"), "\x93\xfa\x96\x7b\x82\xcc\x8e\xca\x90\x5e" },
+        EncodingCase { "HalfWidthKatakana", QString::fromUtf8("ｶﾀﾛｸﾞ"), "\xb6\xc0\xdb\xb8\xde" },
+        EncodingCase { "AccentBecomesAReference", QString::fromUtf8("café.jpg"), "caf&#233;.jpg" },
+        EncodingCase { "ConversionGoesOnAfterAReference", QString::fromUtf8("é日é"), "&#233;\x93\xfa&#233;" },
+        EncodingCase { "FullWidthTilde", QString::fromUtf8("\uff5e"), "\x81\x60" },
+        // iconv writes 0x8160 for the wave dash too, which reads back as the full-width tilde.
+        EncodingCase { "WaveDashStaysItself", QString::fromUtf8("\u301c"), "&#12316;" },
+        EncodingCase { "YenSignIsNotABackslash", QString::fromUtf8("\u00a5"), "&#165;" },
+        EncodingCase { "MinusSignIsNotAFullWidthHyphen", QString::fromUtf8("\u2212"), "&#8722;" },
+        EncodingCase { "CharacterOutsideTheBasicPlane", QString::fromUtf8("\U0001F600"), "&#128512;" },
+        EncodingCase { "HalfASurrogatePair", QString(QChar(0xD800)) + u'a', "&#65533;a" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HtmlNames, EscapeMarkupAndPercentEncodeWhatWouldCutALink)
+{
+    EXPECT_EQ(htmlName(u"DSC0001.JPG"), QStringLiteral("DSC0001.JPG"));
+    EXPECT_EQ(htmlName(u"a&b <c> \"d\" 50%#?.jpg"), QStringLiteral("a&amp;b &lt;c&gt; &quot;d&quot; 50%#?.jpg"));
+    EXPECT_EQ(htmlLinkName(u"my photo (1).jpg"), QStringLiteral("my photo (1).jpg"));
+    EXPECT_EQ(htmlLinkName(u"a&b 50%#?.jpg"), QStringLiteral("a&amp;b 50%25%23%3F.jpg"));
+}
+
+TEST(FileSizeOf, GivesTheLowThirtyTwoBitsOfTheSize)
+{
+    SandBoxDir sandbox;
+    const QString small = sandbox.filePath(QStringLiteral("small.jpg"));
+    sandbox.writeFile(QStringLiteral("small.jpg"), QByteArray(98765, 'x'));
+    EXPECT_EQ(FileSizeOf(small), 98765);
+
+    const QString large = sandbox.filePath(QStringLiteral("large.jpg"));
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    if (!file.resize(0x100000000LL + 5))
+        GTEST_SKIP() << "this file system holds no sparse file of 4 GiB";
+    file.close();
+    EXPECT_EQ(FileSizeOf(large), 5);
+
+    EXPECT_EQ(FileSizeOf(sandbox.filePath(QStringLiteral("vanished.jpg"))), 0);
+}
+
+} // namespace
+} // namespace orvinet::test
