@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "catalog/htmlcatalog.h"
 #include "cli/batchcommandline.h"
 #include "cli/terminalreporter.h"
 #include "engine/conversion.h"
@@ -14,8 +15,10 @@
 #include "engine/picturepreview.h"
 #include "settings/globalvalues.h"
 #include "settings/messagesink.h"
+#include "settings/optionsstore.h"
 #include "settings/optionssource.h"
 #include "settings/paths.h"
+#include "settings/versioninfo.h"
 
 namespace orvinet {
 
@@ -63,7 +66,11 @@ BatchExit runBatchCommand(const QStringList& arguments)
         return BatchExit::Done;
     }
     if (request.version) {
-        printText(stdout, QStringLiteral("orvinet-batch (Orvinet) 2.0J, file version 2.0.6.3"));
+        printText(stdout,
+            QStringLiteral("orvinet-batch (%1) %2\n%3\nFile version %4\n%5")
+                .arg(ReadVersionString(QStringLiteral("ProductName")), ReadVersionString(QStringLiteral("ProductVersion")),
+                    ReadVersionString(QStringLiteral("FileDescription")), ReadVersionString(QStringLiteral("FileVersion")),
+                    ReadVersionString(QStringLiteral("LegalCopyright"))));
         return BatchExit::Done;
     }
 
@@ -84,7 +91,9 @@ BatchExit runBatchCommand(const QStringList& arguments)
         }
     }
 
+    // The stored settings, read only: the batch command never writes the store.
     MapOptionsSource options;
+    loadStoredOptions(options);
     for (const auto& [name, value] : request.settings)
         options.set(*findOptionField(name), value);
 
@@ -100,14 +109,13 @@ BatchExit runBatchCommand(const QStringList& arguments)
     globals().SourceFolderName = sourceFolderNameOf(sourceFolder);
     const bool showProgress = !request.quiet && isatty(fileno(stderr));
     TerminalReporter terminal(sourceFolder, thumbnailFolder, entries, selected, showProgress);
-    terminal.setCatalogSwitch(false);
-    if (request.catalogOn && !request.quiet)
-        printText(stderr, QStringLiteral("orvinet-batch: this build writes no catalog yet; running with the catalog off"));
+    terminal.setCatalogSwitch(request.catalogOn);
 
     PicturePreview preview(terminal, terminal, options);
+    HtmlCatalog catalog(options);
     RunEnd end = RunEnd::Early;
     const bool finished = runReportingErrors(terminal, [&] {
-        Conversion conversion(terminal, terminal, options, preview, nullptr);
+        Conversion conversion(terminal, terminal, options, preview, &catalog);
         end = conversion.run();
     });
     if (!finished)
