@@ -1,14 +1,11 @@
 // A page that cannot be created or written ends the run with the error; every page closed
 // before the failure is complete.
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include "catalog/htmlcatalog.h"
 #include "catalogtestsupport.h"
+#include "filesizelimit.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
 #include "settings/error.h"
@@ -17,33 +14,6 @@
 
 namespace orvinet::test {
 namespace {
-
-// Files of this process cannot grow beyond the given size until the limit goes out of scope;
-// a write past it fails with EFBIG instead of killing the process. Running as root does not
-// lift it, unlike a read-only folder.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_saved {};
-    void (*m_savedHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 // The last page of a 5 by 4 catalog that holds all of its 20 pictures.
 QString fullFirstPageShape(int pageCount)
