@@ -39,4 +39,7 @@ QByteArray encodeThumbnail(const Raster& raster);
 // sourcePicturePath itself, however the two paths are spelled.
 void saveThumbnail(const Raster& raster, const QString& path, const QString& sourcePicturePath);
 
+// As saveThumbnail, for a thumbnail encoded before.
+void writeThumbnailFile(const QByteArray& jpeg, const QString& path, const QString& sourcePicturePath);
+
 } // namespace orvinet
