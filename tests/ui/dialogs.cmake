@@ -1,1 +1,4 @@
-# tests of the dialogs, the log viewer and the launches
+# The HTML settings dialog, the minimum-size dialog, the log viewer and the launches.
+orvinet_add_test(dialog_tests GUI
+    SOURCES dialogtestsupport.h formhtml_test.cpp
+    LIBS orvinet_ui)
