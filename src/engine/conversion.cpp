@@ -89,8 +89,21 @@ RunEnd Conversion::run()
     r.setProgressRange(1, run.selectedCount);
     run.entryCount = r.sourceEntryCount();
 
-    if (run.catalogOn)
+    // The size check renders every picture the run will convert; the run reuses those renderings.
+    struct Forget
+    {
+        PicturePreview& preview;
+        ~Forget()
+        {
+            preview.setRemembering(false);
+            preview.forgetRemembered();
+        }
+    } forget { m_preview };
+    if (run.catalogOn) {
+        m_preview.setRemembering(true);
         CheckPictureSizes(run, r, m_messages, m_options, m_preview);
+        m_preview.setRemembering(false);
+    }
 
     run.selectedCount = r.sourceSelectedCount();
     if (run.selectedCount == 0) {

@@ -1,8 +1,11 @@
 #include "picturepreview.h"
 
+#include <QFileInfo>
+
 #include "engine/jpegcodec.h"
 #include "engine/runreporter.h"
 #include "engine/thumbnailgeometry.h"
+#include "settings/error.h"
 #include "settings/integerconversion.h"
 #include "settings/messagesink.h"
 #include "settings/optionssource.h"
@@ -43,6 +46,12 @@ bool PicturePreview::LoadAndPreview(const QString& path)
 {
     const BusyCursor busy(m_reporter);
 
+    if (takeRemembered(path)) {
+        m_reporter.showPreview(m_thumbnail);
+        return true;
+    }
+    m_thumbnailJpeg.clear();
+
     enum class Failure { None, Load, Draw };
     Failure failure = Failure::None;
 
@@ -70,6 +79,8 @@ bool PicturePreview::LoadAndPreview(const QString& path)
         std::optional<Raster> thumbnail = renderThumbnail(*picture, size.width(), size.height());
         if (thumbnail) {
             m_thumbnail = std::move(*thumbnail);
+            if (m_remembering)
+                remember(path, boxWidth, boxHeight);
             m_reporter.showPreview(m_thumbnail);
             return true;
         }
@@ -90,7 +101,56 @@ std::optional<qint32> PicturePreview::tryParseBox(std::string_view name) const
 
 void PicturePreview::SaveThumbnail(const QString& path, const QString& sourcePicturePath) const
 {
-    saveThumbnail(m_thumbnail, path, sourcePicturePath);
+    if (!m_thumbnailJpeg.isEmpty())
+        writeThumbnailFile(m_thumbnailJpeg, path, sourcePicturePath);
+    else
+        saveThumbnail(m_thumbnail, path, sourcePicturePath);
+}
+
+void PicturePreview::remember(const QString& path, qint32 boxWidth, qint32 boxHeight)
+{
+    const QFileInfo file(path);
+    Remembered entry;
+    entry.fileSize = file.size();
+    entry.modified = file.lastModified();
+    entry.boxWidth = boxWidth;
+    entry.boxHeight = boxHeight;
+    entry.pictureWidth = m_pictureWidth;
+    entry.pictureHeight = m_pictureHeight;
+    entry.thumbWidth = m_thumbnail.width;
+    entry.thumbHeight = m_thumbnail.height;
+    try {
+        entry.thumbnailJpeg = encodeThumbnail(m_thumbnail);
+    } catch (const Error&) {
+        return; // the conversion will decode this one again
+    }
+    m_remembered.insert(path, std::move(entry));
+}
+
+bool PicturePreview::takeRemembered(const QString& path)
+{
+    const auto it = m_remembered.constFind(path);
+    if (it == m_remembered.cend())
+        return false;
+    const Remembered entry = *it;
+    m_remembered.erase(it);
+
+    const QFileInfo file(path);
+    if (!file.exists() || file.size() != entry.fileSize || file.lastModified() != entry.modified)
+        return false;
+    if (tryParseBox("ThumbX") != entry.boxWidth || tryParseBox("ThumbY") != entry.boxHeight)
+        return false;
+    // The thumbnail's own encoding is decoded for the preview; the file written is that same
+    // encoding, byte for byte what encoding the rendered raster gives.
+    std::optional<Raster> raster = renderThumbnail(
+        LoadedPicture { entry.thumbnailJpeg, entry.thumbWidth, entry.thumbHeight }, entry.thumbWidth, entry.thumbHeight);
+    if (!raster)
+        return false;
+    m_pictureWidth = entry.pictureWidth;
+    m_pictureHeight = entry.pictureHeight;
+    m_thumbnail = std::move(*raster);
+    m_thumbnailJpeg = entry.thumbnailJpeg;
+    return true;
 }
 
 } // namespace orvinet
