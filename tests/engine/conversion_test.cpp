@@ -1,0 +1,345 @@
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "engine/catalogwriter.h"
+#include "engine/conversion.h"
+#include "engine/conversionrun.h"
+#include "engine/jpegfilelisting.h"
+#include "engine/picturepreview.h"
+#include "jpegfixtures.h"
+#include "qtprinters.h"
+#include "recordingmessagesink.h"
+#include "recordingrunreporter.h"
+#include "sandboxdir.h"
+#include "settings/error.h"
+#include "settings/optionssource.h"
+
+using namespace orvinet;
+using test::RecordingMessageSink;
+using test::RecordingRunReporter;
+using Box = RecordingMessageSink::Box;
+
+namespace {
+
+// Records what the run asks of the catalog, with the counters it passes.
+class RecordingCatalog : public CatalogWriter
+{
+public:
+    QStringList calls;
+
+    void openCatalogPage(ConversionRun& run) override { calls.append(QStringLiteral("open %1").arg(run.pageNumber)); }
+    void writeThumbnailCell(ConversionRun& run, const PictureValues* picture) override
+    {
+        calls.append(picture ? QStringLiteral("cell %1 %2 %3x%4").arg(run.met).arg(picture->thumbName).arg(picture->thumbWidth).arg(picture->thumbHeight)
+                             : QStringLiteral("cell %1 empty").arg(run.met));
+    }
+    void writePicturePage(ConversionRun& run, const PictureValues& picture) override
+    {
+        calls.append(QStringLiteral("page %1 %2").arg(run.met).arg(picture.pageName));
+    }
+    void closePage(ConversionRun& run) override { calls.append(QStringLiteral("close %1").arg(run.met)); }
+    void finishCatalog(ConversionRun& run) override { calls.append(QStringLiteral("finish %1").arg(run.met)); }
+};
+
+QByteArray picture(int width, int height)
+{
+    return test::encodeJpeg(test::texturedPixels(width, height));
+}
+
+class ConversionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        reporter.sourceFolder = dir.path();
+        reporter.thumbnailFolder = dir.path();
+        options.set("IgnoreX", u"0"_qs);
+        options.set("IgnoreY", u"0"_qs);
+    }
+
+    // Lists the folder as the window would and selects everything.
+    void listAndSelectAll()
+    {
+        reporter.entries = listJpegFiles(dir.path());
+        reporter.selectAll();
+    }
+
+    RunEnd run(bool withCatalog = true)
+    {
+        PicturePreview preview(reporter, sink, options);
+        Conversion conversion(reporter, sink, options, preview, withCatalog ? &catalog : nullptr);
+        return conversion.run();
+    }
+
+    test::SandBoxDir dir;
+    RecordingRunReporter reporter;
+    RecordingMessageSink sink;
+    MapOptionsSource options;
+    RecordingCatalog catalog;
+};
+
+TEST_F(ConversionTest, SameFolderWithoutPrefixOrSuffixIsRefusedBeforeAnythingHappens)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(40, 30));
+    listAndSelectAll();
+    options.set("Preamble", QString());
+    reporter.log = QStringList { u"previous run"_qs };
+    // The same folder spelt differently still is the same folder.
+    const QString spellings[] = { dir.path(), dir.path() + u"/"_qs, dir.path() + u"/./"_qs };
+    QFile::link(dir.path(), dir.filePath(u"link"_qs));
+    for (const QString& thumbnailFolder : { spellings[0], spellings[1], spellings[2], dir.filePath(u"link"_qs) }) {
+        sink.boxes.clear();
+        reporter.thumbnailFolder = thumbnailFolder;
+        EXPECT_EQ(run(), RunEnd::Early);
+        ASSERT_EQ(sink.boxes.size(), 1u) << thumbnailFolder.toStdString();
+        EXPECT_EQ(sink.boxes[0], (Box { u"元画像とサムネイルの名前が同じです！"_qs, MessageKind::Warning, MessageButtons::Ok }));
+    }
+    EXPECT_EQ(reporter.clearCount, 0);
+    EXPECT_EQ(reporter.log, QStringList { u"previous run"_qs });
+    EXPECT_EQ(listJpegFiles(dir.path()), QStringList { u"a.jpg"_qs });
+}
+
+TEST_F(ConversionTest, NothingSelectedIsRefused)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(40, 30));
+    reporter.entries = listJpegFiles(dir.path());
+    reporter.selected = { false };
+    EXPECT_EQ(run(), RunEnd::Early);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, u"ファイルが選択されていません！"_qs);
+    EXPECT_EQ(reporter.clearCount, 0);
+    EXPECT_FALSE(reporter.browserButtonEnabled);
+}
+
+TEST_F(ConversionTest, CatalogOffLogsSkipsAndNamesThumbnails)
+{
+    dir.writeFile(u"photo.jpeg"_qs, picture(640, 480));
+    dir.writeFile(u"a.b.JPG"_qs, picture(500, 480));
+    dir.writeFile(u"small.jpg"_qs, picture(200, 300));
+    dir.writeFile(u"text.jpg"_qs, "not a picture");
+    dir.writeFile(u"zero.jpg"_qs, QByteArray());
+    listAndSelectAll();
+    reporter.catalogOn = false;
+    options.set("IgnoreX", u"200"_qs);
+    options.set("IgnoreY", u"200"_qs);
+
+    EXPECT_EQ(run(), RunEnd::Normal);
+
+    const QString p = dir.path() + u'/';
+    EXPECT_EQ(reporter.log,
+        (QStringList { u"***** Conversion Log *****"_qs, u"Number of Files : 5"_qs, u"Number of Selected Files : 5"_qs,
+            p + u"small.jpg is too small.  X=200  Y=300"_qs, p + u"text.jpg is corrupt."_qs,
+            p + u"zero.jpg ファイルが壊れています！"_qs }));
+    // Warnings are off: only the run's own box for each picture that failed.
+    EXPECT_EQ(sink.boxes,
+        (std::vector<Box> { { u"予期せぬエラーです！ File name is "_qs + p + u"text.jpg"_qs, MessageKind::Warning, MessageButtons::Ok },
+            { u"予期せぬエラーです！ File name is "_qs + p + u"zero.jpg"_qs, MessageKind::Warning, MessageButtons::Ok } }));
+    EXPECT_TRUE(catalog.calls.isEmpty());
+
+    EXPECT_TRUE(QFileInfo::exists(p + u"_photo.jpg"_qs));
+    EXPECT_TRUE(QFileInfo::exists(p + u"_a.b.jpg"_qs));
+    EXPECT_FALSE(QFileInfo::exists(p + u"_small.jpg"_qs));
+    const auto facts = test::inspectJpeg(dir.readFile(u"_a.b.jpg"_qs));
+    EXPECT_EQ(facts.width, 124); // 500 x 480 in the 160 x 120 box
+    EXPECT_EQ(facts.height, 120);
+
+    EXPECT_EQ(reporter.statusTexts.first(), u"Converting (1/5)  a.b.JPG"_qs);
+    EXPECT_EQ(reporter.statusTexts[1], QString());
+    EXPECT_EQ(reporter.progressRanges.back(), std::make_pair(1, 5));
+    EXPECT_EQ(reporter.progressPositions.back(), 0);
+    EXPECT_TRUE(reporter.browserButtonEnabled);
+    EXPECT_FALSE(reporter.previewVisible);
+    EXPECT_EQ(reporter.refreshCount, 1);
+    EXPECT_EQ(reporter.eventTurns, 5);
+    EXPECT_EQ(reporter.busyDepth, 0);
+}
+
+TEST_F(ConversionTest, WarningsShowTheLoaderAndTooSmallBoxes)
+{
+    dir.writeFile(u"small.jpg"_qs, picture(20, 10));
+    dir.writeFile(u"text.jpg"_qs, "not a picture");
+    listAndSelectAll();
+    reporter.catalogOn = false;
+    options.set("IgnoreX", u"20"_qs);
+    options.set("Warning", u"1"_qs);
+    run();
+    const QString p = dir.path() + u'/';
+    EXPECT_EQ(sink.boxes,
+        (std::vector<Box> {
+            { u"small.jpg\n画像のサイズが小さすぎます！\nX=20 , Y=10"_qs, MessageKind::Information, MessageButtons::Yes },
+            { p + u"text.jpg ファイルが壊れています！"_qs, MessageKind::Warning, MessageButtons::Ok },
+            { u"予期せぬエラーです！ File name is "_qs + p + u"text.jpg"_qs, MessageKind::Warning, MessageButtons::Ok } }));
+}
+
+TEST_F(ConversionTest, SizeCheckDeselectsAndTheCatalogCountsWhatIsLeft)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(201, 201));
+    dir.writeFile(u"b.jpg"_qs, picture(200, 150));
+    dir.writeFile(u"c.jpg"_qs, "not a picture");
+    dir.writeFile(u"d.jpg"_qs, picture(300, 250));
+    listAndSelectAll();
+    options.set("IgnoreX", u"200"_qs);
+    options.set("IgnoreY", u"200"_qs);
+
+    EXPECT_EQ(run(), RunEnd::Normal);
+
+    const QString p = dir.path() + u'/';
+    EXPECT_EQ(reporter.log,
+        (QStringList { u"***** Check Size Log *****"_qs, u"Number of files : 4"_qs, u"Number of Selected Files : 4"_qs,
+            p + u"b.jpg is too small.  X=200  Y=150"_qs, p + u"c.jpg is corrupt."_qs, p + u"c.jpg is corrupt."_qs,
+            u"***** Conversion Log *****"_qs, u"Number of Files : 4"_qs, u"Number of Selected Files : 2"_qs,
+            u"Page Mode: Single Page"_qs, u"Column : 5"_qs }));
+    EXPECT_EQ(catalog.calls,
+        (QStringList { u"open 1"_qs, u"cell 1 _a.jpg 120x120"_qs, u"cell 2 _d.jpg 144x120"_qs, u"finish 2"_qs }));
+    EXPECT_EQ(reporter.statusTexts.first(), u"Checking Picture Size (1/4)  a.jpg"_qs);
+    // Pending events run after every entry of the check and of the run.
+    EXPECT_EQ(reporter.eventTurns, 8);
+}
+
+TEST_F(ConversionTest, EverythingDeselectedByTheCheckEndsEarly)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(50, 50));
+    listAndSelectAll();
+    options.set("IgnoreX", u"200"_qs);
+    EXPECT_EQ(run(), RunEnd::Early);
+    EXPECT_EQ(reporter.log.size(), 4);
+    EXPECT_EQ(sink.boxes.back().text, u"ファイルが選択されていません！"_qs);
+    EXPECT_TRUE(catalog.calls.isEmpty());
+    EXPECT_FALSE(reporter.browserButtonEnabled);
+    EXPECT_EQ(reporter.refreshCount, 0);
+}
+
+TEST_F(ConversionTest, MultiPageOpensAndClosesPagesOnTheCount)
+{
+    for (int i = 1; i <= 25; ++i)
+        dir.writeFile(QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar(u'0')), picture(8, 8));
+    listAndSelectAll();
+    options.set("SingleMultiPage", u"1"_qs);
+    options.set("CreateImgHTML", u"1"_qs);
+
+    run();
+
+    EXPECT_EQ(catalog.calls.count(u"open 1"_qs), 1);
+    EXPECT_EQ(catalog.calls.filter(u"open"_qs), (QStringList { u"open 1"_qs, u"open 2"_qs }));
+    EXPECT_EQ(catalog.calls.filter(u"close"_qs), QStringList { u"close 20"_qs });
+    EXPECT_EQ(catalog.calls.back(), u"finish 25"_qs);
+    EXPECT_TRUE(catalog.calls.contains(u"page 3 p03.html"_qs));
+    EXPECT_TRUE(reporter.log.contains(u"Footer block. Count=20"_qs));
+    const QStringList header = reporter.log.mid(reporter.log.indexOf(u"***** Conversion Log *****"_qs), 7);
+    EXPECT_EQ(header,
+        (QStringList { u"***** Conversion Log *****"_qs, u"Number of Files : 25"_qs, u"Number of Selected Files : 25"_qs,
+            u"Page Mode: Multi Page"_qs, u"Column : 5"_qs, u"Row : 4"_qs, u"Number of Page : 2"_qs }));
+}
+
+TEST_F(ConversionTest, PicturePagesNeedTheCatalog)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(8, 8));
+    listAndSelectAll();
+    options.set("CreateImgHTML", u"1"_qs);
+    reporter.catalogOn = false;
+    run();
+    EXPECT_TRUE(catalog.calls.isEmpty());
+}
+
+// A picture deleted after the check keeps its serial number and its empty cell, and a page
+// still closes after it.
+TEST_F(ConversionTest, APictureDeletedAfterTheCheckKeepsItsPlace)
+{
+    for (int i = 1; i <= 6; ++i)
+        dir.writeFile(QStringLiteral("p%1.jpg").arg(i), picture(8, 8));
+    listAndSelectAll();
+    options.set("SingleMultiPage", u"1"_qs);
+    options.set("Column", u"2"_qs);
+    options.set("Row", u"2"_qs);
+    reporter.onEvents = [&](int turn) {
+        if (turn == 6) // the last turn of the check
+            QFile::remove(dir.filePath(u"p4.jpg"_qs));
+    };
+
+    run();
+
+    EXPECT_EQ(catalog.calls,
+        (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 8x8"_qs, u"cell 2 _p2.jpg 8x8"_qs, u"cell 3 _p3.jpg 8x8"_qs,
+            u"cell 4 empty"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 8x8"_qs, u"cell 6 _p6.jpg 8x8"_qs,
+            u"finish 6"_qs }));
+    EXPECT_EQ(sink.boxes.back().text, u"予期せぬエラーです！ File name is "_qs + dir.filePath(u"p4.jpg"_qs));
+    EXPECT_TRUE(reporter.log.contains(dir.filePath(u"p4.jpg"_qs) + u" is corrupt."_qs));
+}
+
+// A picture changed after the check is decoded again, so its thumbnail shows the new picture.
+TEST_F(ConversionTest, APictureChangedAfterTheCheckIsDecodedAgain)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(64, 48));
+    listAndSelectAll();
+    reporter.thumbnailFolder = dir.makeDir(u"nails"_qs);
+    const QByteArray replacement = test::encodeJpeg(test::rgbPixels(640, 480, [](int, int) { return test::Rgb { 10, 200, 30 }; }));
+    reporter.onEvents = [&](int turn) {
+        if (turn == 1)
+            dir.writeFile(u"a.jpg"_qs, replacement);
+    };
+    run();
+    const auto facts = test::inspectJpeg(dir.readFile(u"nails/_a.jpg"_qs));
+    EXPECT_EQ(facts.width, 160);
+    EXPECT_EQ(facts.height, 120);
+    EXPECT_EQ(catalog.calls[1], u"cell 1 _a.jpg 160x120"_qs);
+}
+
+// With the catalog on, the thumbnails are the bytes a catalog-off run writes.
+TEST_F(ConversionTest, ReusedRenderingsWriteTheSameBytes)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(640, 480));
+    dir.writeFile(u"b.jpg"_qs, test::encodeJpeg(test::greyPixels(300, 500, [](int x, int y) { return std::uint8_t(x ^ y); })));
+    listAndSelectAll();
+    run(true);
+    const QByteArray withCatalog = dir.readFile(u"_a.jpg"_qs) + dir.readFile(u"_b.jpg"_qs);
+    listAndSelectAll();
+    run(false);
+    const QByteArray withoutCatalog = dir.readFile(u"_a.jpg"_qs) + dir.readFile(u"_b.jpg"_qs);
+    EXPECT_FALSE(withCatalog.isEmpty());
+    EXPECT_EQ(withCatalog, withoutCatalog);
+}
+
+struct LayoutCase
+{
+    const char16_t* column;
+    const char16_t* row;
+};
+
+class BadLayout : public ConversionTest, public ::testing::WithParamInterface<LayoutCase> { };
+
+// A column or row count the catalog cannot divide by ends the run before its header.
+TEST_P(BadLayout, EndsTheRunBeforeTheHeader)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(8, 8));
+    listAndSelectAll();
+    options.set("Column", QString::fromUtf16(GetParam().column));
+    options.set("Row", QString::fromUtf16(GetParam().row));
+    EXPECT_THROW(run(), Error);
+    EXPECT_FALSE(reporter.log.contains(u"***** Conversion Log *****"_qs));
+    EXPECT_TRUE(catalog.calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"_a.jpg"_qs)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BadLayout,
+    ::testing::Values(LayoutCase { u"0", u"4" }, LayoutCase { u"5", u"0" }, LayoutCase { u"-3", u"4" },
+        LayoutCase { u"abc", u"4" }, LayoutCase { u"70000", u"70000" }));
+
+TEST_F(ConversionTest, AThumbnailThatCannotBeWrittenAbortsTheRun)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(64, 48));
+    dir.writeFile(u"plainfile"_qs, "x");
+    listAndSelectAll();
+    reporter.catalogOn = false;
+    reporter.thumbnailFolder = dir.filePath(u"plainfile/nails"_qs);
+    try {
+        run();
+        FAIL() << "the run went on";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(dir.filePath(u"plainfile/nails/_a.jpg"_qs))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(reporter.browserButtonEnabled);
+}
+
+} // namespace
