@@ -1,0 +1,151 @@
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include "jpegfixtures.h"
+#include "qtprinters.h"
+#include "sandboxdir.h"
+
+using namespace orvinet;
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the real batch command with its own configuration folder.
+class BatchCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        source = dir.makeDir(u"photos"_qs);
+        config = dir.makeDir(u"config"_qs);
+    }
+
+    Outcome run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_qs, config);
+        environment.insert(u"HOME"_qs, dir.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ORVINET_BATCH), arguments);
+        if (!process.waitForFinished(120000))
+            return {};
+        return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
+    }
+
+    void addPicture(const QString& name, int width, int height)
+    {
+        dir.writeFile(u"photos/"_qs + name, test::encodeJpeg(test::texturedPixels(width, height)));
+    }
+
+    test::SandBoxDir dir;
+    QString source;
+    QString config;
+};
+
+TEST_F(BatchCommand, ConvertsEveryPictureAndWritesTheCatalog)
+{
+    addPicture(u"b.JPG"_qs, 640, 480);
+    addPicture(u"a.jpeg"_qs, 300, 400);
+    addPicture(u"small.jpg"_qs, 100, 100);
+    dir.writeFile(u"photos/notes.txt"_qs, "x");
+
+    const Outcome outcome = run({ source, u"--quiet"_qs });
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    const QStringList log = outcome.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(log,
+        (QStringList { u"***** Check Size Log *****"_qs, u"Number of files : 3"_qs, u"Number of Selected Files : 3"_qs,
+            source + u"/small.jpg is too small.  X=100  Y=100"_qs, u"***** Conversion Log *****"_qs,
+            u"Number of Files : 3"_qs, u"Number of Selected Files : 2"_qs, u"Page Mode: Single Page"_qs,
+            u"Column : 5"_qs }));
+    EXPECT_TRUE(QFileInfo::exists(source + u"/_a.jpg"_qs));
+    EXPECT_TRUE(QFileInfo::exists(source + u"/_b.jpg"_qs));
+    EXPECT_TRUE(QFileInfo::exists(source + u"/index.html"_qs));
+    // The store is only read, never made.
+    EXPECT_FALSE(QFileInfo::exists(config + u"/Dorlesk_Mivra.ini"_qs));
+}
+
+TEST_F(BatchCommand, SettingsComeFromTheStoreAndSetOverridesThem)
+{
+    addPicture(u"a.jpg"_qs, 640, 480);
+    const QByteArray stored = "[formMain]\nThumbX=100\nPreamble=s_\n";
+    dir.writeFile(u"config/Dorlesk_Mivra.ini"_qs, stored);
+
+    Outcome outcome = run({ u"--no-html"_qs, source });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_EQ(test::inspectJpeg(dir.readFile(u"photos/s_a.jpg"_qs)).width, 100);
+    EXPECT_FALSE(QFileInfo::exists(source + u"/index.html"_qs));
+
+    outcome = run({ u"--no-html"_qs, u"--set"_qs, u"ThumbX=64"_qs, u"--set"_qs, u"Preamble=t_"_qs, source, u"a.jpg"_qs });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_EQ(test::inspectJpeg(dir.readFile(u"photos/t_a.jpg"_qs)).width, 64);
+    EXPECT_EQ(dir.readFile(u"config/Dorlesk_Mivra.ini"_qs), stored);
+}
+
+TEST_F(BatchCommand, ThumbnailFolderMustBeTheSourceOrDirectlyBelowIt)
+{
+    addPicture(u"a.jpg"_qs, 320, 240);
+    dir.makeDir(u"photos/nails/deeper"_qs);
+    dir.makeDir(u"photos-other"_qs);
+
+    Outcome outcome = run({ u"--no-html"_qs, u"--thumbnail-folder"_qs, source + u"/nails"_qs, source });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(source + u"/nails/_a.jpg"_qs));
+
+    outcome = run({ u"--thumbnail-folder"_qs, source + u"/nails/deeper"_qs, source });
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err, u"警告: サムネイルのディレクトリは対象ディレクトリの直下でなければなりません！\n"_qs);
+
+    // A sibling whose name merely begins with the source folder's name is elsewhere.
+    outcome = run({ u"--thumbnail-folder"_qs, dir.filePath(u"photos-other"_qs), source });
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err,
+        u"警告: サムネイルのディレクトリは対象ディレクトリの直下でなければなりません！\n("_qs + source + u").\n"_qs);
+}
+
+TEST_F(BatchCommand, ExitStatusTellsHowTheRunEnded)
+{
+    addPicture(u"a.jpg"_qs, 320, 240);
+    addPicture(u"tiny.jpg"_qs, 20, 20);
+
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        QString errorStart;
+    };
+    const Case cases[] = {
+        { {}, 2, u"orvinet-batch: no source folder given"_qs },
+        { { u"--bogus"_qs, source }, 2, u"orvinet-batch: unknown option --bogus"_qs },
+        { { u"--set"_qs, u"NoSuch=1"_qs, source }, 2, u"orvinet-batch: there is no setting named 'NoSuch'"_qs },
+        { { source, u"missing.jpg"_qs }, 2, u"orvinet-batch: 'missing.jpg' is not a JPEG file of"_qs },
+        { { dir.filePath(u"nowhere"_qs) }, 2, u"orvinet-batch: '"_qs },
+        // Everything too small: the check deselects all of it.
+        { { source, u"tiny.jpg"_qs }, 1, u"警告: ファイルが選択されていません！"_qs },
+        // Same folder, no prefix, no suffix.
+        { { u"--set"_qs, u"Preamble="_qs, source }, 1, u"警告: 元画像とサムネイルの名前が同じです！"_qs },
+        { { u"--set"_qs, u"Column=0"_qs, source }, 3, u"Orvinet 2.0J: '0' は1以上の整数ではありません."_qs },
+        { { u"--set"_qs, u"Column=x"_qs, source }, 3, u"Orvinet 2.0J: 'x' は整数ではありません."_qs },
+        { { u"--help"_qs }, 0, QString() },
+        { { u"--version"_qs }, 0, QString() },
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(outcome.err.startsWith(c.errorStart)) << outcome.err.toStdString();
+    }
+    EXPECT_TRUE(run({ u"--version"_qs }).out.contains(u"2.0.6.3"_qs));
+}
+
+} // namespace
