@@ -363,9 +363,10 @@ TEST_F(FormHtmlTest, ClosingOnlyHidesAndKeepsTheValues)
     EXPECT_EQ(form.controls().pagecontrolHTML->currentIndex(), 2);
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(storeExists()
-        && SettingsStore().ReadTextValue(QStringLiteral("formHTML"), QStringLiteral("Title"), {})
-            == QStringLiteral("kept"));
+    // nothing reaches the store before shutdown
+    EXPECT_EQ(
+        SettingsStore().ReadTextValue(QStringLiteral("formHTML"), QStringLiteral("Title"), QStringLiteral("none")),
+        "none");
 }
 
 } // namespace
