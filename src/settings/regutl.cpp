@@ -1,43 +1,17 @@
 #include "regutl.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-
 #include "settingsstore.h"
 
 namespace orvinet {
 
 bool RegKeyExists(const QString& path)
 {
-    QString filePath;
-    QString group;
-    if (!settingsLocation(path, filePath, group) || !QFileInfo(filePath).isFile())
-        return false;
-    if (group.isEmpty())
-        return true;
-    // A section exists once a value has been written into it.
-    QSettings settings(filePath, QSettings::IniFormat);
-    if (settings.status() == QSettings::AccessError)
-        return false;
-    const qsizetype cut = group.lastIndexOf(u'/');
-    if (cut >= 0)
-        settings.beginGroup(group.left(cut));
-    return settings.childGroups().contains(group.mid(cut + 1));
+    return settingsKeyExists(path);
 }
 
 void RegMakeKey(const QString& path)
 {
-    QString filePath;
-    QString group;
-    if (!settingsLocation(path, filePath, group))
-        return;
-    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
-        return;
-    QFile file(filePath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        file.close();
+    (void)makeSettingsKey(path); // a store that cannot be made leaves the program on its defaults
 }
 
 void LoadFormGeometry(WindowGeometry& window, const QString& keyPath)

@@ -1,10 +1,17 @@
 #include "settingsstore.h"
 
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include "error.h"
@@ -41,22 +48,168 @@ Error wrongDataTypeError(const QString& name)
     return Error(QStringLiteral("'%1' のﾃﾞｰﾀ型が不正です").arg(name));
 }
 
-// A file the store can rewrite without losing anything in it: every line understood as INI
-// (QSettings parses sections lazily, so all of them are parsed first) and UTF-8 text, which is
-// how QSettings reads and writes it.
-bool isWholeStore(QSettings& settings, const QString& filePath)
+// QSettings keeps one parse of each file for the whole process, keyed by the file's name. It
+// parses the file again only when its size or its time stamp (to the millisecond) has changed,
+// tells about a line it cannot read only the object that parsed it, and writes values whose
+// save failed with the next access to that name. So the store never opens QSettings twice
+// under the same name: each opening uses a name of its own and sees the file as it is now.
+QString uniqueName(const QString& prefix)
 {
-    (void)settings.allKeys();
-    if (settings.status() != QSettings::NoError)
+    static quint64 counter = 0;
+    return prefix + QStringLiteral(".%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+// The store file, opened for reading under a name of its own: a link to it in a private folder.
+class StoreReader
+{
+public:
+    explicit StoreReader(const QString& filePath)
+    {
+        static QTemporaryDir linkFolder;
+        if (linkFolder.isValid()) {
+            const QString link = uniqueName(linkFolder.filePath(QStringLiteral("store")));
+            if (QFile::link(QFileInfo(filePath).absoluteFilePath(), link))
+                m_link = link;
+        }
+        m_settings.emplace(m_link.isEmpty() ? filePath : m_link, QSettings::IniFormat);
+    }
+    ~StoreReader()
+    {
+        m_settings.reset();
+        if (!m_link.isEmpty())
+            QFile::remove(m_link);
+    }
+    StoreReader(const StoreReader&) = delete;
+    StoreReader& operator=(const StoreReader&) = delete;
+
+    QSettings& settings() { return *m_settings; }
+
+private:
+    QString m_link;
+    std::optional<QSettings> m_settings;
+};
+
+// A new store file being made beside the old one, under names of its own; removed unless it
+// replaces the old one.
+class NewStoreFile
+{
+public:
+    explicit NewStoreFile(const QString& storePath)
+        : m_storePath(storePath)
+    { }
+    ~NewStoreFile()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    NewStoreFile(const NewStoreFile&) = delete;
+    NewStoreFile& operator=(const NewStoreFile&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    bool create(const QByteArray& bytes)
+    {
+        for (int attempt = 0; attempt < 100 && m_path.isEmpty(); ++attempt) {
+            QFile file(uniqueName(m_storePath));
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+                m_path = file.fileName();
+                // Unbuffered, so that a short write (a full disk) shows in the count.
+                return file.write(bytes) == bytes.size() && file.error() == QFileDevice::NoError;
+            }
+            if (!file.exists())
+                return false;
+        }
         return false;
-    QFile file(filePath);
-    if (!file.exists())
+    }
+
+    bool rename()
+    {
+        const QString next = uniqueName(m_storePath);
+        if (!moveFile(m_path, next))
+            return false;
+        m_path = next;
         return true;
-    if (!file.open(QIODevice::ReadOnly))
+    }
+
+    bool replace(const QString& target)
+    {
+        if (!moveFile(m_path, target))
+            return false;
+        m_path.clear();
+        return true;
+    }
+
+private:
+    // Replaces whatever has the new name, in one step.
+    static bool moveFile(const QString& from, const QString& to)
+    {
+        std::error_code error;
+        std::filesystem::rename(
+            std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), error);
+        return !error;
+    }
+
+    QString m_storePath;
+    QString m_path;
+};
+
+QMap<QString, QVariant> contentsOf(QSettings& settings)
+{
+    QMap<QString, QVariant> contents;
+    for (const QString& key : settings.allKeys())
+        contents.insert(key, settings.value(key));
+    return contents;
+}
+
+// Writes the store file anew with one change made by `edit`, replacing the old file whole or
+// not at all. A file QSettings cannot read whole, or that is not UTF-8 text (QSettings would
+// rewrite it as such), is left as it is: rewriting it would lose what is in it.
+template <typename Edit> bool rewriteStoreFile(const QString& filePath, Edit&& edit)
+{
+    const QFileInfo info(filePath);
+    QByteArray oldBytes;
+    if (info.exists()) {
+        QFile oldFile(filePath);
+        if (!info.isFile() || !oldFile.open(QIODevice::ReadOnly))
+            return false;
+        oldBytes = oldFile.readAll();
+        if (oldFile.error() != QFileDevice::NoError)
+            return false;
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        (void)QString(decoder.decode(oldBytes));
+        if (decoder.hasError())
+            return false;
+    }
+    if (!QDir().mkpath(info.absolutePath()))
         return false;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)QString(decoder.decode(file.readAll()));
-    return !decoder.hasError();
+
+    NewStoreFile newFile(filePath);
+    if (!newFile.create(oldBytes))
+        return false;
+    QMap<QString, QVariant> expected;
+    {
+        QSettings settings(newFile.path(), QSettings::IniFormat);
+        (void)settings.allKeys(); // parses every section, so that a line it cannot read shows now
+        if (settings.status() != QSettings::NoError)
+            return false;
+        edit(settings);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return false;
+        expected = contentsOf(settings);
+    }
+    // QSettings does not notice a short write (a full disk): the new file is read back, under
+    // another name so that it is parsed afresh, before it takes the old one's place.
+    if (!newFile.rename())
+        return false;
+    {
+        QSettings check(newFile.path(), QSettings::IniFormat);
+        if (contentsOf(check) != expected || check.status() != QSettings::NoError)
+            return false;
+    }
+    if (info.exists() && !QFile::setPermissions(newFile.path(), QFile::permissions(filePath)))
+        return false;
+    return newFile.replace(filePath);
 }
 
 } // namespace
@@ -98,27 +251,62 @@ bool settingsLocation(const QString& keyPath, QString& filePath, QString& group)
     return true;
 }
 
+bool settingsKeyExists(const QString& keyPath)
+{
+    QString filePath;
+    QString group;
+    if (!settingsLocation(keyPath, filePath, group) || !QFileInfo(filePath).isFile())
+        return false;
+    if (group.isEmpty())
+        return true;
+    // A section exists once a value has been written into it.
+    StoreReader reader(filePath);
+    QSettings& settings = reader.settings();
+    if (settings.status() == QSettings::AccessError)
+        return false;
+    const qsizetype cut = group.lastIndexOf(u'/');
+    if (cut >= 0)
+        settings.beginGroup(group.left(cut));
+    return settings.childGroups().contains(group.mid(cut + 1));
+}
+
+bool makeSettingsKey(const QString& keyPath)
+{
+    QString filePath;
+    QString group;
+    if (!settingsLocation(keyPath, filePath, group) || !QDir().mkpath(QFileInfo(filePath).absolutePath()))
+        return false;
+    if (QFileInfo(filePath).isFile())
+        return true;
+    QFile file(filePath);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
 SettingsStore::SettingsStore(const QString& keyPath)
 {
     if (!settingsLocation(keyPath, m_filePath, m_group))
         m_filePath.clear();
 }
 
+QString SettingsStore::valueKey(const QString& section, const QString& name) const
+{
+    return (m_group.isEmpty() ? QString() : m_group + u'/') + section + u'/' + name;
+}
+
 std::optional<QString> SettingsStore::readStoredText(const QString& section, const QString& name) const
 {
     if (m_filePath.isEmpty() || !QFileInfo(m_filePath).isFile())
         return std::nullopt; // the key cannot be opened
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    // A file that exists but cannot be read; a file only partly understood (FormatError) gives
-    // what it holds and the defaults for the rest.
+    StoreReader reader(m_filePath);
+    QSettings& settings = reader.settings();
+    // A file only partly understood gives what it holds and the defaults for the rest; a file
+    // that cannot be read at all is an error.
     if (settings.status() == QSettings::AccessError)
         throw cannotGetValueError(name);
-    if (!m_group.isEmpty())
-        settings.beginGroup(m_group);
-    settings.beginGroup(section);
-    if (!settings.contains(name))
+    const QString key = valueKey(section, name);
+    if (!settings.contains(key))
         return std::nullopt;
-    const QVariant value = settings.value(name);
+    const QVariant value = settings.value(key);
     if (!value.isValid() || (value.metaType().id() == QMetaType::QByteArray && value.toByteArray().isEmpty()))
         return QString(); // a value without data reads as empty text, whatever its type
     if (value.metaType().id() != QMetaType::QString)
@@ -128,32 +316,18 @@ std::optional<QString> SettingsStore::readStoredText(const QString& section, con
 
 void SettingsStore::writeStoredText(const QString& section, const QString& name, const QString& text)
 {
-    if (m_filePath.isEmpty())
-        throw cannotCreateKeyError(section);
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    if (!m_group.isEmpty())
-        settings.beginGroup(m_group);
-    const bool sectionExisted = settings.childGroups().contains(section);
-    // Failing to make the section's first value is failing to create the section.
-    const auto failure = [&] { return sectionExisted ? cannotSetValueError(name) : cannotCreateKeyError(section); };
-    if (!isWholeStore(settings, m_filePath))
-        throw failure();
-
-    settings.beginGroup(section);
-    const bool valueExisted = settings.contains(name);
-    const QVariant previous = settings.value(name);
-    settings.setValue(name, text);
-    settings.sync(); // replaces the file whole, through a temporary file, or leaves it
-    if (settings.status() == QSettings::NoError)
-        return;
-
-    // QSettings keeps an unsaved value in its process-wide cache of the file and would write it
-    // with the next access, even a read. Take it back so that a failed write stays failed.
-    if (valueExisted)
-        settings.setValue(name, previous);
-    else
-        settings.remove(name);
-    throw failure();
+    bool sectionExisted = false;
+    const bool written = !m_filePath.isEmpty() && rewriteStoreFile(m_filePath, [&](QSettings& settings) {
+        if (!m_group.isEmpty())
+            settings.beginGroup(m_group);
+        sectionExisted = settings.childGroups().contains(section);
+        if (!m_group.isEmpty())
+            settings.endGroup();
+        settings.setValue(valueKey(section, name), text);
+    });
+    // Failing to write a section's first value is failing to create the section.
+    if (!written)
+        throw sectionExisted ? cannotSetValueError(name) : cannotCreateKeyError(section);
 }
 
 QString SettingsStore::ReadTextValue(const QString& section, const QString& name, const QString& defaultText)

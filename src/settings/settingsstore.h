@@ -19,10 +19,11 @@ void setSettingsFilePathForTesting(const QString& path);
 // each routine, so another copy of the program sees every value as soon as it is written.
 // Every value is a string: integers as "%d", flags "1"/"0", texts as typed (CR LF between lines).
 //
-// Reads give the default when the file, the section or the value is missing. Writes create the
-// file and the section as needed and replace the file whole or not at all; a write that cannot
-// be made raises Error. A store file that cannot be read whole (not INI, not UTF-8 text) is
-// read as far as it goes but never rewritten: a write to it raises Error and leaves it as it is.
+// Reads give the default when the file, the section or the value is missing, and never create
+// or change anything. Writes create the file and the section as needed and replace the file
+// whole or not at all, after reading the new file back; a write that cannot be made raises
+// Error. A store file that cannot be read whole (lines that are not INI, text that is not
+// UTF-8) is read as far as it goes but never rewritten: a write raises Error and leaves it.
 class SettingsStore
 {
 public:
@@ -39,6 +40,7 @@ public:
     void WriteFlagValue(const QString& section, const QString& name, bool value);
 
 private:
+    QString valueKey(const QString& section, const QString& name) const;
     std::optional<QString> readStoredText(const QString& section, const QString& name) const;
     void writeStoredText(const QString& section, const QString& name, const QString& text);
 
@@ -49,5 +51,9 @@ private:
 // Where a key path lives: the store file and the group inside it. False for a path that is not
 // SettingsKey or below it. Key names ignore letter case.
 bool settingsLocation(const QString& keyPath, QString& filePath, QString& group);
+// Whether the key exists: the store file for SettingsKey, a section of it for a window's key.
+bool settingsKeyExists(const QString& keyPath);
+// Creates the store file, empty, with its folders, unless it exists; false when it cannot.
+bool makeSettingsKey(const QString& keyPath);
 
 } // namespace orvinet
