@@ -18,6 +18,7 @@
 #include "storetestsupport.h"
 
 using namespace orvinet;
+using orvinet::test::errorOf;
 using orvinet::test::FileSizeLimit;
 using orvinet::test::StoreTest;
 
@@ -81,16 +82,6 @@ std::vector<std::string> tableOrder(OptionSection section)
             names.emplace_back(field.name);
     }
     return names;
-}
-
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QStringLiteral("(no error)");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "storetestsupport.h"
 
 using namespace orvinet;
+using orvinet::test::errorOf;
 using orvinet::test::FileSizeLimit;
 using orvinet::test::StoreTest;
 
@@ -24,16 +25,6 @@ namespace {
 
 const QString kMain = QStringLiteral("formMain");
 const QString kHtml = QStringLiteral("formHTML");
-
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 } // namespace
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <csignal>
-
-#include <sys/resource.h>
+#include <functional>
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -11,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "filesizelimit.h"
 #include "sandboxdir.h"
+#include "settings/error.h"
 #include "settings/settingsstore.h"
 
 namespace orvinet::test {
@@ -33,31 +33,16 @@ private:
     SandBoxDir m_sandbox;
 };
 
-// A full disk, as far as this process can tell: a write past the limit fails with EFBIG instead
-// of raising SIGXFSZ. Root ignores folder permissions, but not this.
-class FileSizeLimit
+// The message of the Error the action raises, or "(no error)".
+inline QString errorOf(const std::function<void()>& action)
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.message();
     }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved {};
-    void (*m_savedHandler)(int) = nullptr;
-};
+    return QStringLiteral("(no error)");
+}
 
 inline QByteArray randomBytes(int size, quint32 seed)
 {
