@@ -8,7 +8,7 @@ set(ORVINET_VERSION_CompanyName "Orvinet developers")
 set(ORVINET_VERSION_FileDescription "Orvinet - JPEG thumbnails and HTML catalogs")
 set(ORVINET_VERSION_FileVersion "${PROJECT_VERSION}")
 set(ORVINET_VERSION_InternalName "")
-set(ORVINET_VERSION_LegalCopyright "Copyright (C) 2026 Orvinet developers")
+set(ORVINET_VERSION_LegalCopyright "(C) 2026 Orvinet developers") # shown after "Copyright "
 set(ORVINET_VERSION_LegalTrademarks "")
 set(ORVINET_VERSION_OriginalFilename "orvinet")
 set(ORVINET_VERSION_ProductName "Orvinet")

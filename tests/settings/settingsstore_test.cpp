@@ -188,6 +188,18 @@ TEST_F(SettingsStoreTest, TheFileIsFoundThroughXdgConfigHome)
     qputenv("XDG_CONFIG_HOME", saved);
 }
 
+TEST_F(SettingsStoreTest, AStoreInAFolderWithAJapaneseName)
+{
+    setSettingsFilePathForTesting(sandbox().filePath(u"設定 フォルダ/Dorlesk_Mivra.ini"_qs));
+    SettingsStore store;
+    store.WriteTextValue(kMain, u"Preamble"_qs, u"前"_qs);
+    store.WriteTextValue(kMain, u"Postamble"_qs, u"後"_qs);
+    EXPECT_EQ(store.ReadTextValue(kMain, u"Preamble"_qs, QString()), u"前"_qs);
+    EXPECT_EQ(store.ReadTextValue(kMain, u"Postamble"_qs, QString()), u"後"_qs);
+    EXPECT_EQ(
+        QDir(sandbox().filePath(u"設定 フォルダ"_qs)).entryList(QDir::Files), QStringList { u"Dorlesk_Mivra.ini"_qs });
+}
+
 // Each read sees the file as it is now, however quickly it changes and even when its size stays.
 TEST_F(SettingsStoreTest, ReadsFollowEveryWrite)
 {
