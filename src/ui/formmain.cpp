@@ -173,6 +173,9 @@ void TformMain::buildControls()
     auto* client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
     client->setFont(mainWindowFont());
+    // Group captions sit on the group's frame line, as on the desktop this window comes from.
+    client->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                                         "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     setCentralWidget(client);
 
     // Preview area. The panel clips a thumbnail box larger than itself.
@@ -180,6 +183,12 @@ void TformMain::buildControls()
     m_ui.panelViewArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_ui.scrollboxViewArea = placed(new QScrollArea(m_ui.panelViewArea), 0, 0, 97, 97);
     m_ui.scrollboxViewArea->setWidgetResizable(true);
+    // A thumbnail never exceeds its box, so the box needs neither frame nor scroll bars.
+    m_ui.scrollboxViewArea->setFrameShape(QFrame::NoFrame);
+    m_ui.scrollboxViewArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ui.scrollboxViewArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ui.scrollboxViewArea->setBackgroundRole(QPalette::Base);
+    m_ui.scrollboxViewArea->viewport()->setBackgroundRole(QPalette::Base);
     m_ui.imageViewArea = new QLabel;
     m_ui.imageViewArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_ui.scrollboxViewArea->setWidget(m_ui.imageViewArea);
@@ -215,7 +224,7 @@ void TformMain::buildControls()
     m_ui.editPostamble = placedEdit(QString(), m_ui.groupboxFileName, 176, 16, 41);
     m_ui.labelJpeg = placedLabel(QStringLiteral("+ .jpg"), m_ui.groupboxFileName, 224, 24);
     m_ui.checkboxHTML = placed(new QCheckBox(QStringLiteral("HTML"), m_ui.broupboxThumbnail), 288, 152, 57, 17);
-    m_ui.checkboxHTML->setFont(mainWindowFont());
+    m_ui.checkboxHTML->setFont(systemFont());
     m_ui.checkboxHTML->setChecked(true);
 
     // Thumbnail size.

@@ -1,0 +1,242 @@
+// The main window's own handlers: the size boxes, select all, the preview, the subfolder button
+// and the Options menu.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+
+#include "mainwindowtestsupport.h"
+#include "ui/formhtml.h"
+#include "ui/formignoresizesetting.h"
+#include "ui/formlogviewer.h"
+
+namespace orvinet::test {
+namespace {
+
+struct SizeBoxCase
+{
+    const char* typed;
+    const char* left; // the box's text afterwards
+    const char* message; // the Yes box, or nothing
+    const char* errorReport; // the general error report, or nothing
+};
+
+void PrintTo(const SizeBoxCase& c, std::ostream* os)
+{
+    *os << '"' << c.typed << '"';
+}
+
+class SizeBoxes : public MainWindowTest, public ::testing::WithParamInterface<std::tuple<SizeBoxCase, bool>>
+{
+};
+
+// Typing into a box and moving on to the next control: the box is checked as it loses the focus.
+TEST_P(SizeBoxes, AreCheckedWhenTheyLoseTheFocus)
+{
+    const auto& [c, heightBox] = GetParam();
+    startProgramIn(pictures);
+    formMain->show();
+    formMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(formMain));
+    QLineEdit* box = heightBox ? ui().editSizeY : ui().editSizeX;
+    QLineEdit* other = heightBox ? ui().editSizeX : ui().editSizeY;
+
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromUtf8(c.typed));
+    ASSERT_TRUE(box->hasFocus());
+    sink.boxes.clear();
+    other->setFocus();
+
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.left));
+    if (c.message) {
+        ASSERT_EQ(sink.boxes.size(), 1u);
+        EXPECT_EQ(sink.boxes[0],
+            (RecordingMessageSink::Box { QString::fromUtf8(c.message), MessageKind::Warning, MessageButtons::Yes }));
+        EXPECT_TRUE(box->hasFocus()) << "the focus goes back into the box";
+    } else {
+        EXPECT_TRUE(sink.boxes.empty());
+        EXPECT_TRUE(other->hasFocus());
+    }
+    if (c.errorReport)
+        EXPECT_EQ(sink.errorReports, std::vector<QString> { QString::fromUtf8(c.errorReport) });
+    else
+        EXPECT_TRUE(sink.errorReports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, SizeBoxes,
+    ::testing::Combine(::testing::Values(SizeBoxCase { "250", "200", "200以下の数値は設定できません！", nullptr },
+                           SizeBoxCase { "10", "32", "32以上の数値を入れてください！", nullptr },
+                           SizeBoxCase { "32", "32", nullptr, nullptr }, SizeBoxCase { "200", "200", nullptr, nullptr },
+                           SizeBoxCase { "abc", "abc", nullptr, "'abc' は整数ではありません." }),
+        ::testing::Bool()));
+
+TEST_F(MainWindowTest, OpeningAMenuOrLeavingTheWindowDoesNotCheckASizeBox)
+{
+    startProgramIn(pictures);
+    formMain->show();
+    formMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(formMain));
+    ui().editSizeX->setFocus();
+    ui().editSizeX->setText(QStringLiteral("999"));
+    sink.boxes.clear();
+
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(ui().editSizeX, &popup);
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(ui().editSizeX, &away);
+
+    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_EQ(ui().editSizeX->text(), QStringLiteral("999"));
+}
+
+TEST_F(MainWindowTest, SelectAllInAFolderWithoutPicturesWarnsAndSelectsNothing)
+{
+    QFile(pictures + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly);
+    startProgramIn(pictures);
+    ASSERT_EQ(sourceFiles()->count(), 0);
+
+    ui().bitbtnAll->click();
+
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0],
+        (RecordingMessageSink::Box { QStringLiteral("このディレクトリにはJPEGファイルがありません！"),
+            MessageKind::Warning, MessageButtons::Ok }));
+}
+
+TEST_F(MainWindowTest, SelectAllMarksEveryEntryWithoutShowingAPreview)
+{
+    for (const char* name : { "b.JPG", "a.jpeg", "c.jpg" })
+        writePicture(pictures, QString::fromUtf8(name));
+    writePicture(pictures, QStringLiteral("d.png"));
+    startProgramIn(pictures);
+    ASSERT_EQ(entries(sourceFiles()), (QStringList { "a.jpeg", "b.JPG", "c.jpg" }));
+    sourceFiles()->item(1)->setSelected(true);
+
+    ui().menuFileSelectAll->trigger();
+
+    EXPECT_EQ(selectedEntries(sourceFiles()), (QStringList { "a.jpeg", "b.JPG", "c.jpg" }));
+    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_TRUE(ui().imageViewArea->pixmap().isNull());
+}
+
+TEST_F(MainWindowTest, ClickingAPictureShowsItsThumbnailAndCtrlClickingItAgainKeepsThePreview)
+{
+    writePicture(pictures, QStringLiteral("wide.jpg"), 320, 160);
+    writePicture(pictures, QStringLiteral("tall.jpg"), 120, 240);
+    startProgramIn(pictures);
+    formMain->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(formMain));
+    QListWidget* list = sourceFiles();
+    ASSERT_EQ(entries(list), (QStringList { "tall.jpg", "wide.jpg" }));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_FALSE(ui().imageViewArea->pixmap().isNull());
+    EXPECT_EQ(ui().imageViewArea->pixmap().size(), QSize(160, 80));
+    EXPECT_EQ(ui().scrollboxViewArea->size(), QSize(160, 120));
+    EXPECT_TRUE(ui().imageViewArea->isVisible());
+
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(selectedEntries(list).isEmpty());
+    EXPECT_EQ(ui().imageViewArea->pixmap().size(), QSize(160, 80));
+
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(ui().imageViewArea->pixmap().size(), QSize(60, 120));
+    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_TRUE(sink.errorReports.empty());
+}
+
+TEST_F(MainWindowTest, MakeSubfolderCreatesItInTheWorkingDirectoryAndRefusesAnExistingOne)
+{
+    startProgramIn(pictures);
+    ui().editThumDirName->setText(QStringLiteral("nails"));
+
+    ui().MakeSubDir->click();
+
+    EXPECT_TRUE(QFileInfo(pictures + QStringLiteral("/nails")).isDir());
+    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_FALSE(sourceFolders()->findItems(QStringLiteral("nails"), Qt::MatchExactly).isEmpty());
+    EXPECT_FALSE(thumbnailFolders()->findItems(QStringLiteral("nails"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(thumbnailFolders()->directory(), pictures) << "the new folder is not selected";
+    EXPECT_EQ(workingDirectory(), pictures);
+
+    ui().MakeSubDir->click();
+
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0],
+        (RecordingMessageSink::Box {
+            QStringLiteral("ディレクトリを作成できません！"), MessageKind::Warning, MessageButtons::Ok }));
+
+    sink.boxes.clear();
+    ui().editThumDirName->clear();
+    ui().MakeSubDir->click();
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, QStringLiteral("ディレクトリを作成できません！"));
+}
+
+TEST_F(MainWindowTest, MakeSubfolderAfterPickingASubfolderCreatesItThereAndReturnsToTheSourceFolder)
+{
+    const QString nails = makeFolder(QStringLiteral("pictures/nails"));
+    startProgramIn(pictures);
+    enterFolder(thumbnailFolders(), QStringLiteral("nails"));
+    ASSERT_EQ(workingDirectory(), nails);
+    ui().editThumDirName->setText(QStringLiteral("small"));
+
+    ui().MakeSubDir->click();
+
+    EXPECT_TRUE(QFileInfo(nails + QStringLiteral("/small")).isDir());
+    EXPECT_EQ(thumbnailFolders()->directory(), pictures);
+    EXPECT_EQ(workingDirectory(), pictures);
+    EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(MainWindowTest, WarningToggleAndMinimumSizeShowInTheOptionsMenu)
+{
+    startProgramIn(pictures);
+    EXPECT_EQ(ui().menuOptionIgnoreSizeX->text(), QStringLiteral("Ignore Size X=0"));
+    EXPECT_FALSE(ui().menuOptionWarning->isChecked());
+
+    ui().menuOptionWarning->trigger();
+    EXPECT_TRUE(globals().Warning);
+    EXPECT_TRUE(ui().menuOptionWarning->isChecked());
+    ui().menuOptionWarning->trigger();
+    EXPECT_FALSE(globals().Warning);
+    EXPECT_FALSE(ui().menuOptionWarning->isChecked());
+
+    globals().IgnoreX = 320;
+    globals().IgnoreY = -5;
+    emit formIgnoreSizeSetting->valuesAccepted();
+    EXPECT_EQ(ui().menuOptionIgnoreSizeX->text(), QStringLiteral("Ignore Size X=320"));
+    EXPECT_EQ(ui().menuOptionIgnoreSizeY->text(), QStringLiteral("Ignore Size Y=-5"));
+}
+
+TEST_F(MainWindowTest, TheMenusShowTheOtherWindowsWithoutEndingAnything)
+{
+    startProgramIn(pictures);
+    formMain->show();
+
+    ui().menuIgnoreSizeSetting->trigger();
+    ui().menuDisplayLogViewer->trigger();
+    ui().menuDisplayHTMLSetting->trigger();
+
+    EXPECT_TRUE(formIgnoreSizeSetting->isVisible());
+    EXPECT_TRUE(formLogViewer->isVisible());
+    EXPECT_TRUE(formHTML->isVisible());
+
+    QSignalSpy closed(formMain, &TformMain::closed);
+    formLogViewer->close();
+    formHTML->close();
+    formIgnoreSizeSetting->close();
+    EXPECT_TRUE(formMain->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+}
+
+} // namespace
+} // namespace orvinet::test
