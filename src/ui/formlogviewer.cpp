@@ -6,7 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "settings/messagesink.h"
@@ -99,13 +101,42 @@ void TformLogViewer::FormDestroy()
 void TformLogViewer::clearLog()
 {
     m_lines.clear();
+    m_shownLines = 0;
     m_ui.memoLog->clear();
 }
 
 void TformLogViewer::appendLogLine(const QString& line)
 {
     m_lines.append(line);
-    m_ui.memoLog->appendPlainText(line);
+    // The memo catches up the next time the event queue is served, with all the lines appended
+    // since in one insertion: a text area takes one long insertion far faster than many short
+    // ones, and a run serves the queue after each picture anyway.
+    if (!m_showPending) {
+        m_showPending = true;
+        QMetaObject::invokeMethod(this, &TformLogViewer::showPendingLines, Qt::QueuedConnection);
+    }
+}
+
+void TformLogViewer::showPendingLines()
+{
+    m_showPending = false;
+    if (m_shownLines >= m_lines.size() || !isVisible())
+        return; // a hidden viewer catches up when it is shown
+    const QString pending = m_lines.sliced(m_shownLines).join(u'\n');
+    QPlainTextEdit* memo = m_ui.memoLog;
+    // The view follows new lines while it shows the end; a user reading further up stays there.
+    QScrollBar* bar = memo->verticalScrollBar();
+    const bool followEnd = bar->value() == bar->maximum();
+    if (memo->document()->isEmpty()) {
+        memo->setPlainText(pending);
+    } else {
+        QTextCursor end(memo->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(u'\n' + pending);
+    }
+    m_shownLines = m_lines.size();
+    if (followEnd)
+        bar->setValue(bar->maximum());
 }
 
 QStringList TformLogViewer::logLines() const
@@ -125,6 +156,7 @@ void TformLogViewer::showEvent(QShowEvent* event)
         centreOnScreen(*this);
     }
     QMainWindow::showEvent(event);
+    showPendingLines();
 }
 
 } // namespace orvinet

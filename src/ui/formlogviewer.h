@@ -51,7 +51,11 @@ protected:
 private:
     MessageSink& m_sink;
     Controls m_ui;
+    void showPendingLines();
+
     QStringList m_lines;
+    qsizetype m_shownLines = 0; // how many of m_lines the memo holds
+    bool m_showPending = false;
     bool m_centreWhenShown = false;
 };
 

@@ -3,3 +3,7 @@ orvinet_add_test(dialog_tests GUI
     SOURCES dialogtestsupport.h
         formhtml_test.cpp formignoresizesetting_test.cpp formlogviewer_test.cpp launch_test.cpp
     LIBS orvinet_ui orvinet_jpegfixtures)
+
+# Not a test: prints how long a very long WorkLog takes to append, read back, scroll and clear.
+add_executable(logviewer_bench logviewer_bench.cpp)
+target_link_libraries(logviewer_bench PRIVATE orvinet_ui)

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -18,7 +19,12 @@ namespace {
 class LogViewerTest : public DialogTest
 {
 protected:
-    static QString shown(const TformLogViewer& viewer) { return viewer.controls().memoLog->toPlainText(); }
+    // What the memo shows once the event queue has been served.
+    static QString shown(const TformLogViewer& viewer)
+    {
+        QCoreApplication::processEvents();
+        return viewer.controls().memoLog->toPlainText();
+    }
 
     static QPoint centred(QSize size)
     {
@@ -54,11 +60,24 @@ TEST_F(LogViewerTest, ClearingAtTheStartOfARunLeavesOnlyTheNewRunsLines)
     EXPECT_EQ(shown(viewer), "second run\n\nlast");
 }
 
+TEST_F(LogViewerTest, LinesAppendedWhileHiddenShowWhenItOpens)
+{
+    TformLogViewer viewer(sink);
+    for (int i = 0; i < 3; ++i)
+        viewer.appendLogLine(QStringLiteral("line %1").arg(i));
+    EXPECT_EQ(viewer.logLines().size(), 3);
+    viewer.show();
+    EXPECT_EQ(shown(viewer), "line 0\nline 1\nline 2");
+    viewer.appendLogLine(QStringLiteral("while open"));
+    EXPECT_EQ(shown(viewer), "line 0\nline 1\nline 2\nwhile open");
+}
+
 TEST_F(LogViewerTest, TypingChangesOnlyWhatIsShownAndClosingKeepsTheLines)
 {
     TformLogViewer viewer(sink);
     viewer.show();
     viewer.appendLogLine(QStringLiteral("line"));
+    shown(viewer);
     QTest::keyClicks(viewer.controls().memoLog, QStringLiteral("typed"));
     EXPECT_EQ(viewer.logLines(), QStringList { "line" });
 
@@ -68,7 +87,8 @@ TEST_F(LogViewerTest, TypingChangesOnlyWhatIsShownAndClosingKeepsTheLines)
     viewer.controls().menuFileClose->trigger();
     EXPECT_FALSE(viewer.isVisible());
     EXPECT_EQ(viewer.logLines(), QStringList { "line" });
-    EXPECT_TRUE(shown(viewer).startsWith("line"));
+    EXPECT_TRUE(shown(viewer).contains("line"));
+    EXPECT_TRUE(shown(viewer).contains("typed"));
 }
 
 TEST_F(LogViewerTest, FirstStartIs600By480CentredWhenShownAndStoresItsDesignedPlaceIfNeverShown)
