@@ -164,8 +164,11 @@ QMap<QString, QVariant> contentsOf(QSettings& settings)
 // Writes the store file anew with one change made by `edit`, replacing the old file whole or
 // not at all. A file QSettings cannot read whole, or that is not UTF-8 text (QSettings would
 // rewrite it as such), is left as it is: rewriting it would lose what is in it.
-template <typename Edit> bool rewriteStoreFile(const QString& filePath, Edit&& edit)
+template <typename Edit> bool rewriteStoreFile(const QString& storePath, Edit&& edit)
 {
+    // A store file that is a link to one kept elsewhere stays a link: the file it names is replaced.
+    const QString linkTarget = QFileInfo(storePath).canonicalFilePath();
+    const QString filePath = QFileInfo(storePath).isSymLink() && !linkTarget.isEmpty() ? linkTarget : storePath;
     const QFileInfo info(filePath);
     QByteArray oldBytes;
     if (info.exists()) {
@@ -212,6 +215,24 @@ template <typename Edit> bool rewriteStoreFile(const QString& filePath, Edit&& e
     return newFile.replace(filePath);
 }
 
+// Whether the store file exists and holds the group ("" for the file itself). A section exists
+// once a value has been written into it.
+bool hasGroup(const QString& filePath, const QString& group)
+{
+    if (!QFileInfo(filePath).isFile())
+        return false;
+    if (group.isEmpty())
+        return true;
+    StoreReader reader(filePath);
+    QSettings& settings = reader.settings();
+    if (settings.status() == QSettings::AccessError)
+        return false;
+    const qsizetype cut = group.lastIndexOf(u'/');
+    if (cut >= 0)
+        settings.beginGroup(group.left(cut));
+    return settings.childGroups().contains(group.mid(cut + 1));
+}
+
 } // namespace
 
 QString settingsFilePath()
@@ -255,19 +276,7 @@ bool settingsKeyExists(const QString& keyPath)
 {
     QString filePath;
     QString group;
-    if (!settingsLocation(keyPath, filePath, group) || !QFileInfo(filePath).isFile())
-        return false;
-    if (group.isEmpty())
-        return true;
-    // A section exists once a value has been written into it.
-    StoreReader reader(filePath);
-    QSettings& settings = reader.settings();
-    if (settings.status() == QSettings::AccessError)
-        return false;
-    const qsizetype cut = group.lastIndexOf(u'/');
-    if (cut >= 0)
-        settings.beginGroup(group.left(cut));
-    return settings.childGroups().contains(group.mid(cut + 1));
+    return settingsLocation(keyPath, filePath, group) && hasGroup(filePath, group);
 }
 
 bool makeSettingsKey(const QString& keyPath)
@@ -316,16 +325,11 @@ std::optional<QString> SettingsStore::readStoredText(const QString& section, con
 
 void SettingsStore::writeStoredText(const QString& section, const QString& name, const QString& text)
 {
-    bool sectionExisted = false;
-    const bool written = !m_filePath.isEmpty() && rewriteStoreFile(m_filePath, [&](QSettings& settings) {
-        if (!m_group.isEmpty())
-            settings.beginGroup(m_group);
-        sectionExisted = settings.childGroups().contains(section);
-        if (!m_group.isEmpty())
-            settings.endGroup();
-        settings.setValue(valueKey(section, name), text);
-    });
     // Failing to write a section's first value is failing to create the section.
+    const bool sectionExisted
+        = !m_filePath.isEmpty() && hasGroup(m_filePath, m_group.isEmpty() ? section : m_group + u'/' + section);
+    const bool written = !m_filePath.isEmpty()
+        && rewriteStoreFile(m_filePath, [&](QSettings& settings) { settings.setValue(valueKey(section, name), text); });
     if (!written)
         throw sectionExisted ? cannotSetValueError(name) : cannotCreateKeyError(section);
 }

@@ -200,6 +200,19 @@ TEST_F(SettingsStoreTest, AStoreInAFolderWithAJapaneseName)
         QDir(sandbox().filePath(u"設定 フォルダ"_qs)).entryList(QDir::Files), QStringList { u"Dorlesk_Mivra.ini"_qs });
 }
 
+TEST_F(SettingsStoreTest, AStoreThatIsALinkStaysALink)
+{
+    sandbox().makeDir(u"dotfiles"_qs);
+    sandbox().writeFile(u"dotfiles/orvinet.ini"_qs, "[formMain]\nPreamble=kept\n");
+    ASSERT_TRUE(QFile::link(sandbox().filePath(u"dotfiles/orvinet.ini"_qs), storePath()));
+    SettingsStore store;
+    store.WriteTextValue(kMain, u"Postamble"_qs, u"new"_qs);
+    EXPECT_TRUE(QFileInfo(storePath()).isSymLink());
+    EXPECT_EQ(store.ReadTextValue(kMain, u"Preamble"_qs, QString()), u"kept"_qs);
+    EXPECT_EQ(store.ReadTextValue(kMain, u"Postamble"_qs, QString()), u"new"_qs);
+    EXPECT_EQ(QDir(sandbox().filePath(u"dotfiles"_qs)).entryList(QDir::Files), QStringList { u"orvinet.ini"_qs });
+}
+
 // Each read sees the file as it is now, however quickly it changes and even when its size stays.
 TEST_F(SettingsStoreTest, ReadsFollowEveryWrite)
 {
@@ -243,6 +256,12 @@ TEST_F(SettingsStoreTest, AFullDiskLeavesTheFileAsItWas)
             u"'Postamble' の設定に失敗しました"_qs);
         EXPECT_EQ(errorOf([&] { store.WriteTextValue(kHtml, u"Title"_qs, longText); }),
             u"ｷｰ formHTML の作成に失敗しました"_qs);
+    }
+    {
+        // Not even a copy of the old file fits.
+        const FileSizeLimit limit(before.size() / 2);
+        EXPECT_EQ(errorOf([&] { store.WriteTextValue(kMain, u"Preamble"_qs, u"b"_qs); }),
+            u"'Preamble' の設定に失敗しました"_qs);
     }
     EXPECT_EQ(storeBytes(), before);
     // The values that failed are not written later behind the program's back, not even by a read.
