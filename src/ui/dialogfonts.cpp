@@ -1,5 +1,6 @@
 #include "dialogfonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace orvinet {
@@ -32,19 +33,26 @@ QFont memoFont()
 
 QFont serifFont(bool bold)
 {
-    QFont font = fontOf({ QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"),
-                            QStringLiteral("IPAMincho"), QStringLiteral("serif") },
-        13);
+    QFont font = fontOf(
+        { QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"), QStringLiteral("Times New Roman"),
+            QStringLiteral("DejaVu Serif"), QStringLiteral("IPAMincho"), QStringLiteral("serif") },
+        12);
     font.setBold(bold);
     return font;
 }
 
 QFont logFont()
 {
-    QFont font = QFont();
-    font.setFamilies({ font.family(), QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic") });
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setFamilies({ font.family(), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic") });
     font.setPixelSize(19);
     return font;
+}
+
+QString groupBoxStyleSheet()
+{
+    return QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                          "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
 }
 
 } // namespace orvinet

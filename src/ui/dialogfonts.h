@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 namespace orvinet {
 
@@ -12,5 +13,9 @@ QFont memoFont();
 QFont serifFont(bool bold = false);
 // The log's text: the system face at 19 pixels, able to show Japanese.
 QFont logFont();
+
+// Group captions that sit on the group's frame line, the frame drawn all round: the look the
+// windows' pixel places were laid out for. For a window's style sheet.
+QString groupBoxStyleSheet();
 
 } // namespace orvinet

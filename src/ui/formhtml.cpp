@@ -125,6 +125,7 @@ TformHTML::TformHTML(MessageSink& sink, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
     setFont(windowFont());
+    setStyleSheet(groupBoxStyleSheet());
     setFixedSize(537, 402);
 
     m_ui.pagecontrolHTML = placed(new QTabWidget(this), "pagecontrolHTML", 8, 8, 521, 385);
@@ -217,6 +218,7 @@ void TformHTML::buildBasicPage()
     m_ui.editIndexName = editBox(fileName, "editIndexName", 8, 16, 97, 26);
     m_ui.editIndexName->setText(QStringLiteral("index"));
     m_ui.labelDot = placed(new QLabel(QStringLiteral("."), fileName), "labelDot", 112, 24, 11, 21);
+    m_ui.labelDot->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_ui.editIndexExt = editBox(fileName, "editIndexExt", 128, 15, 49, 26);
     m_ui.editIndexExt->setText(QStringLiteral("html"));
 
