@@ -13,6 +13,8 @@ packages=(
     chromium
     # running: a Japanese font for the captions, and a virtual display for screenshots
     fonts-ipafont-gothic xvfb xauth
+    # screenshots for the manual: key presses, a picture of the screen, PNG
+    xdotool x11-apps netpbm
 )
 
 missing=()
