@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include <QByteArray>
+
+#include <jpeglib.h>
+
+#include "engine/jpegerrortrap.h"
+
+namespace orvinet {
+
+// All libjpeg state of one decode, made by openDecompressor and ended by closeDecompressor (use
+// DecompressorPtr). The functions below that call into libjpeg arm the trap themselves, so a fatal
+// error comes back as a plain false and C++ code around them stays in charge. The data must
+// outlive the decompressor.
+struct Decompressor
+{
+    jpeg_decompress_struct info;
+    JpegErrorTrap trap;
+};
+
+Decompressor* openDecompressor(const QByteArray& data);
+void closeDecompressor(Decompressor* decompressor);
+
+struct CloseDecompressor
+{
+    void operator()(Decompressor* decompressor) const { closeDecompressor(decompressor); }
+};
+using DecompressorPtr = std::unique_ptr<Decompressor, CloseDecompressor>;
+
+// A decompressor over data whose header has been read; null when that fails.
+DecompressorPtr decompressorWithHeader(const QByteArray& data);
+
+bool startDecompress(Decompressor* decompressor);
+bool readScanline(Decompressor* decompressor, JSAMPROW row);
+bool skipScanlines(Decompressor* decompressor, JDIMENSION count);
+
+// What one decoded scanline holds per pixel.
+enum class ScanlineKind {
+    Rgb, // three bytes
+    GreyIndex, // one index into the 236-level grey palette
+    Cmyk, // four bytes
+};
+
+// Chooses the output for the colour space of the file: RGB, 236 Floyd-Steinberg dithered grey
+// levels for a greyscale file, CMYK for CMYK and YCCK files. libjpeg's own decoding settings are
+// kept (full size, JDCT_ISLOW, fancy upsampling).
+ScanlineKind chooseOutput(jpeg_decompress_struct& info);
+
+// One pixel of a scanline as three bytes of RGB.
+inline void pixelToRgb(ScanlineKind kind, const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint8_t* out)
+{
+    switch (kind) {
+    case ScanlineKind::Rgb:
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        break;
+    case ScanlineKind::GreyIndex:
+        out[0] = out[1] = out[2] = info.colormap[0][in[0]];
+        break;
+    case ScanlineKind::Cmyk: {
+        // Adobe's programs write CMYK inverted (0 is full ink) and mark the file; plain CMYK is
+        // turned into that form first. Each channel is then the ink's complement times black's.
+        const unsigned flip = info.saw_Adobe_marker ? 0 : 255;
+        const unsigned black = in[3] ^ flip;
+        for (int channel = 0; channel < 3; ++channel)
+            out[channel] = std::uint8_t(((in[channel] ^ flip) * black + 127) / 255);
+        break;
+    }
+    }
+}
+
+} // namespace orvinet

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QByteArray>
+#include <QList>
+
+#include "engine/raster.h"
+
+namespace orvinet::test {
+
+// Uncompressed pixels in rows top to bottom: 1 byte a pixel (grey), 3 (RGB) or 4 (CMYK).
+struct Pixels
+{
+    int width = 0;
+    int height = 0;
+    int components = 3;
+    std::vector<std::uint8_t> bytes;
+
+    const std::uint8_t* at(int x, int y) const { return bytes.data() + (std::size_t(y) * width + x) * components; }
+};
+
+struct Rgb
+{
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+Pixels rgbPixels(int width, int height, const std::function<Rgb(int x, int y)>& colourAt);
+Pixels greyPixels(int width, int height, const std::function<std::uint8_t(int x, int y)>& levelAt);
+// CMYK as plain ink amounts (0 none, 255 full); the encoder inverts them when it writes an
+// Adobe marker, as Adobe's programs do.
+Pixels cmykPixels(int width, int height, const std::function<std::array<std::uint8_t, 4>(int x, int y)>& inkAt);
+
+// A colourful pattern with detail in every row and column (gradients plus a hashed texture), so a
+// wrong row or column shows as a different byte.
+Pixels texturedPixels(int width, int height);
+
+struct JpegSettings
+{
+    int quality = 95;
+    // Sampling factors of the first component; the others are 1x1. 2x2 is 4:2:0, 1x2 is 4:4:0,
+    // 4x1 is 4:1:1, 4x2 is 4:1:0.
+    int lumaH = 2;
+    int lumaV = 2;
+    bool progressive = false;
+    bool arithmetic = false;
+    // Restart markers every so many MCU rows; 0 for none.
+    int restartRows = 0;
+    // For CMYK: write the Adobe marker and store the inks inverted, as Photoshop does.
+    bool adobeCmyk = true;
+};
+
+// Encodes with libjpeg: grey pixels as a greyscale file, RGB as YCbCr, CMYK as CMYK.
+QByteArray encodeJpeg(const Pixels& pixels, const JpegSettings& settings = {});
+
+// The file cut at `fraction` of what follows the header of its first scan, without an EOI marker.
+QByteArray cutShortAfterScanStart(const QByteArray& jpeg, double fraction);
+// The file with the width and height of its frame header replaced.
+QByteArray withClaimedSize(const QByteArray& jpeg, int width, int height);
+
+// Every row of the file decoded with the settings thumbnails are made with (RGB output, greyscale
+// through 236 Floyd-Steinberg dithered levels) into one full-size raster. Fails the test and gives
+// an empty raster on a fatal libjpeg error.
+Raster decodeWholePicture(const QByteArray& jpeg);
+
+// What a JPEG file says about itself, parsed by libjpeg plus a walk over its markers.
+struct JpegFacts
+{
+    bool valid = false;
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    int colorSpace = 0; // J_COLOR_SPACE
+    bool sawJfif = false;
+    bool progressive = false;
+    bool arithmetic = false;
+    int restartInterval = 0;
+    std::vector<std::pair<int, int>> sampling; // (h, v) of each component
+    std::vector<std::vector<unsigned>> quantTables; // in natural order, by table number
+    QList<int> markers; // marker codes from SOI to SOS, in file order
+};
+JpegFacts inspectJpeg(const QByteArray& jpeg);
+
+// The quantisation tables libjpeg writes at `quality` with baseline tables forced.
+std::vector<std::vector<unsigned>> libjpegQuantTables(int quality);
+
+} // namespace orvinet::test
