@@ -150,6 +150,9 @@ TformMain::TformMain(MessageSink& messages, QWidget* parent)
     buildMenus();
     connectHandlers();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The lists start in the folder the program was started in; the name follows it from here
+    // on, also when the stored folder cannot be loaded.
+    globals().SourceFolderName = sourceFolderNameOf(m_ui.directorylistboxOriginal->directory());
 
     handle([this] { FormCreate(); });
 }

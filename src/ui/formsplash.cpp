@@ -1,16 +1,14 @@
 #include "formsplash.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QWindow>
 
+#include "dialogfonts.h"
 #include "pictures.h"
+#include "widgetgeometry.h"
 
 namespace orvinet {
 
@@ -36,19 +34,11 @@ TformSplash::TformSplash()
     m_ui.imageTitle->setPixmap(titlePicture());
 
     m_ui.labelCaption = new QLabel(QStringLiteral("JPEG サムネイル・カタログ作成"), m_ui.panelSplash);
-    QFont font(QStringLiteral("serif"));
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(13);
-    font.setBold(true);
-    m_ui.labelCaption->setFont(font);
+    m_ui.labelCaption->setFont(serifFont(true));
     m_ui.labelCaption->setAlignment(Qt::AlignCenter);
     m_ui.labelCaption->setGeometry(88, 98, 241, 20);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + std::max(0, (area.width() - width()) / 2),
-            area.y() + std::max(0, (area.height() - height()) / 2));
-    }
+    centreOnScreen(*this);
 }
 
 void TformSplash::showAndPaint()

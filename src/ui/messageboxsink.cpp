@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "widgetgeometry.h"
+
 namespace orvinet {
 
 QString applicationTitle()
@@ -12,10 +14,24 @@ QString applicationTitle()
 
 namespace {
 
+// Centred on the screen, not over whichever window happens to be active.
+class CentredMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        centreOnScreen(*this);
+    }
+};
+
 void showBox(
     QMessageBox::Icon icon, const QString& caption, const QString& text, const QString& buttonText, bool escapeCloses)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::NoButton);
+    CentredMessageBox box(icon, caption, text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* button = box.addButton(buttonText, QMessageBox::AcceptRole);
     box.setDefaultButton(button);

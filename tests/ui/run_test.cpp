@@ -17,9 +17,24 @@
 #include "mainwindowtestsupport.h"
 #include "settings/optionsstore.h"
 #include "ui/formlogviewer.h"
+#include "ui/launch.h"
 
 namespace orvinet::test {
 namespace {
+
+// Opens nothing; remembers what it was asked to open and where the program stood.
+class RecordingOpener : public DocumentOpener
+{
+public:
+    int openDocument(const QString& path) override
+    {
+        opened.append(path);
+        workingDirectories.append(QDir::currentPath());
+        return shellresult::Accepted;
+    }
+    QStringList opened;
+    QStringList workingDirectories;
+};
 
 // Records the texts the status panel is painted with.
 class PaintedTexts : public QObject
@@ -123,6 +138,15 @@ TEST_F(RunTest, ARunIntoASubfolderEndsWithTheWorkingDirectoryThere)
     EXPECT_EQ(entries(sourceFiles()), (QStringList { "a.jpg", "b.JPG", "c.jpeg" }));
     EXPECT_TRUE(ui().bitbtnHTML->isEnabled());
     EXPECT_EQ(workingDirectory(), nails);
+
+    // The browser button opens the catalog from the source folder, and stays there.
+    RecordingOpener opener;
+    formMain->setDocumentOpener(opener);
+    ui().bitbtnHTML->click();
+    EXPECT_EQ(opener.opened, QStringList { QStringLiteral("index.html") });
+    EXPECT_EQ(opener.workingDirectories, QStringList { pictures });
+    EXPECT_EQ(workingDirectory(), pictures);
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(RunTest, ASecondStartAndTheFolderControlsAreLockedWhileARunGoesOn)

@@ -2,15 +2,14 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 
 #include "mainwindowtestsupport.h"
 #include "ui/formsplash.h"
@@ -125,6 +124,27 @@ TEST_F(MainWindowTest, AStoredFolderThatIsGoneIsReportedAndTheListStaysWhereTheP
     EXPECT_EQ(thumbnailFolders()->directory(), pictures);
     EXPECT_EQ(globals().SourceFolderName, QStringLiteral("pictures"));
     EXPECT_EQ(globals().IgnoreX, 0) << "loading goes on after the warning";
+}
+
+TEST_F(MainWindowTest, AStoreFailureEndsTheMainWindowsLoadingAndStartUpGoesOn)
+{
+    const QString startFolder = workingDirectory();
+    // A list where a text belongs: a value of the wrong kind for the store.
+    writeStore(
+        QStringLiteral("[formMain]\nThumbX=90\nPreamble=a, b\nDirectory=%1\nIgnoreX=7\n").arg(pictures).toUtf8());
+
+    startProgram();
+
+    ASSERT_EQ(sink.errorReports.size(), 1u);
+    EXPECT_TRUE(sink.errorReports[0].startsWith(QStringLiteral("'Preamble' "))) << sink.errorReports[0].toStdString();
+    EXPECT_EQ(ui().editSizeX->text(), QStringLiteral("90")) << "what was read before the failure stays";
+    EXPECT_EQ(ui().editPreamble->text(), QStringLiteral("_"));
+    EXPECT_EQ(sourceFolders()->directory(), startFolder);
+    EXPECT_EQ(globals().SourceFolderName, QFileInfo(startFolder).fileName());
+    EXPECT_EQ(globals().IgnoreX, 0);
+    EXPECT_EQ(ui().menuOptionIgnoreSizeX->text(), QStringLiteral("最低処理サイズ（横） = Undefined"));
+    ASSERT_NE(formHTML, nullptr) << "the other windows are still made";
+    ASSERT_NE(formLogViewer, nullptr);
 }
 
 TEST_F(MainWindowTest, ASizeBoxThatIsNotANumberAtShutdownStoresTheGeometryButNoOptions)
