@@ -66,7 +66,9 @@ TEST_F(LogViewerTest, LinesAppendedWhileHiddenShowWhenItOpens)
     for (int i = 0; i < 3; ++i)
         viewer.appendLogLine(QStringLiteral("line %1").arg(i));
     EXPECT_EQ(viewer.logLines().size(), 3);
+    QCoreApplication::processEvents(); // the queue is served while the viewer is hidden
     viewer.show();
+    EXPECT_EQ(viewer.controls().memoLog->toPlainText(), "line 0\nline 1\nline 2"); // at once
     EXPECT_EQ(shown(viewer), "line 0\nline 1\nline 2");
     viewer.appendLogLine(QStringLiteral("while open"));
     EXPECT_EQ(shown(viewer), "line 0\nline 1\nline 2\nwhile open");
