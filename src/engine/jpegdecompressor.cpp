@@ -75,6 +75,11 @@ bool skipScanlines(Decompressor* decompressor, JDIMENSION count)
 
 ScanlineKind chooseOutput(jpeg_decompress_struct& info)
 {
+    // libjpeg's defaults, set here so that a library built with other defaults draws the same.
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
         // Grey levels as a palette display shows them: 236 levels, Floyd-Steinberg dithered.

@@ -47,8 +47,8 @@ enum class ScanlineKind {
 };
 
 // Chooses the output for the colour space of the file: RGB, 236 Floyd-Steinberg dithered grey
-// levels for a greyscale file, CMYK for CMYK and YCCK files. libjpeg's own decoding settings are
-// kept (full size, JDCT_ISLOW, fancy upsampling).
+// levels for a greyscale file, CMYK for CMYK and YCCK files, and libjpeg's default decoding: full
+// size, the accurate integer IDCT (JDCT_ISLOW), fancy upsampling.
 ScanlineKind chooseOutput(jpeg_decompress_struct& info);
 
 // One pixel of a scanline as three bytes of RGB.

@@ -338,7 +338,7 @@ const SamplingCase kSamplingCases[] = {
     // libjpeg-turbo 2.1's jpeg_skip_scanlines gives wrong rows here when a skip starts inside a row group.
     { "s410_skip_inside_row_group", { .lumaH = 4, .lumaV = 2 } },
     // Row groups of four rows: lining a skip up with a row group must not run past the row wanted.
-    { "s1x4", { .lumaH = 1, .lumaV = 4 } },
+    { "s1x4_lining_up_runs_past_the_row", { .lumaH = 1, .lumaV = 4 } },
     { "progressive420", { .lumaH = 2, .lumaV = 2, .progressive = true } },
     { "progressive444", { .lumaH = 1, .lumaV = 1, .progressive = true } },
     { "progressive440", { .lumaH = 1, .lumaV = 2, .progressive = true } },
