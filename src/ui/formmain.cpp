@@ -80,6 +80,13 @@ template <typename Widget> Widget* placed(Widget* widget, int left, int top, int
     return widget;
 }
 
+// Lists, selectors and edit boxes show the system face, whatever group they sit in.
+template <typename Widget> Widget* placedInSystemFace(Widget* widget, int left, int top, int width, int height)
+{
+    widget->setFont(systemFont());
+    return placed(widget, left, top, width, height);
+}
+
 QLabel* placedLabel(const QString& text, QWidget* parent, int left, int top)
 {
     auto* label = new QLabel(text, parent);
@@ -90,9 +97,7 @@ QLabel* placedLabel(const QString& text, QWidget* parent, int left, int top)
 
 QLineEdit* placedEdit(const QString& text, QWidget* parent, int left, int top, int width)
 {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setFont(systemFont());
-    return placed(edit, left, top, width, EditHeight);
+    return placedInSystemFace(new QLineEdit(text, parent), left, top, width, EditHeight);
 }
 
 QGroupBox* placedGroup(const QString& caption, QWidget* parent, int left, int top, int width, int height)
@@ -109,6 +114,8 @@ QPushButton* placedButton(
     button->setToolTip(tip);
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::StrongFocus);
+    // Buttons keep the window's own face inside the groups too.
+    button->setFont(mainWindowFont());
     return placed(button, left, top, width, 25);
 }
 
@@ -204,30 +211,24 @@ void TformMain::buildControls()
 
     // Source folder.
     m_ui.groupboxMaster = placedGroup(QStringLiteral("対象フォルダ"), client, 216, 0, 353, 169);
-    m_ui.drivecomboboxOriginal = placed(new DriveComboBox(m_ui.groupboxMaster), 8, 16, 145, 22);
-    m_ui.drivecomboboxOriginal->setFont(systemFont());
-    m_ui.directorylistboxOriginal = placed(new DirectoryListBox(m_ui.groupboxMaster), 8, 48, 145, 113);
-    m_ui.directorylistboxOriginal->setFont(systemFont());
-    m_ui.filelistboxOriginal = placed(new FileListBox(m_ui.groupboxMaster), 160, 48, 185, 113);
-    m_ui.filelistboxOriginal->setFont(systemFont());
+    m_ui.drivecomboboxOriginal = placedInSystemFace(new DriveComboBox(m_ui.groupboxMaster), 8, 16, 145, 22);
+    m_ui.directorylistboxOriginal = placedInSystemFace(new DirectoryListBox(m_ui.groupboxMaster), 8, 48, 145, 113);
+    m_ui.filelistboxOriginal = placedInSystemFace(new FileListBox(m_ui.groupboxMaster), 160, 48, 185, 113);
     m_ui.bitbtnAll = placedButton(QStringLiteral("全て選択(&A)"), selectAllPicture(),
         QStringLiteral("全てのファイルを選択"), m_ui.groupboxMaster, 192, 16, 121);
-    m_ui.bitbtnAll->setFont(mainWindowFont());
 
     // Thumbnail output.
     m_ui.broupboxThumbnail = placedGroup(QStringLiteral("サムネイル出力フォルダ"), client, 216, 168, 353, 185);
-    m_ui.directorylistboxThumbnail = placed(new DirectoryListBox(m_ui.broupboxThumbnail), 8, 16, 145, 113);
-    m_ui.directorylistboxThumbnail->setFont(systemFont());
-    m_ui.filelistboxThumbnail = placed(new FileListBox(m_ui.broupboxThumbnail), 160, 16, 185, 113);
-    m_ui.filelistboxThumbnail->setFont(systemFont());
+    m_ui.directorylistboxThumbnail = placedInSystemFace(new DirectoryListBox(m_ui.broupboxThumbnail), 8, 16, 145, 113);
+    m_ui.filelistboxThumbnail = placedInSystemFace(new FileListBox(m_ui.broupboxThumbnail), 160, 16, 185, 113);
     m_ui.groupboxFileName
         = placedGroup(QStringLiteral("サムネイル画像ファイル名"), m_ui.broupboxThumbnail, 8, 128, 273, 49);
     m_ui.editPreamble = placedEdit(QStringLiteral("_"), m_ui.groupboxFileName, 8, 16, 41);
     m_ui.labelFilename = placedLabel(QStringLiteral("＋ 画像ファイル名 ＋"), m_ui.groupboxFileName, 56, 24);
     m_ui.editPostamble = placedEdit(QString(), m_ui.groupboxFileName, 176, 16, 41);
     m_ui.labelJpeg = placedLabel(QStringLiteral("+ .jpg"), m_ui.groupboxFileName, 224, 24);
-    m_ui.checkboxHTML = placed(new QCheckBox(QStringLiteral("HTML"), m_ui.broupboxThumbnail), 288, 152, 57, 17);
-    m_ui.checkboxHTML->setFont(systemFont());
+    m_ui.checkboxHTML
+        = placedInSystemFace(new QCheckBox(QStringLiteral("HTML"), m_ui.broupboxThumbnail), 288, 152, 57, 17);
     m_ui.checkboxHTML->setChecked(true);
 
     // Thumbnail size.
@@ -243,7 +244,6 @@ void TformMain::buildControls()
     m_ui.editThumDirName = placedEdit(QStringLiteral("nails"), m_ui.ThumSubDir, 32, 16, 121);
     m_ui.MakeSubDir = placedButton(QStringLiteral("新規フォルダ作成"), QIcon(),
         QStringLiteral("サムネイル用のサブデレクトリィを作成する"), m_ui.ThumSubDir, 24, 48, 137);
-    m_ui.MakeSubDir->setFont(mainWindowFont());
 
     // Buttons.
     m_ui.bitbtnHTML = placedButton(QStringLiteral("ブラウザで表示(&H)"), browserPicture(),
