@@ -36,6 +36,8 @@ bool advanceTo(Decompressor* decompressor, JDIMENSION row, bool maySkip, JSAMPRO
             if (!readScanline(decompressor, scratch))
                 return false;
         }
+        // Only ever forward: libjpeg adds the count to the current row unchecked, so a wrapped
+        // count would have it skip billions of rows.
         if (info.output_scanline < row && !skipScanlines(decompressor, row - info.output_scanline))
             return false;
     }

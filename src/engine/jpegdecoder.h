@@ -20,11 +20,13 @@ enum class RowReading {
 std::optional<Raster> renderThumbnail(
     const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading);
 
-// The largest picture, in pixels, that is rendered. A full-size decode of anything larger would
-// need gigabytes and such headers come from damaged or hostile files, so they are draw failures.
+// The largest picture, in pixels, that is rendered (16384 x 16384). Its full-size raster alone
+// would be 800 MB; larger headers come from damaged or hostile files, and decoding them (even as
+// grey, from no data) would take minutes, so they are draw failures.
 inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 
-// What libjpeg may allocate for one picture (a progressive file keeps all its coefficients).
+// What libjpeg may allocate for one picture: a progressive or multi-scan file keeps all its
+// coefficients (2 bytes a sample). Beyond it libjpeg fails, which is a draw failure.
 inline constexpr long kMaxDecoderMemory = 1L << 30;
 
 } // namespace orvinet
