@@ -119,24 +119,30 @@ QPushButton* placedButton(
     return placed(button, left, top, width, 25);
 }
 
-// The selection changes of a run are the program's; the user's are locked out while it runs.
-class RunningFlag
+} // namespace
+
+// While a run goes on, the controls that choose its folders, its pictures and its thumbnail box
+// are locked; they come back however the run ends.
+class TformMain::RunInProgress
 {
 public:
-    explicit RunningFlag(bool& running)
-        : m_running(running)
+    explicit RunInProgress(TformMain& window)
+        : m_window(window)
     {
-        m_running = true;
+        m_window.m_running = true;
+        m_window.setRunControlsEnabled(false);
     }
-    ~RunningFlag() { m_running = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
+    ~RunInProgress()
+    {
+        m_window.setRunControlsEnabled(true);
+        m_window.m_running = false;
+    }
+    RunInProgress(const RunInProgress&) = delete;
+    RunInProgress& operator=(const RunInProgress&) = delete;
 
 private:
-    bool& m_running;
+    TformMain& m_window;
 };
-
-} // namespace
 
 TformMain::TformMain(MessageSink& messages, QWidget* parent)
     : QMainWindow(parent)
@@ -604,13 +610,7 @@ void TformMain::menuFileSaveClick()
             return;
         const SectionedOptions options(*this, htmlOptions());
         HtmlCatalog catalog(options);
-        const RunningFlag running(m_running);
-        setRunControlsEnabled(false);
-        struct Reenable
-        {
-            TformMain* window;
-            ~Reenable() { window->setRunControlsEnabled(true); }
-        } reenable { this };
+        const RunInProgress running(*this);
         Conversion(*this, m_messages, options, *m_preview, &catalog).run();
     });
     emit runEnded();

@@ -179,6 +179,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    class RunInProgress;
+
     void buildControls();
     void buildMenus();
     void connectHandlers();
