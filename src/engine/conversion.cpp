@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "engine/catalogwriter.h"
@@ -79,7 +80,7 @@ RunEnd Conversion::run()
     const QString thumbnailFolder = r.thumbnailFolderPath();
     run.relThumbFolder = sameFolder(run.sourceFolder, thumbnailFolder)
         ? QString()
-        : QFileInfo(canonicalFolder(thumbnailFolder)).fileName() + u'/';
+        : QFileInfo(QDir::cleanPath(thumbnailFolder)).fileName() + u'/'; // the name the source folder links by
     run.entryCount = r.sourceEntryCount();
     r.setProgressRange(1, run.entryCount);
     run.minWidth = m_options.integer("IgnoreX");

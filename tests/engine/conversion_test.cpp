@@ -29,7 +29,13 @@ class RecordingCatalog : public CatalogWriter
 public:
     QStringList calls;
 
-    void openCatalogPage(ConversionRun& run) override { calls.append(QStringLiteral("open %1").arg(run.pageNumber)); }
+    QString relThumbFolder;
+
+    void openCatalogPage(ConversionRun& run) override
+    {
+        calls.append(QStringLiteral("open %1").arg(run.pageNumber));
+        relThumbFolder = run.relThumbFolder;
+    }
     void writeThumbnailCell(ConversionRun& run, const PictureValues* picture) override
     {
         calls.append(picture ? QStringLiteral("cell %1 %2 %3x%4").arg(run.met).arg(picture->thumbName).arg(picture->thumbWidth).arg(picture->thumbHeight)
@@ -299,6 +305,26 @@ TEST_F(ConversionTest, ReusedRenderingsWriteTheSameBytes)
     const QByteArray withoutCatalog = dir.readFile(u"_a.jpg"_qs) + dir.readFile(u"_b.jpg"_qs);
     EXPECT_FALSE(withCatalog.isEmpty());
     EXPECT_EQ(withCatalog, withoutCatalog);
+}
+
+// The catalog links to the thumbnail folder by the name it has in the source folder, also when
+// that name is a link to a folder elsewhere.
+TEST_F(ConversionTest, ThumbnailFolderIsLinkedByItsNameInTheSourceFolder)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(8, 8));
+    listAndSelectAll();
+    run();
+    EXPECT_EQ(catalog.relThumbFolder, QString());
+
+    const QString elsewhere = dir.makeDir(u"elsewhere/thumbs"_qs);
+    QFile::link(elsewhere, dir.filePath(u"nails"_qs));
+    for (const QString& folder : { dir.filePath(u"nails"_qs), dir.filePath(u"nails/"_qs) }) {
+        listAndSelectAll();
+        reporter.thumbnailFolder = folder;
+        run();
+        EXPECT_EQ(catalog.relThumbFolder, u"nails/"_qs);
+    }
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + u"/_a.jpg"_qs));
 }
 
 struct LayoutCase
