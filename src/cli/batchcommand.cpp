@@ -1,8 +1,11 @@
 #include "batchcommand.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +33,15 @@ void printText(std::FILE* file, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
     if (!text.endsWith(u'\n'))
         std::fputc('\n', file);
+}
+
+bool stderrIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stderr));
+#else
+    return isatty(fileno(stderr));
+#endif
 }
 
 BatchExit usage(const QString& message)
@@ -107,7 +119,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
     }
 
     globals().SourceFolderName = sourceFolderNameOf(sourceFolder);
-    const bool showProgress = !request.quiet && isatty(fileno(stderr));
+    const bool showProgress = !request.quiet && stderrIsTerminal();
     TerminalReporter terminal(sourceFolder, thumbnailFolder, entries, selected, showProgress);
     terminal.setCatalogSwitch(request.catalogOn);
 
