@@ -1,5 +1,7 @@
 #include "pagenavigation.h"
 
+#include <algorithm>
+
 #include "engine/conversionrun.h"
 #include "pagefile.h"
 #include "settings/optionssource.h"
@@ -25,6 +27,23 @@ QString catalogPageName(const ConversionRun& run, qint32 page)
     if (run.multiPage && page > 1)
         name += QString::number(page);
     return name + u'.' + run.indexExt;
+}
+
+bool isCatalogPageName(const ConversionRun& run, QStringView name)
+{
+    if (name == catalogPageName(run, 1))
+        return true;
+    if (!run.multiPage)
+        return false;
+    const QString suffix = u'.' + run.indexExt;
+    if (name.size() <= run.indexName.size() + suffix.size() || !name.startsWith(run.indexName)
+        || !name.endsWith(suffix))
+        return false;
+    const QStringView number = name.sliced(run.indexName.size(), name.size() - run.indexName.size() - suffix.size());
+    bool isNumber = false;
+    const qint32 page = number.toInt(&isNumber);
+    // Only the number as the page names spell it: "index02.html" is no page of the catalog.
+    return isNumber && page >= 2 && page <= std::max(run.pageCount, run.openPage) && QString::number(page) == number;
 }
 
 void writeNavigation(

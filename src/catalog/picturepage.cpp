@@ -3,6 +3,8 @@
 #include "engine/conversionrun.h"
 #include "optionlines.h"
 #include "pagefile.h"
+#include "pagenavigation.h"
+#include "settings/error.h"
 #include "settings/optionssource.h"
 #include "settings/paths.h"
 
@@ -17,7 +19,13 @@ constexpr QStringView kMarkerLine = u"<!--**** IMAGE Insert ****-->";
 void writePicturePage(const OptionsSource& options, const ConversionRun& run, const PictureValues& picture)
 {
     const QStringList lines = splitOptionLines(options.text("ImgHTML"));
-    PageFile file(joinPath(run.sourceFolder, picture.pageName));
+    const QString path = joinPath(run.sourceFolder, picture.pageName);
+    // The picture "index.jpg" would have its page written into the catalog page "index.html"
+    // while that is open, and "index2.jpg" over a page written before it or in place of one
+    // to come: the catalog would be garbled or lose a page, with nothing said.
+    if (isCatalogPageName(run, picture.pageName))
+        throw Error(QStringLiteral("ファイル %1 はカタログのページなので上書きできません").arg(path));
+    PageFile file(path);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         file.writeLine(lines[i]);
         if (lines[i] == kMarkerLine) {

@@ -1,6 +1,7 @@
 // The page of a single picture, made from the user's template.
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "catalogtestsupport.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
+#include "settings/error.h"
 #include "settings/optionssource.h"
 #include "settings/paths.h"
 
@@ -122,6 +124,74 @@ TEST(PicturePage, IsWrittenForEveryPictureWithAThumbnailAndLinkedFromItsCell)
         "<TD>\r\n<A HREF=\"p3.html\"><IMG SRC=\"nails/_p3.jpg\" WIDTH=160 HEIGHT=120 BORDER=0><BR>p3.jpg</A></TD>"))
         << page.data();
 }
+
+struct NameCase
+{
+    const char* name;
+    bool multiPage;
+    qint32 count; // pictures, 5 by 4 on a page
+    qint32 position; // Met of the picture with the special name
+    QString fileName;
+    QString pageName;
+    bool refused;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PageNames : public ::testing::TestWithParam<NameCase>
+{
+};
+
+// A picture page never takes the place of a page of the catalog being written: not of the page
+// that is open, nor of one closed before it or still to come.
+TEST_P(PageNames, APicturePageNeverReplacesACatalogPage)
+{
+    const NameCase& c = GetParam();
+    SandBoxDir sandbox;
+    MapOptionsSource options;
+    options.set("ImgHTML", kMarker);
+    const QString pagePath = sandbox.filePath(c.pageName);
+    try {
+        HtmlCatalog catalog(options, fixedEnvironment());
+        ConversionRun run = makeRun(sandbox.path(), c.multiPage, 5, 4, c.count);
+        run.picturePagesOn = true;
+        driveRun(catalog, run, [&](qint32 n) {
+            PictureValues picture = numberedPicture(run, n);
+            if (n == c.position) {
+                picture.fileName = c.fileName;
+                picture.pageName = c.pageName;
+            }
+            return picture;
+        });
+        EXPECT_FALSE(c.refused) << "the picture page was written over " << c.pageName.toStdString();
+    } catch (const Error& error) {
+        EXPECT_TRUE(c.refused) << error.message().toStdString();
+        EXPECT_EQ(error.message(), u"ファイル "_qs + pagePath + u" はカタログのページなので上書きできません"_qs);
+    }
+    const QByteArray page = readFile(pagePath);
+    if (c.refused) {
+        // A page still to come does not exist yet; one written or open holds the catalog's bytes.
+        if (QFile::exists(pagePath)) {
+            EXPECT_TRUE(page.startsWith("<HTML>\r\n<HEAD>\r\n")) << page.left(200).toStdString();
+        }
+    } else
+        EXPECT_EQ(
+            page, crlfLines({ kMarker, u"<IMG SRC=\""_qs + c.fileName + u"\" BORDER=0 WIDTH=1600 HEIGHT=1200>"_qs }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PageNames,
+    ::testing::Values(NameCase { "TheOpenSinglePage", false, 3, 2, u"index.jpg"_qs, u"index.html"_qs, true },
+        NameCase { "TheOpenFirstPage", true, 45, 7, u"index.jpg"_qs, u"index.html"_qs, true },
+        NameCase { "APageToCome", true, 45, 7, u"index3.jpg"_qs, u"index3.html"_qs, true },
+        NameCase { "APageClosedBefore", true, 45, 30, u"index.jpg"_qs, u"index.html"_qs, true },
+        NameCase { "TheOpenSecondPage", true, 45, 30, u"index2.jpg"_qs, u"index2.html"_qs, true },
+        NameCase { "NoSuchPage", true, 45, 7, u"index4.jpg"_qs, u"index4.html"_qs, false },
+        NameCase { "NumberNotAsPagesSpellIt", true, 45, 7, u"index02.jpg"_qs, u"index02.html"_qs, false },
+        NameCase { "NumberedNameInASinglePageCatalog", false, 45, 7, u"index2.jpg"_qs, u"index2.html"_qs, false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvinet::test
