@@ -103,12 +103,6 @@ BatchExit runBatchCommand(const QStringList& arguments)
         }
     }
 
-    // The stored settings, read only: the batch command never writes the store.
-    MapOptionsSource options;
-    loadStoredOptions(options);
-    for (const auto& [name, value] : request.settings)
-        options.set(*findOptionField(name), value);
-
     const QStringList entries = listJpegFiles(sourceFolder);
     std::vector<bool> selected(size_t(entries.size()), request.files.isEmpty());
     for (const QString& file : request.files) {
@@ -123,10 +117,16 @@ BatchExit runBatchCommand(const QStringList& arguments)
     TerminalReporter terminal(sourceFolder, thumbnailFolder, entries, selected, showProgress);
     terminal.setCatalogSwitch(request.catalogOn);
 
+    MapOptionsSource options;
     PicturePreview preview(terminal, terminal, options);
     HtmlCatalog catalog(options);
     RunEnd end = RunEnd::Early;
     const bool finished = runReportingErrors(terminal, [&] {
+        // The stored settings, read only: the batch command never writes the store. A store the
+        // settings cannot be read from stops the run like any other error.
+        loadStoredOptions(options);
+        for (const auto& [name, value] : request.settings)
+            options.set(*findOptionField(name), value);
         Conversion conversion(terminal, terminal, options, preview, &catalog);
         end = conversion.run();
     });

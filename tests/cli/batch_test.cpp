@@ -93,6 +93,22 @@ TEST_F(BatchCommand, SettingsComeFromTheStoreAndSetOverridesThem)
     EXPECT_EQ(dir.readFile(u"config/Dorlesk_Mivra.ini"_qs), stored);
 }
 
+// A stored value the settings cannot take is the general error report and exit status 3, before
+// any file is written.
+TEST_F(BatchCommand, AStoreThatCannotBeReadStopsTheRunWithItsError)
+{
+    addPicture(u"a.jpg"_qs, 320, 240);
+    dir.writeFile(u"config/Dorlesk_Mivra.ini"_qs, "[formHTML]\nColumn=40000\n");
+
+    const Outcome outcome = run({ u"--quiet"_qs, source });
+
+    EXPECT_EQ(outcome.exitCode, 3);
+    EXPECT_EQ(outcome.err, u"Orvinet 2.0J: 範囲ﾁｪｯｸｴﾗｰ.\n"_qs);
+    EXPECT_EQ(outcome.out, QString());
+    EXPECT_FALSE(QFileInfo::exists(source + u"/_a.jpg"_qs));
+    EXPECT_FALSE(QFileInfo::exists(source + u"/index.html"_qs));
+}
+
 TEST_F(BatchCommand, ThumbnailFolderMustBeTheSourceOrDirectlyBelowIt)
 {
     addPicture(u"a.jpg"_qs, 320, 240);
