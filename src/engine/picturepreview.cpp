@@ -55,6 +55,15 @@ bool PicturePreview::LoadAndPreview(const QString& path)
     enum class Failure { None, Load, Draw };
     Failure failure = Failure::None;
 
+    // The file's size and time as they were before it was read: a file that changes while it is
+    // read and drawn must not pass for the picture that was drawn.
+    qint64 sizeBefore = 0;
+    QDateTime modifiedBefore;
+    if (m_remembering) {
+        const QFileInfo before(path);
+        sizeBefore = before.size();
+        modifiedBefore = before.lastModified();
+    }
     std::optional<LoadedPicture> picture = loadPicture(path);
     qint32 boxWidth = 0;
     qint32 boxHeight = 0;
@@ -80,7 +89,7 @@ bool PicturePreview::LoadAndPreview(const QString& path)
         if (thumbnail) {
             m_thumbnail = std::move(*thumbnail);
             if (m_remembering)
-                remember(path, boxWidth, boxHeight);
+                remember(path, sizeBefore, modifiedBefore, boxWidth, boxHeight);
             m_reporter.showPreview(m_thumbnail);
             return true;
         }
@@ -107,12 +116,12 @@ void PicturePreview::SaveThumbnail(const QString& path, const QString& sourcePic
         saveThumbnail(m_thumbnail, path, sourcePicturePath);
 }
 
-void PicturePreview::remember(const QString& path, qint32 boxWidth, qint32 boxHeight)
+void PicturePreview::remember(
+    const QString& path, qint64 fileSize, const QDateTime& modified, qint32 boxWidth, qint32 boxHeight)
 {
-    const QFileInfo file(path);
     Remembered entry;
-    entry.fileSize = file.size();
-    entry.modified = file.lastModified();
+    entry.fileSize = fileSize;
+    entry.modified = modified;
     entry.boxWidth = boxWidth;
     entry.boxHeight = boxHeight;
     entry.pictureWidth = m_pictureWidth;

@@ -58,7 +58,7 @@ private:
 
     std::optional<qint32> tryParseBox(std::string_view name) const;
     bool takeRemembered(const QString& path);
-    void remember(const QString& path, qint32 boxWidth, qint32 boxHeight);
+    void remember(const QString& path, qint64 fileSize, const QDateTime& modified, qint32 boxWidth, qint32 boxHeight);
 
     RunReporter& m_reporter;
     MessageSink& m_messages;

@@ -1,3 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -290,6 +297,67 @@ TEST_F(ConversionTest, APictureChangedAfterTheCheckIsDecodedAgain)
     EXPECT_EQ(facts.width, 160);
     EXPECT_EQ(facts.height, 120);
     EXPECT_EQ(catalog.calls[1], u"cell 1 _a.jpg 160x120"_qs);
+}
+
+// Writes the bytes into the pipe at path as soon as a reader has it open; false when stop comes
+// first.
+bool writeWhenRead(const QString& path, const QByteArray& bytes, const std::atomic<bool>& stop)
+{
+    int fd = -1;
+    while ((fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK)) < 0) {
+        if (stop)
+            return false;
+        ::usleep(1000);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    return done == bytes.size();
+}
+
+// The file's time is taken before the check reads it: a picture rewritten while the check reads
+// and draws it is decoded again by the conversion. The picture is a pipe here, so that the
+// rewrite falls exactly between the check's opening of the file and the end of its drawing.
+TEST_F(ConversionTest, APictureRewrittenWhileTheCheckReadsItIsDecodedAgain)
+{
+    const QString path = dir.filePath(u"a.jpg"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const timespec times[2] = { { 0, UTIME_OMIT }, { 978307200, 0 } }; // modified on 1 January 2001
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    reporter.entries = QStringList { u"a.jpg"_qs };
+    reporter.selectAll();
+    reporter.thumbnailFolder = dir.makeDir(u"nails"_qs);
+
+    std::atomic<bool> checkDone = false;
+    std::atomic<bool> runDone = false;
+    std::atomic<bool> readAgain = false;
+    std::thread writer([&] {
+        // What the check reads: a small picture, written as the check reads it.
+        if (!writeWhenRead(path, picture(64, 48), runDone))
+            return;
+        while (!checkDone && !runDone)
+            ::usleep(1000);
+        // What a second reading finds: the picture as it is now.
+        readAgain = writeWhenRead(path, picture(640, 480), runDone);
+    });
+    reporter.onEvents = [&](int turn) {
+        if (turn == 1) // after the check's only entry
+            checkDone = true;
+    };
+    run();
+    runDone = true;
+    writer.join();
+
+    EXPECT_TRUE(readAgain);
+    const auto facts = test::inspectJpeg(dir.readFile(u"nails/_a.jpg"_qs));
+    EXPECT_EQ(facts.width, 160);
+    EXPECT_EQ(facts.height, 120);
 }
 
 // With the catalog on, the thumbnails are the bytes a catalog-off run writes.
