@@ -56,7 +56,8 @@ QString thumbnailFolderRefusal(const QString& source, const QString& thumbnail)
 {
     const QString s = canonicalFolder(source);
     const QString t = canonicalFolder(thumbnail);
-    if (s == t || canonicalFolder(QFileInfo(t).path()) == s)
+    // Below the source folder by name, as the folder list shows a link there, or by where both lead.
+    if (s == t || QFileInfo(thumbnail).path() == source || canonicalFolder(QFileInfo(t).path()) == s)
         return {};
     const QString message = QStringLiteral("サムネイルのディレクトリは対象ディレクトリの直下でなければなりません！");
     const QString prefix = s.endsWith(u'/') ? s : s + u'/';

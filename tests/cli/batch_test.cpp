@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -122,6 +123,15 @@ TEST_F(BatchCommand, ThumbnailFolderMustBeTheSourceOrDirectlyBelowIt)
     outcome = run({ u"--thumbnail-folder"_qs, source + u"/nails/deeper"_qs, source });
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_EQ(outcome.err, u"警告: サムネイルのディレクトリは対象ディレクトリの直下でなければなりません！\n"_qs);
+
+    // A link directly below the source folder is a folder there, wherever it leads; the catalog
+    // links the thumbnails by its name.
+    const QString elsewhere = dir.makeDir(u"elsewhere"_qs);
+    ASSERT_TRUE(QFile::link(elsewhere, source + u"/linked"_qs));
+    outcome = run({ u"--quiet"_qs, u"--thumbnail-folder"_qs, source + u"/linked"_qs, source });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + u"/_a.jpg"_qs));
+    EXPECT_TRUE(dir.readFile(u"photos/index.html"_qs).contains(R"(<IMG SRC="linked/_a.jpg")"));
 
     // A sibling whose name merely begins with the source folder's name is elsewhere.
     outcome = run({ u"--thumbnail-folder"_qs, dir.filePath(u"photos-other"_qs), source });
