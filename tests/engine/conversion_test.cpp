@@ -211,6 +211,32 @@ TEST_F(ConversionTest, SizeCheckDeselectsAndTheCatalogCountsWhatIsLeft)
     EXPECT_EQ(reporter.eventTurns, 8);
 }
 
+// With warnings on, the check shows its own box for each picture it deselects, after the
+// loader's box for one that cannot be read; the conversion that follows has nothing left to say.
+TEST_F(ConversionTest, SizeCheckWithWarningsShowsItsBoxes)
+{
+    dir.writeFile(u"a.jpg"_qs, picture(300, 300));
+    dir.writeFile(u"small.jpg"_qs, picture(20, 10));
+    dir.writeFile(u"text.jpg"_qs, "not a picture");
+    listAndSelectAll();
+    options.set("IgnoreX", u"20"_qs);
+    options.set("Warning", u"1"_qs);
+
+    EXPECT_EQ(run(), RunEnd::Normal);
+
+    const QString p = dir.path() + u'/';
+    EXPECT_EQ(sink.boxes,
+        (std::vector<Box> { { u"small.jpg\n画像のサイズが小さすぎます！\nX=20 , Y=10"_qs, MessageKind::Information,
+                                MessageButtons::Yes },
+            { p + u"text.jpg ファイルが壊れています！"_qs, MessageKind::Warning, MessageButtons::Ok },
+            { u"text.jpg\nファイルが壊れています！"_qs, MessageKind::Information, MessageButtons::Yes } }));
+    EXPECT_EQ(reporter.log.mid(0, 6),
+        (QStringList { u"***** Check Size Log *****"_qs, u"Number of files : 3"_qs, u"Number of Selected Files : 3"_qs,
+            p + u"small.jpg is too small.  X=20  Y=10"_qs, p + u"text.jpg is corrupt."_qs,
+            p + u"text.jpg is corrupt."_qs }));
+    EXPECT_EQ(catalog.calls, (QStringList { u"open 1"_qs, u"cell 1 _a.jpg 120x120"_qs, u"finish 1"_qs }));
+}
+
 TEST_F(ConversionTest, EverythingDeselectedByTheCheckEndsEarly)
 {
     dir.writeFile(u"a.jpg"_qs, picture(50, 50));
