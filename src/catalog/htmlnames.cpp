@@ -39,7 +39,16 @@ QString htmlName(QStringView name)
 
 QString htmlLinkName(QStringView name)
 {
-    return htmlName(replaceEach(name, { { u'%', u"%25" }, { u'#', u"%23" }, { u'?', u"%3F" } }));
+    QString encoded;
+    encoded.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode();
+        if (unit == u'%' || unit == u'#' || unit == u'?' || unit == u'\\' || unit < 0x20 || unit == 0x7F)
+            encoded += QChar(u'%') + QString::number(unit, 16).rightJustified(2, u'0').toUpper();
+        else
+            encoded += c;
+    }
+    return htmlName(encoded);
 }
 
 } // namespace orvinet

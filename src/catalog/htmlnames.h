@@ -11,8 +11,10 @@ namespace orvinet {
 // A name shown as text or in an attribute such as ALT: & < > " become entities.
 QString htmlName(QStringView name);
 
-// A name as an HREF or SRC value: % # ? are percent-encoded first, then the text escaping
-// applies. Every other character stays as it is, so ordinary names come out unchanged.
+// A name as an HREF or SRC value: % # ? are percent-encoded first, and so are the backslash and
+// the control characters, which a browser takes for a separator or drops from a link; then the
+// text escaping applies. Every other character stays as it is, so ordinary names (and every name
+// a Windows folder can hold) come out unchanged.
 QString htmlLinkName(QStringView name);
 
 } // namespace orvinet

@@ -133,8 +133,9 @@ TEST(CatalogInABrowser, ShowsTheTextsThatWentInAndEveryLinkReachesItsFile)
     // The wave dash is what input methods here produce for "〜"; CP932 would turn it into a
     // different character.
     const QString title = QStringLiteral("日本の写真〜カタログ");
-    const QStringList fileNames
-        = { QStringLiteral("café.jpg"), QStringLiteral("桜 #1.jpg"), QStringLiteral("a&b \"c\".jpg") };
+    // Names this system allows and a Windows folder does not: a backslash and a tab.
+    const QStringList fileNames = { QStringLiteral("café.jpg"), QStringLiteral("桜 #1.jpg"),
+        QStringLiteral("a&b \"c\".jpg"), QStringLiteral("back\\slash.jpg"), QStringLiteral("tab\there.jpg") };
 
     MapOptionsSource options;
     options.set("Title", title);
@@ -150,7 +151,7 @@ TEST(CatalogInABrowser, ShowsTheTextsThatWentInAndEveryLinkReachesItsFile)
     environment.sourceFolderName = [folder] { return sourceFolderNameOf(folder); };
     HtmlCatalog catalog(options, environment);
 
-    ConversionRun run = makeRun(folder, true, 2, 1, 3);
+    ConversionRun run = makeRun(folder, true, 2, 1, 5);
     run.picturePagesOn = true;
     std::vector<PictureValues> pictures;
     for (const QString& fileName : fileNames) {
@@ -178,9 +179,15 @@ TEST(CatalogInABrowser, ShowsTheTextsThatWentInAndEveryLinkReachesItsFile)
 
     const QJsonObject second = browse(joinPath(folder, QStringLiteral("index2.html")));
     EXPECT_EQ(second["title"].toString(), title + QStringLiteral(" 旅行 2001"));
-    EXPECT_EQ(linkTexts(second), QStringList({ QStringLiteral("Previous"), fileNames[2] }));
-    EXPECT_EQ(second["images"].toArray().size(), 1);
+    EXPECT_EQ(linkTexts(second),
+        QStringList({ QStringLiteral("Previous"), QStringLiteral("Next"), fileNames[2], fileNames[3] }));
+    EXPECT_EQ(second["images"].toArray().size(), 2);
     expectEverythingResolves(second);
+
+    const QJsonObject third = browse(joinPath(folder, QStringLiteral("index3.html")));
+    EXPECT_EQ(linkTexts(third), QStringList({ QStringLiteral("Previous"), fileNames[4] }));
+    EXPECT_EQ(third["images"].toArray().size(), 1);
+    expectEverythingResolves(third);
 
     for (const PictureValues& picture : pictures) {
         const QJsonObject page = browse(joinPath(folder, picture.pageName));

@@ -90,6 +90,10 @@ TEST(HtmlNames, EscapeMarkupAndPercentEncodeWhatWouldCutALink)
     EXPECT_EQ(htmlName(u"a&b <c> \"d\" 50%#?.jpg"), QStringLiteral("a&amp;b &lt;c&gt; &quot;d&quot; 50%#?.jpg"));
     EXPECT_EQ(htmlLinkName(u"my photo (1).jpg"), QStringLiteral("my photo (1).jpg"));
     EXPECT_EQ(htmlLinkName(u"a&b 50%#?.jpg"), QStringLiteral("a&amp;b 50%25%23%3F.jpg"));
+    // A browser reads a backslash as a folder separator and drops tabs and line breaks from a
+    // link; names on this system can hold them.
+    EXPECT_EQ(htmlLinkName(u"a\\b\tc\nd\x7f.jpg"), QStringLiteral("a%5Cb%09c%0Ad%7F.jpg"));
+    EXPECT_EQ(htmlName(u"a\\b.jpg"), QStringLiteral("a\\b.jpg"));
 }
 
 TEST(FileSizeOf, GivesTheLowThirtyTwoBitsOfTheSize)
