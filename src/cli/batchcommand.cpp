@@ -21,6 +21,7 @@
 #include "settings/optionsstore.h"
 #include "settings/optionssource.h"
 #include "settings/paths.h"
+#include "settings/thumbnailbox.h"
 #include "settings/versioninfo.h"
 
 namespace orvinet {
@@ -128,6 +129,13 @@ BatchExit runBatchCommand(const QStringList& arguments)
         loadStoredOptions(options);
         for (const auto& [name, value] : request.settings)
             options.set(*findOptionField(name), value);
+        // The box is checked before anything is written, as the window does when a run starts.
+        for (const char* side : { "ThumbX", "ThumbY" }) {
+            if (const auto refusal = thumbnailSideRefusal(options.integer(side))) {
+                terminal.showMessage(refusal->message, MessageKind::Warning, MessageButtons::Yes);
+                return;
+            }
+        }
         Conversion conversion(terminal, terminal, options, preview, &catalog);
         end = conversion.run();
     });

@@ -163,6 +163,10 @@ TEST_F(BatchCommand, ExitStatusTellsHowTheRunEnded)
         { { u"--set"_qs, u"Preamble="_qs, source }, 1, u"警告: 元画像とサムネイルの名前が同じです！"_qs },
         { { u"--set"_qs, u"Column=0"_qs, source }, 3, u"Orvinet 2.0J: '0' は1以上の整数ではありません."_qs },
         { { u"--set"_qs, u"Column=x"_qs, source }, 3, u"Orvinet 2.0J: 'x' は整数ではありません."_qs },
+        // The box is checked before anything is written, as the window checks it at a run's start.
+        { { u"--set"_qs, u"ThumbX=250"_qs, source }, 1, u"警告: 200以下の数値は設定できません！"_qs },
+        { { u"--set"_qs, u"ThumbY=10"_qs, source }, 1, u"警告: 32以上の数値を入れてください！"_qs },
+        { { u"--set"_qs, u"ThumbX=abc"_qs, source }, 3, u"Orvinet 2.0J: 'abc' は整数ではありません."_qs },
         { { u"--help"_qs }, 0, QString() },
         { { u"--version"_qs }, 0, QString() },
     };
@@ -172,6 +176,7 @@ TEST_F(BatchCommand, ExitStatusTellsHowTheRunEnded)
         EXPECT_TRUE(outcome.err.startsWith(c.errorStart)) << outcome.err.toStdString();
     }
     EXPECT_TRUE(run({ u"--version"_qs }).out.contains(u"2.0.6.3"_qs));
+    EXPECT_FALSE(QFileInfo::exists(source + u"/_a.jpg"_qs));
 }
 
 } // namespace
