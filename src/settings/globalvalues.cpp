@@ -15,7 +15,11 @@ QString sourceFolderNameOf(const QString& folderPath)
     QString path = folderPath;
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u':'));
+    qsizetype cut = path.lastIndexOf(u'/');
+#ifdef Q_OS_WIN
+    // A drive ("C:") ends the name too; elsewhere ":" is an ordinary character of a folder name.
+    cut = std::max(cut, path.lastIndexOf(u':'));
+#endif
     return path.mid(cut + 1);
 }
 

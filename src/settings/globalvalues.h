@@ -16,7 +16,8 @@ struct GlobalValues
 
 GlobalValues& globals();
 
-// The text after the last separator of a folder path; empty for a root folder.
+// The text after the last separator of a folder path (on Windows also after a drive's ":");
+// empty for a root folder.
 QString sourceFolderNameOf(const QString& folderPath);
 
 } // namespace orvinet

@@ -7,6 +7,7 @@
 
 #include "qtprinters.h"
 #include "settings/error.h"
+#include "settings/globalvalues.h"
 #include "settings/optionssource.h"
 
 using namespace orvinet;
@@ -57,3 +58,30 @@ TEST(OptionsSource, ReadsValuesAsTheyAreNow)
     options.set("PageNum", u"x"_qs);
     EXPECT_FALSE(options.flag("PageNum"));
 }
+
+struct FolderNameCase
+{
+    const char* path;
+    const char* name;
+};
+
+void PrintTo(const FolderNameCase& c, std::ostream* os)
+{
+    *os << '"' << c.path << '"';
+}
+
+class SourceFolderName : public ::testing::TestWithParam<FolderNameCase>
+{
+};
+
+// The source folder's own name, as the catalog title shows it.
+TEST_P(SourceFolderName, IsTheTextAfterTheLastSeparator)
+{
+    EXPECT_EQ(sourceFolderNameOf(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SourceFolderName,
+    ::testing::Values(FolderNameCase { "/home/user/photos", "photos" }, FolderNameCase { "/", "" },
+        FolderNameCase { "/home/user/trip/", "trip" }, FolderNameCase { "/home/user/旅行", "旅行" },
+        // Here a colon is part of a folder's name, not the end of a drive.
+        FolderNameCase { "/home/user/2024: Kyoto", "2024: Kyoto" }, FolderNameCase { "/mnt/a:b/c:d", "c:d" }));
