@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -122,26 +123,34 @@ QPushButton* placedButton(
 } // namespace
 
 // While a run goes on, the controls that choose its folders, its pictures and its thumbnail box
-// are locked; they come back however the run ends.
+// are locked; they come back however the run ends. Locking the control that has the keyboard
+// focus passes the focus on (from the create button to the exit button); it comes back too,
+// unless the user has put it somewhere else meanwhile.
 class TformMain::RunInProgress
 {
 public:
     explicit RunInProgress(TformMain& window)
         : m_window(window)
+        , m_focusBefore(window.focusWidget())
     {
         m_window.m_running = true;
         m_window.setRunControlsEnabled(false);
+        m_focusWhileLocked = m_window.focusWidget();
     }
     ~RunInProgress()
     {
         m_window.setRunControlsEnabled(true);
         m_window.m_running = false;
+        if (m_focusBefore && m_focusBefore != m_focusWhileLocked && m_window.focusWidget() == m_focusWhileLocked)
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
     }
     RunInProgress(const RunInProgress&) = delete;
     RunInProgress& operator=(const RunInProgress&) = delete;
 
 private:
     TformMain& m_window;
+    QPointer<QWidget> m_focusBefore;
+    QPointer<QWidget> m_focusWhileLocked;
 };
 
 TformMain::TformMain(MessageSink& messages, QWidget* parent)
@@ -476,10 +485,12 @@ void TformMain::closeEvent(QCloseEvent* event)
 bool TformMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && !m_destroying) {
-        // Leaving the box for another control of the window; opening a menu or switching to
-        // another window is not leaving it.
+        // Leaving the box for another control of the window; opening a menu (with the mouse or
+        // from the keyboard, where the menu bar holds the focus while it is navigated) or
+        // switching to another window is not leaving it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && reason != Qt::MenuBarFocusReason) {
             if (watched == m_ui.editSizeX)
                 editSizeXExit();
             else if (watched == m_ui.editSizeY)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -90,8 +92,16 @@ TEST_F(MainWindowTest, OpeningAMenuOrLeavingTheWindowDoesNotCheckASizeBox)
     QApplication::sendEvent(ui().editSizeX, &popup);
     QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(ui().editSizeX, &away);
+    // The keyboard way into the menus: the menu bar holds the focus while it is navigated.
+    ui().editSizeX->setFocus();
+    QTest::keyClick(ui().editSizeX, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(ui().menuFile->isVisible());
+    ui().menuFile->close();
+    QTest::keyClick(ui().editSizeX, Qt::Key_Alt); // Alt alone: the menu bar's keyboard mode
+    QTest::keyClick(formMain->menuBar(), Qt::Key_Escape);
 
     EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_TRUE(sink.errorReports.empty());
     EXPECT_EQ(ui().editSizeX->text(), QStringLiteral("999"));
 }
 

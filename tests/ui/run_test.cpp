@@ -192,6 +192,24 @@ TEST_F(RunTest, ASecondStartAndTheFolderControlsAreLockedWhileARunGoesOn)
     EXPECT_FALSE(formMain->isRunning());
 }
 
+// Locking a control that holds the keyboard focus moves the focus on, and from the create button
+// the next control is the exit button, where a press of Space would end the program.
+TEST_F(RunTest, TheFocusIsBackWhereItWasOnceTheRunEnds)
+{
+    formMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(formMain));
+    ui().bitbtnSave->setFocus();
+    QWidget* focusDuringTheRun = nullptr;
+    duringTheRun([&] { focusDuringTheRun = formMain->focusWidget(); });
+
+    QTest::keyClick(ui().bitbtnSave, Qt::Key_Space);
+
+    EXPECT_EQ(thumbnailsOnDisk(pictures), (QStringList { "_a.jpg", "_b.jpg", "_c.jpg" }));
+    EXPECT_NE(focusDuringTheRun, ui().bitbtnSave);
+    EXPECT_EQ(formMain->focusWidget(), ui().bitbtnSave);
+    EXPECT_TRUE(sink.boxes.empty());
+}
+
 TEST_F(RunTest, ClosingTheWindowDuringARunLetsItFinishThenEndsTheProgramAndStoresItsState)
 {
     ui().editSizeX->setText(QStringLiteral("100"));
