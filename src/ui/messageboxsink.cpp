@@ -1,5 +1,6 @@
 #include "messageboxsink.h"
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,7 +15,8 @@ QString applicationTitle()
 
 namespace {
 
-// Centred on the screen, not over whichever window happens to be active.
+// Centred on the screen, not over whichever window happens to be active, with its button in the
+// middle of the row whatever the style would do.
 class CentredMessageBox : public QMessageBox
 {
 public:
@@ -23,37 +25,55 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        centreButtons();
         QMessageBox::showEvent(event);
         centreOnScreen(*this);
     }
+
+private:
+    void centreButtons()
+    {
+        if (auto* row = findChild<QDialogButtonBox*>())
+            row->setCenterButtons(true);
+    }
 };
 
-void showBox(
+std::unique_ptr<QMessageBox> makeBox(
     QMessageBox::Icon icon, const QString& caption, const QString& text, const QString& buttonText, bool escapeCloses)
 {
-    CentredMessageBox box(icon, caption, text, QMessageBox::NoButton);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* button = box.addButton(buttonText, QMessageBox::AcceptRole);
-    box.setDefaultButton(button);
+    auto box = std::make_unique<CentredMessageBox>(icon, caption, text, QMessageBox::NoButton);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* button = box->addButton(buttonText, QMessageBox::AcceptRole);
+    box->setDefaultButton(button);
     if (escapeCloses)
-        box.setEscapeButton(button);
-    box.exec();
+        box->setEscapeButton(button);
+    return box;
 }
 
 } // namespace
 
-void MessageBoxSink::showMessage(const QString& text, MessageKind kind, MessageButtons buttons)
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, MessageKind kind, MessageButtons buttons)
 {
     const bool warning = kind == MessageKind::Warning;
     const bool ok = buttons == MessageButtons::Ok;
-    showBox(warning ? QMessageBox::Warning : QMessageBox::Information,
+    return makeBox(warning ? QMessageBox::Warning : QMessageBox::Information,
         warning ? QStringLiteral("警告") : QStringLiteral("情報"), text,
         ok ? QStringLiteral("OK") : QStringLiteral("はい(&Y)"), ok);
 }
 
+std::unique_ptr<QMessageBox> makeErrorReportBox(const QString& text)
+{
+    return makeBox(QMessageBox::Critical, applicationTitle(), text, QStringLiteral("OK"), true);
+}
+
+void MessageBoxSink::showMessage(const QString& text, MessageKind kind, MessageButtons buttons)
+{
+    makeMessageBox(text, kind, buttons)->exec();
+}
+
 void MessageBoxSink::showErrorReport(const QString& text)
 {
-    showBox(QMessageBox::Critical, applicationTitle(), text, QStringLiteral("OK"), true);
+    makeErrorReportBox(text)->exec();
 }
 
 } // namespace orvinet
