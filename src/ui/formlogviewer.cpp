@@ -127,7 +127,9 @@ void TformLogViewer::showPendingLines()
     // The view follows new lines while it shows the end; a user reading further up stays there.
     QScrollBar* bar = memo->verticalScrollBar();
     const bool followEnd = bar->value() == bar->maximum();
-    if (memo->document()->isEmpty()) {
+    // The first line of the log takes the memo's own empty line; later ones, empty ones too,
+    // each start a line of their own.
+    if (m_shownLines == 0 && memo->document()->isEmpty()) {
         memo->setPlainText(pending);
     } else {
         QTextCursor end(memo->document());

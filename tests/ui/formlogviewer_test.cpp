@@ -60,6 +60,17 @@ TEST_F(LogViewerTest, ClearingAtTheStartOfARunLeavesOnlyTheNewRunsLines)
     EXPECT_EQ(shown(viewer), "second run\n\nlast");
 }
 
+TEST_F(LogViewerTest, AnEmptyFirstLineIsShownAsALine)
+{
+    TformLogViewer viewer(sink);
+    viewer.show();
+    viewer.appendLogLine(QString());
+    EXPECT_EQ(shown(viewer), "");
+    viewer.appendLogLine(QStringLiteral("second"));
+    EXPECT_EQ(shown(viewer), "\nsecond");
+    EXPECT_EQ(viewer.controls().memoLog->document()->blockCount(), 2);
+}
+
 TEST_F(LogViewerTest, LinesAppendedWhileHiddenShowWhenItOpens)
 {
     TformLogViewer viewer(sink);
