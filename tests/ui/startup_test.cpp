@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 
 #include "mainwindowtestsupport.h"
 #include "ui/formsplash.h"
@@ -58,6 +59,42 @@ TEST_F(MainWindowTest, FirstStartCreatesTheStoreAndShowsTheDefaultsCentred)
     EXPECT_EQ(frame.left(), std::max(0, (screen.width() - frame.width()) / 2));
     EXPECT_EQ(frame.top(), std::max(0, (screen.height() - frame.height()) / 2));
     EXPECT_EQ(formMain->centralWidget()->size(), QSize(575, 409));
+}
+
+// Every window stores its whole list at the first exit, each value as text.
+TEST_F(MainWindowTest, AFirstExitStoresEveryValueOfTheThreeWindows)
+{
+    startProgram();
+    stopProgram();
+
+    QSettings file(storePath(), QSettings::IniFormat);
+    EXPECT_EQ(file.childGroups(), (QStringList { "formHTML", "formLogViewer", "formMain" }));
+    const std::pair<const char*, QStringList> sections[] = {
+        { "formMain",
+            { "Left", "Top", "Width", "Height", "Preamble", "Postamble", "ThumDirName", "Drive", "Directory", "ThumbX",
+                "ThumbY", "Warning", "IgnoreX", "IgnoreY" } },
+        { "formHTML",
+            { "Left", "Top", "Width", "Height", "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
+                "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption",
+                "ImgHTML", "Header", "Footer", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder",
+                "NewPage", "NoAlt", "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo",
+                "DateAndTime" } },
+        { "formLogViewer", { "Left", "Top", "Width", "Height" } },
+    };
+    for (const auto& [section, names] : sections) {
+        file.beginGroup(QString::fromLatin1(section));
+        QStringList expected = names;
+        expected.sort();
+        QStringList stored = file.childKeys();
+        stored.sort();
+        EXPECT_EQ(stored, expected) << section;
+        for (const QString& name : stored)
+            EXPECT_EQ(file.value(name).metaType().id(), QMetaType::QString) << section << ' ' << name.toStdString();
+        file.endGroup();
+    }
+    EXPECT_EQ(file.value(QStringLiteral("formLogViewer/Width")).toString(), QStringLiteral("600"));
+    EXPECT_EQ(file.value(QStringLiteral("formLogViewer/Height")).toString(), QStringLiteral("480"));
+    EXPECT_TRUE(sink.errorReports.empty());
 }
 
 TEST_F(MainWindowTest, ASecondStartRestoresWhatTheFirstStored)
