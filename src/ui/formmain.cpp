@@ -37,6 +37,7 @@
 #include "settings/integerconversion.h"
 #include "settings/messagesink.h"
 #include "settings/paths.h"
+#include "settings/thumbnailbox.h"
 #include "settings/sectionedoptions.h"
 #include "settings/settingsstore.h"
 
@@ -48,8 +49,6 @@ constexpr int ClientWidth = 575;
 constexpr int ClientHeight = 409;
 constexpr int StatusBarHeight = 22;
 constexpr int EditHeight = 21;
-constexpr int SizeBoxMinimum = 32;
-constexpr int SizeBoxMaximum = 200;
 
 QString settingsKey()
 {
@@ -504,22 +503,13 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event)
 
 bool TformMain::sizeBoxAccepted(QLineEdit* box)
 {
-    const qint32 value = parseInteger(box->text());
-    if (value > SizeBoxMaximum) {
-        m_messages.showMessage(
-            QStringLiteral("200以下の数値は設定できません！"), MessageKind::Warning, MessageButtons::Yes);
-        box->setFocus();
-        box->setText(QString::number(SizeBoxMaximum));
-        return false;
-    }
-    if (value < SizeBoxMinimum) {
-        m_messages.showMessage(
-            QStringLiteral("32以上の数値を入れてください！"), MessageKind::Warning, MessageButtons::Yes);
-        box->setFocus();
-        box->setText(QString::number(SizeBoxMinimum));
-        return false;
-    }
-    return true;
+    const auto refusal = thumbnailSideRefusal(parseInteger(box->text()));
+    if (!refusal)
+        return true;
+    m_messages.showMessage(refusal->message, MessageKind::Warning, MessageButtons::Yes);
+    box->setFocus();
+    box->setText(QString::number(refusal->replacement));
+    return false;
 }
 
 void TformMain::editSizeXExit()
