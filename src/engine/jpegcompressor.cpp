@@ -5,18 +5,31 @@
 
 namespace orvinet {
 
+namespace {
+
+// setjmp lives in a function of its own whose only local is its argument, so nothing the
+// optimiser keeps in a register can be lost when a fatal error jumps back.
+bool startCompressor(Compressor* const compressor)
+{
+    if (setjmp(compressor->trap.jump))
+        return false;
+    jpeg_create_compress(&compressor->info);
+    jpeg_mem_dest(&compressor->info, &compressor->output, &compressor->outputSize);
+    return true;
+}
+
+} // namespace
+
 Compressor* openCompressor()
 {
     auto* compressor = static_cast<Compressor*>(std::calloc(1, sizeof(Compressor)));
     if (!compressor)
         return nullptr;
     compressor->info.err = installErrorTrap(compressor->trap);
-    if (setjmp(compressor->trap.jump)) {
+    if (!startCompressor(compressor)) {
         closeCompressor(compressor);
         return nullptr;
     }
-    jpeg_create_compress(&compressor->info);
-    jpeg_mem_dest(&compressor->info, &compressor->output, &compressor->outputSize);
     return compressor;
 }
 

@@ -7,21 +7,34 @@
 
 namespace orvinet {
 
+namespace {
+
+// setjmp lives in a function of its own whose only local is its argument, so nothing the
+// optimiser keeps in a register can be lost when a fatal error jumps back.
+bool startDecompressor(Decompressor* const decompressor, const QByteArray& data)
+{
+    if (setjmp(decompressor->trap.jump))
+        return false;
+    jpeg_create_decompress(&decompressor->info);
+    decompressor->info.mem->max_memory_to_use = kMaxDecoderMemory;
+    jpeg_mem_src(&decompressor->info, reinterpret_cast<const unsigned char*>(data.constData()),
+        static_cast<unsigned long>(data.size()));
+    return true;
+}
+
+} // namespace
+
 Decompressor* openDecompressor(const QByteArray& data)
 {
     auto* decompressor = static_cast<Decompressor*>(std::calloc(1, sizeof(Decompressor)));
     if (!decompressor)
         return nullptr;
     decompressor->info.err = installErrorTrap(decompressor->trap);
-    if (setjmp(decompressor->trap.jump)) {
+    if (!startDecompressor(decompressor, data)) {
         jpeg_destroy_decompress(&decompressor->info);
         std::free(decompressor);
         return nullptr;
     }
-    jpeg_create_decompress(&decompressor->info);
-    decompressor->info.mem->max_memory_to_use = kMaxDecoderMemory;
-    jpeg_mem_src(&decompressor->info, reinterpret_cast<const unsigned char*>(data.constData()),
-        static_cast<unsigned long>(data.size()));
     return decompressor;
 }
 
