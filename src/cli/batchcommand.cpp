@@ -82,8 +82,10 @@ BatchExit runBatchCommand(const QStringList& arguments)
     if (request.version) {
         printText(stdout,
             QStringLiteral("orvinet-batch (%1) %2\n%3\nFile version %4\n%5")
-                .arg(ReadVersionString(QStringLiteral("ProductName")), ReadVersionString(QStringLiteral("ProductVersion")),
-                    ReadVersionString(QStringLiteral("FileDescription")), ReadVersionString(QStringLiteral("FileVersion")),
+                .arg(ReadVersionString(QStringLiteral("ProductName")),
+                    ReadVersionString(QStringLiteral("ProductVersion")),
+                    ReadVersionString(QStringLiteral("FileDescription")),
+                    ReadVersionString(QStringLiteral("FileVersion")),
                     ReadVersionString(QStringLiteral("LegalCopyright"))));
         return BatchExit::Done;
     }

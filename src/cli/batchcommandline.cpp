@@ -16,7 +16,8 @@ BatchParse usageError(const QString& message)
 QString batchUsage()
 {
     return QStringLiteral(
-        "Usage: orvinet-batch [--thumbnail-folder DIR] [--no-html] [--set NAME=VALUE]... [--quiet] SOURCE_FOLDER [FILE]...\n"
+        "Usage: orvinet-batch [--thumbnail-folder DIR] [--no-html] [--set NAME=VALUE]... [--quiet] SOURCE_FOLDER "
+        "[FILE]...\n"
         "\n"
         "Makes thumbnails of the JPEG pictures of SOURCE_FOLDER (all of them, or the FILEs named) and,\n"
         "unless --no-html is given, an HTML catalog in SOURCE_FOLDER.\n"

@@ -53,8 +53,7 @@ Conversion::Conversion(RunReporter& reporter, MessageSink& messages, const Optio
     , m_options(options)
     , m_preview(preview)
     , m_catalog(catalog)
-{
-}
+{ }
 
 RunEnd Conversion::run()
 {
@@ -135,7 +134,8 @@ RunEnd Conversion::run()
     r.appendLogLine(QStringLiteral("Number of Files : %1").arg(run.entryCount));
     r.appendLogLine(QStringLiteral("Number of Selected Files : %1").arg(run.selectedCount));
     if (run.catalogOn) {
-        r.appendLogLine(run.multiPage ? QStringLiteral("Page Mode: Multi Page") : QStringLiteral("Page Mode: Single Page"));
+        r.appendLogLine(
+            run.multiPage ? QStringLiteral("Page Mode: Multi Page") : QStringLiteral("Page Mode: Single Page"));
         r.appendLogLine(QStringLiteral("Column : %1").arg(run.columns));
         if (run.multiPage) {
             r.appendLogLine(QStringLiteral("Row : %1").arg(run.rows));
@@ -153,8 +153,8 @@ RunEnd Conversion::run()
 
             if (run.catalogOn) {
                 run.pageNumber = qint32((qint64(run.met) + run.perPage - 1) / run.perPage);
-                const bool due = run.multiPage ? run.pageNumber != run.openPage
-                                               : run.pageNumber == 1 && run.openPage == -1;
+                const bool due
+                    = run.multiPage ? run.pageNumber != run.openPage : run.pageNumber == 1 && run.openPage == -1;
                 if (due) {
                     m_catalog->openCatalogPage(run);
                     run.openPage = run.pageNumber;
@@ -164,7 +164,8 @@ RunEnd Conversion::run()
             }
 
             r.setProgressPosition(run.met);
-            r.setStatusText(QStringLiteral("Converting (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(picture.fileName));
+            r.setStatusText(
+                QStringLiteral("Converting (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(picture.fileName));
 
             if (m_preview.LoadAndPreview(picture.picturePath)) {
                 picture.sourceWidth = m_preview.pictureWidth();
@@ -185,7 +186,8 @@ RunEnd Conversion::run()
                 } else {
                     r.appendLogLine(tooSmallLogLine(picture.picturePath, picture.sourceWidth, picture.sourceHeight));
                     if (m_options.flag("Warning"))
-                        m_messages.showMessage(tooSmallMessage(picture.fileName, picture.sourceWidth, picture.sourceHeight),
+                        m_messages.showMessage(
+                            tooSmallMessage(picture.fileName, picture.sourceWidth, picture.sourceHeight),
                             MessageKind::Information, MessageButtons::Yes);
                     if (run.catalogOn)
                         m_catalog->writeThumbnailCell(run, nullptr);

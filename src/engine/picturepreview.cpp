@@ -37,8 +37,7 @@ PicturePreview::PicturePreview(RunReporter& reporter, MessageSink& messages, con
     : m_reporter(reporter)
     , m_messages(messages)
     , m_options(options)
-{
-}
+{ }
 
 PicturePreview::~PicturePreview() = default;
 
@@ -96,10 +95,11 @@ bool PicturePreview::LoadAndPreview(const QString& path)
         failure = Failure::Draw;
     }
 
-    m_reporter.appendLogLine(path + (failure == Failure::Load ? QStringLiteral(" is corrupt.")
-                                                              : QStringLiteral(" ファイルが壊れています！")));
+    m_reporter.appendLogLine(path
+        + (failure == Failure::Load ? QStringLiteral(" is corrupt.") : QStringLiteral(" ファイルが壊れています！")));
     if (m_options.flag("Warning"))
-        m_messages.showMessage(path + QStringLiteral(" ファイルが壊れています！"), MessageKind::Warning, MessageButtons::Ok);
+        m_messages.showMessage(
+            path + QStringLiteral(" ファイルが壊れています！"), MessageKind::Warning, MessageButtons::Ok);
     return false;
 }
 
@@ -151,8 +151,9 @@ bool PicturePreview::takeRemembered(const QString& path)
         return false;
     // The thumbnail's own encoding is decoded for the preview; the file written is that same
     // encoding, byte for byte what encoding the rendered raster gives.
-    std::optional<Raster> raster = renderThumbnail(
-        LoadedPicture { entry.thumbnailJpeg, entry.thumbWidth, entry.thumbHeight }, entry.thumbWidth, entry.thumbHeight);
+    std::optional<Raster> raster
+        = renderThumbnail(LoadedPicture { entry.thumbnailJpeg, entry.thumbWidth, entry.thumbHeight }, entry.thumbWidth,
+            entry.thumbHeight);
     if (!raster)
         return false;
     m_pictureWidth = entry.pictureWidth;

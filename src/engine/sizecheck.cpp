@@ -41,8 +41,8 @@ void CheckPictureSizes(ConversionRun& run, RunReporter& reporter, MessageSink& m
             } else {
                 reporter.appendLogLine(picturePath + QStringLiteral(" is corrupt."));
                 if (options.flag("Warning"))
-                    messages.showMessage(fileName + QStringLiteral("\nファイルが壊れています！"), MessageKind::Information,
-                        MessageButtons::Yes);
+                    messages.showMessage(fileName + QStringLiteral("\nファイルが壊れています！"),
+                        MessageKind::Information, MessageButtons::Yes);
                 reporter.deselectEntry(position);
             }
         }

@@ -27,8 +27,7 @@ void reportGeneralError(MessageSink& sink, const QString& message);
 
 // Runs one handler; an error that escapes it ends the handler and becomes the general error
 // report. Returns false when the handler was ended that way.
-template <typename Handler>
-bool runReportingErrors(MessageSink& sink, Handler&& handler);
+template <typename Handler> bool runReportingErrors(MessageSink& sink, Handler&& handler);
 
 } // namespace orvinet
 

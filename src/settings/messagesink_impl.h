@@ -7,8 +7,7 @@
 
 namespace orvinet {
 
-template <typename Handler>
-bool runReportingErrors(MessageSink& sink, Handler&& handler)
+template <typename Handler> bool runReportingErrors(MessageSink& sink, Handler&& handler)
 {
     try {
         handler();

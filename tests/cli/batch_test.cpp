@@ -88,7 +88,8 @@ TEST_F(BatchCommand, SettingsComeFromTheStoreAndSetOverridesThem)
     EXPECT_EQ(test::inspectJpeg(dir.readFile(u"photos/s_a.jpg"_qs)).width, 100);
     EXPECT_FALSE(QFileInfo::exists(source + u"/index.html"_qs));
 
-    outcome = run({ u"--no-html"_qs, u"--set"_qs, u"ThumbX=64"_qs, u"--set"_qs, u"Preamble=t_"_qs, source, u"a.jpg"_qs });
+    outcome
+        = run({ u"--no-html"_qs, u"--set"_qs, u"ThumbX=64"_qs, u"--set"_qs, u"Preamble=t_"_qs, source, u"a.jpg"_qs });
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_EQ(test::inspectJpeg(dir.readFile(u"photos/t_a.jpg"_qs)).width, 64);
     EXPECT_EQ(dir.readFile(u"config/Dorlesk_Mivra.ini"_qs), stored);

@@ -45,7 +45,11 @@ public:
     }
     void writeThumbnailCell(ConversionRun& run, const PictureValues* picture) override
     {
-        calls.append(picture ? QStringLiteral("cell %1 %2 %3x%4").arg(run.met).arg(picture->thumbName).arg(picture->thumbWidth).arg(picture->thumbHeight)
+        calls.append(picture ? QStringLiteral("cell %1 %2 %3x%4")
+                                   .arg(run.met)
+                                   .arg(picture->thumbName)
+                                   .arg(picture->thumbWidth)
+                                   .arg(picture->thumbHeight)
                              : QStringLiteral("cell %1 empty").arg(run.met));
     }
     void writePicturePage(ConversionRun& run, const PictureValues& picture) override
@@ -107,7 +111,8 @@ TEST_F(ConversionTest, SameFolderWithoutPrefixOrSuffixIsRefusedBeforeAnythingHap
         reporter.thumbnailFolder = thumbnailFolder;
         EXPECT_EQ(run(), RunEnd::Early);
         ASSERT_EQ(sink.boxes.size(), 1u) << thumbnailFolder.toStdString();
-        EXPECT_EQ(sink.boxes[0], (Box { u"元画像とサムネイルの名前が同じです！"_qs, MessageKind::Warning, MessageButtons::Ok }));
+        EXPECT_EQ(sink.boxes[0],
+            (Box { u"元画像とサムネイルの名前が同じです！"_qs, MessageKind::Warning, MessageButtons::Ok }));
     }
     EXPECT_EQ(reporter.clearCount, 0);
     EXPECT_EQ(reporter.log, QStringList { u"previous run"_qs });
@@ -147,8 +152,10 @@ TEST_F(ConversionTest, CatalogOffLogsSkipsAndNamesThumbnails)
             p + u"zero.jpg ファイルが壊れています！"_qs }));
     // Warnings are off: only the run's own box for each picture that failed.
     EXPECT_EQ(sink.boxes,
-        (std::vector<Box> { { u"予期せぬエラーです！ File name is "_qs + p + u"text.jpg"_qs, MessageKind::Warning, MessageButtons::Ok },
-            { u"予期せぬエラーです！ File name is "_qs + p + u"zero.jpg"_qs, MessageKind::Warning, MessageButtons::Ok } }));
+        (std::vector<Box> {
+            { u"予期せぬエラーです！ File name is "_qs + p + u"text.jpg"_qs, MessageKind::Warning, MessageButtons::Ok },
+            { u"予期せぬエラーです！ File name is "_qs + p + u"zero.jpg"_qs, MessageKind::Warning,
+                MessageButtons::Ok } }));
     EXPECT_TRUE(catalog.calls.isEmpty());
 
     EXPECT_TRUE(QFileInfo::exists(p + u"_photo.jpg"_qs));
@@ -180,10 +187,11 @@ TEST_F(ConversionTest, WarningsShowTheLoaderAndTooSmallBoxes)
     run();
     const QString p = dir.path() + u'/';
     EXPECT_EQ(sink.boxes,
-        (std::vector<Box> {
-            { u"small.jpg\n画像のサイズが小さすぎます！\nX=20 , Y=10"_qs, MessageKind::Information, MessageButtons::Yes },
+        (std::vector<Box> { { u"small.jpg\n画像のサイズが小さすぎます！\nX=20 , Y=10"_qs, MessageKind::Information,
+                                MessageButtons::Yes },
             { p + u"text.jpg ファイルが壊れています！"_qs, MessageKind::Warning, MessageButtons::Ok },
-            { u"予期せぬエラーです！ File name is "_qs + p + u"text.jpg"_qs, MessageKind::Warning, MessageButtons::Ok } }));
+            { u"予期せぬエラーです！ File name is "_qs + p + u"text.jpg"_qs, MessageKind::Warning,
+                MessageButtons::Ok } }));
 }
 
 TEST_F(ConversionTest, SizeCheckDeselectsAndTheCatalogCountsWhatIsLeft)
@@ -268,8 +276,9 @@ TEST_F(ConversionTest, MultiPageOpensAndClosesPagesOnTheCount)
     EXPECT_TRUE(reporter.log.contains(u"Footer block. Count=20"_qs));
     const QStringList header = reporter.log.mid(reporter.log.indexOf(u"***** Conversion Log *****"_qs), 7);
     EXPECT_EQ(header,
-        (QStringList { u"***** Conversion Log *****"_qs, u"Number of Files : 25"_qs, u"Number of Selected Files : 25"_qs,
-            u"Page Mode: Multi Page"_qs, u"Column : 5"_qs, u"Row : 4"_qs, u"Number of Page : 2"_qs }));
+        (QStringList { u"***** Conversion Log *****"_qs, u"Number of Files : 25"_qs,
+            u"Number of Selected Files : 25"_qs, u"Page Mode: Multi Page"_qs, u"Column : 5"_qs, u"Row : 4"_qs,
+            u"Number of Page : 2"_qs }));
 }
 
 TEST_F(ConversionTest, PicturePagesNeedTheCatalog)
@@ -313,7 +322,9 @@ TEST_F(ConversionTest, APictureChangedAfterTheCheckIsDecodedAgain)
     dir.writeFile(u"a.jpg"_qs, picture(64, 48));
     listAndSelectAll();
     reporter.thumbnailFolder = dir.makeDir(u"nails"_qs);
-    const QByteArray replacement = test::encodeJpeg(test::rgbPixels(640, 480, [](int, int) { return test::Rgb { 10, 200, 30 }; }));
+    const QByteArray replacement = test::encodeJpeg(test::rgbPixels(640, 480, [](int, int) {
+        return test::Rgb { 10, 200, 30 };
+    }));
     reporter.onEvents = [&](int turn) {
         if (turn == 1)
             dir.writeFile(u"a.jpg"_qs, replacement);
@@ -390,7 +401,8 @@ TEST_F(ConversionTest, APictureRewrittenWhileTheCheckReadsItIsDecodedAgain)
 TEST_F(ConversionTest, ReusedRenderingsWriteTheSameBytes)
 {
     dir.writeFile(u"a.jpg"_qs, picture(640, 480));
-    dir.writeFile(u"b.jpg"_qs, test::encodeJpeg(test::greyPixels(300, 500, [](int x, int y) { return std::uint8_t(x ^ y); })));
+    dir.writeFile(
+        u"b.jpg"_qs, test::encodeJpeg(test::greyPixels(300, 500, [](int x, int y) { return std::uint8_t(x ^ y); })));
     listAndSelectAll();
     run(true);
     const QByteArray withCatalog = dir.readFile(u"_a.jpg"_qs) + dir.readFile(u"_b.jpg"_qs);
@@ -427,7 +439,9 @@ struct LayoutCase
     const char16_t* row;
 };
 
-class BadLayout : public ConversionTest, public ::testing::WithParamInterface<LayoutCase> { };
+class BadLayout : public ConversionTest, public ::testing::WithParamInterface<LayoutCase>
+{
+};
 
 // A column or row count the catalog cannot divide by ends the run before its header.
 TEST_P(BadLayout, EndsTheRunBeforeTheHeader)

@@ -19,7 +19,9 @@ void PrintTo(const ParseCase& c, std::ostream* os)
     *os << '"' << QString::fromUtf16(c.text).toStdString() << '"';
 }
 
-class IntegerConversion : public ::testing::TestWithParam<ParseCase> { };
+class IntegerConversion : public ::testing::TestWithParam<ParseCase>
+{
+};
 
 TEST_P(IntegerConversion, ParsesOrRefuses)
 {

@@ -23,7 +23,7 @@ TEST(GeneralErrorReport, FullStopFollowsCharactersThatSortAfterTheDot)
 TEST(GeneralErrorReport, HandlerErrorsBecomeOneReport)
 {
     test::RecordingMessageSink sink;
-    EXPECT_TRUE(runReportingErrors(sink, [] { }));
+    EXPECT_TRUE(runReportingErrors(sink, [] {}));
     EXPECT_FALSE(runReportingErrors(sink, [] { throw Error(u"範囲ﾁｪｯｸｴﾗｰ"_qs); }));
     EXPECT_FALSE(runReportingErrors(sink, [] { throw std::runtime_error("boom"); }));
     ASSERT_EQ(sink.errorReports.size(), 2u);

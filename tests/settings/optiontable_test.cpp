@@ -17,12 +17,27 @@ TEST(OptionTable, DefaultsOfAFirstStart)
 {
     const MapOptionsSource options;
     const std::pair<const char*, QString> expected[] = {
-        { "ThumbX", u"160"_qs }, { "ThumbY", u"120"_qs }, { "ThumDirName", u"nailes"_qs }, { "Preamble", u"_"_qs },
-        { "Postamble", QString() }, { "Directory", QDir::homePath() }, { "IgnoreX", u"200"_qs },
-        { "IgnoreY", u"200"_qs }, { "Warning", u"0"_qs }, { "Title", u"JPEG File Catalog"_qs },
-        { "Column", u"5"_qs }, { "Row", u"4"_qs }, { "SingleMultiPage", u"0"_qs }, { "IndexName", u"index"_qs },
-        { "IndexExt", u"html"_qs }, { "NameInfo", u"1"_qs }, { "DateAndTime", u"1"_qs }, { "CreateImgHTML", u"0"_qs },
-        { "PageNum", u"0"_qs }, { "FileSizeInfo", u"0"_qs }, { "HEADBlock", QString() },
+        { "ThumbX", u"160"_qs },
+        { "ThumbY", u"120"_qs },
+        { "ThumDirName", u"nailes"_qs },
+        { "Preamble", u"_"_qs },
+        { "Postamble", QString() },
+        { "Directory", QDir::homePath() },
+        { "IgnoreX", u"200"_qs },
+        { "IgnoreY", u"200"_qs },
+        { "Warning", u"0"_qs },
+        { "Title", u"JPEG File Catalog"_qs },
+        { "Column", u"5"_qs },
+        { "Row", u"4"_qs },
+        { "SingleMultiPage", u"0"_qs },
+        { "IndexName", u"index"_qs },
+        { "IndexExt", u"html"_qs },
+        { "NameInfo", u"1"_qs },
+        { "DateAndTime", u"1"_qs },
+        { "CreateImgHTML", u"0"_qs },
+        { "PageNum", u"0"_qs },
+        { "FileSizeInfo", u"0"_qs },
+        { "HEADBlock", QString() },
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(options.text(name), value) << name;
