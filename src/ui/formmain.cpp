@@ -623,10 +623,12 @@ void TformMain::menuFileSaveClick()
 
 void TformMain::setRunControlsEnabled(bool enabled)
 {
-    // The run's folders, its list and its thumbnail box stay as they were when it started.
+    // The run's folders, its list, its thumbnail box and its thumbnail names stay as they were
+    // when it started: a prefix and suffix emptied in the middle of a run into the source folder
+    // would name thumbnails after other pictures of the folder and replace them.
     for (QWidget* control : std::initializer_list<QWidget*> { m_ui.drivecomboboxOriginal, m_ui.directorylistboxOriginal,
              m_ui.filelistboxOriginal, m_ui.bitbtnAll, m_ui.directorylistboxThumbnail, m_ui.MakeSubDir, m_ui.editSizeX,
-             m_ui.editSizeY, m_ui.bitbtnSave })
+             m_ui.editSizeY, m_ui.editPreamble, m_ui.editPostamble, m_ui.bitbtnSave })
         control->setEnabled(enabled);
     m_ui.menuFileSelectAll->setEnabled(enabled);
     m_ui.menuFileSave->setEnabled(enabled);

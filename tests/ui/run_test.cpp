@@ -160,7 +160,7 @@ TEST_F(RunTest, ASecondStartAndTheFolderControlsAreLockedWhileARunGoesOn)
         EXPECT_TRUE(formMain->isRunning());
         for (QWidget* control : std::initializer_list<QWidget*> { ui().drivecomboboxOriginal, sourceFolders(),
                  sourceFiles(), ui().bitbtnAll, thumbnailFolders(), ui().MakeSubDir, ui().bitbtnSave, ui().editSizeX,
-                 ui().editSizeY }) {
+                 ui().editSizeY, ui().editPreamble, ui().editPostamble }) {
             if (!control->isEnabled())
                 lockedWhileRunning.append(
                     control->objectName().isEmpty() ? control->metaObject()->className() : control->objectName());
@@ -179,14 +179,15 @@ TEST_F(RunTest, ASecondStartAndTheFolderControlsAreLockedWhileARunGoesOn)
     ui().bitbtnSave->click();
 
     EXPECT_EQ(ended.count(), 1) << "exactly one run";
-    EXPECT_EQ(lockedWhileRunning.size(), 9) << lockedWhileRunning.join(u',').toStdString();
+    EXPECT_EQ(lockedWhileRunning.size(), 11) << lockedWhileRunning.join(u',').toStdString();
     EXPECT_EQ(formLogViewer->logLines().count(QStringLiteral("***** Conversion Log *****")), 1);
     EXPECT_EQ(thumbnailsOnDisk(pictures), (QStringList { "_a.jpg", "_b.jpg", "_c.jpg" }));
     EXPECT_EQ(sourceFolders()->directory(), pictures);
     EXPECT_FALSE(QFileInfo::exists(pictures + QStringLiteral("/nails/nailes")));
     EXPECT_TRUE(sink.boxes.empty());
-    for (QWidget* control : std::initializer_list<QWidget*> { sourceFolders(), sourceFiles(), thumbnailFolders(),
-             ui().MakeSubDir, ui().bitbtnSave, ui().bitbtnAll, ui().drivecomboboxOriginal })
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { sourceFolders(), sourceFiles(), thumbnailFolders(), ui().MakeSubDir,
+            ui().bitbtnSave, ui().bitbtnAll, ui().drivecomboboxOriginal, ui().editPreamble, ui().editPostamble })
         EXPECT_TRUE(control->isEnabled());
     EXPECT_TRUE(ui().menuFileSave->isEnabled());
     EXPECT_FALSE(formMain->isRunning());
