@@ -34,13 +34,18 @@ QString pictureName(const QString& fileName)
     return fileName.left(std::max<qsizetype>(0, fileName.size() - 4)) + QStringLiteral(".html");
 }
 
+Error notACountError(const QString& text)
+{
+    return Error(QStringLiteral("'%1' は1以上の整数ではありません").arg(text));
+}
+
 // A column or row count the catalog can divide by.
 qint32 layoutCount(const OptionsSource& options, std::string_view name)
 {
     const QString text = options.text(name);
     const qint32 value = parseInteger(text);
     if (value < 1)
-        throw Error(QStringLiteral("'%1' は1以上の整数ではありません").arg(text));
+        throw notACountError(text);
     return value;
 }
 
@@ -120,7 +125,7 @@ RunEnd Conversion::run()
     run.rows = layoutCount(m_options, "Row");
     const qint64 perPage = qint64(run.columns) * run.rows;
     if (perPage > INT32_MAX)
-        throw Error(QStringLiteral("'%1' は1以上の整数ではありません").arg(m_options.text("Row")));
+        throw notACountError(m_options.text("Row"));
     run.perPage = qint32(perPage);
     run.multiPage = m_options.integer("SingleMultiPage") == 1;
     run.pageCount = qint32((qint64(run.selectedCount) + run.perPage - 1) / run.perPage);
