@@ -22,6 +22,7 @@
 #include "settings/optionssource.h"
 #include "settings/paths.h"
 #include "settings/thumbnailbox.h"
+#include "settings/thumbnailfolderrule.h"
 #include "settings/versioninfo.h"
 
 namespace orvinet {
@@ -50,21 +51,6 @@ BatchExit usage(const QString& message)
     printText(stderr, QStringLiteral("orvinet-batch: ") + message);
     printText(stderr, QStringLiteral("Try 'orvinet-batch --help'."));
     return BatchExit::UsageError;
-}
-
-// The thumbnail folder must be the source folder or a folder directly below it, as in the main window.
-QString thumbnailFolderRefusal(const QString& source, const QString& thumbnail)
-{
-    const QString s = canonicalFolder(source);
-    const QString t = canonicalFolder(thumbnail);
-    // Below the source folder by name, as the folder list shows a link there, or by where both lead.
-    if (s == t || QFileInfo(thumbnail).path() == source || canonicalFolder(QFileInfo(t).path()) == s)
-        return {};
-    const QString message = QStringLiteral("サムネイルのディレクトリは対象ディレクトリの直下でなければなりません！");
-    const QString prefix = s.endsWith(u'/') ? s : s + u'/';
-    if (t.startsWith(prefix))
-        return message;
-    return message + QStringLiteral("\n(") + source + QStringLiteral(").");
 }
 
 } // namespace
@@ -100,9 +86,8 @@ BatchExit runBatchCommand(const QStringList& arguments)
         if (!thumbnailInfo.isDir())
             return usage(QStringLiteral("'%1' is not a folder").arg(request.thumbnailFolder));
         thumbnailFolder = QDir::cleanPath(thumbnailInfo.absoluteFilePath());
-        const QString refusal = thumbnailFolderRefusal(sourceFolder, thumbnailFolder);
-        if (!refusal.isEmpty()) {
-            printText(stderr, QStringLiteral("警告: ") + refusal);
+        if (const auto refusal = thumbnailFolderRefusal(sourceFolder, thumbnailFolder)) {
+            printText(stderr, QStringLiteral("警告: ") + *refusal);
             return BatchExit::UsageError;
         }
     }

@@ -38,6 +38,7 @@
 #include "settings/messagesink.h"
 #include "settings/paths.h"
 #include "settings/thumbnailbox.h"
+#include "settings/thumbnailfolderrule.h"
 #include "settings/sectionedoptions.h"
 #include "settings/settingsstore.h"
 
@@ -562,21 +563,10 @@ void TformMain::directorylistboxThumbnailChange()
     handle([this] {
         const QString source = m_ui.directorylistboxOriginal->directory();
         const QString thumbnails = m_ui.directorylistboxThumbnail->directory();
-        // The same folder, however it is spelt, is always a place for thumbnails.
-        if (thumbnails == source || sameFolder(thumbnails, source))
+        const auto refusal = thumbnailFolderRefusal(source, thumbnails);
+        if (!refusal)
             return;
-        const QString message
-            = QStringLiteral("サムネイルのディレクトリは対象ディレクトリの直下でなければなりません！");
-        const QString prefix = source.endsWith(u'/') ? source : source + u'/';
-        if (thumbnails.startsWith(prefix)) {
-            const qsizetype levels = thumbnails.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts).size();
-            if (levels <= 1)
-                return;
-            m_messages.showMessage(message, MessageKind::Warning, MessageButtons::Ok);
-        } else {
-            m_messages.showMessage(message + QStringLiteral("\n(") + source + QStringLiteral(")."),
-                MessageKind::Warning, MessageButtons::Ok);
-        }
+        m_messages.showMessage(*refusal, MessageKind::Warning, MessageButtons::Ok);
         // Setting the list back raises this check again, which then accepts. A source folder
         // that has gone leaves the list where it is rather than asking again and again.
         if (m_ui.directorylistboxThumbnail->setDirectory(source))
