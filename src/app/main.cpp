@@ -1,11 +1,10 @@
 #include <QApplication>
 
+#include "app/programwindows.h"
 #include "ui/formmain.h"
-#include "ui/forms.h"
 #include "ui/formsplash.h"
 #include "ui/messageboxsink.h"
 #include "ui/pictures.h"
-#include "ui/programwindows.h"
 
 using namespace orvinet;
 
@@ -24,11 +23,11 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     MessageBoxSink messages;
-    createProgramWindows(messages);
-    QObject::connect(formMain, &TformMain::closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
-    formMain->show();
+    ProgramWindows program(messages);
+    QObject::connect(program.main(), &TformMain::closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+    program.main()->show();
     const int result = application.exec();
 
-    destroyProgramWindows(messages);
+    program.shutdown();
     return result;
 }

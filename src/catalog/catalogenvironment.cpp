@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "settings/globalvalues.h"
-
 namespace orvinet {
 
 namespace {
@@ -28,7 +26,6 @@ CatalogEnvironment CatalogEnvironment::forLocale(const QLocale& locale)
     environment.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
     environment.timeSeparator = timeSeparatorOf(locale);
     environment.thousandsSeparator = locale.groupSeparator();
-    environment.sourceFolderName = [] { return globals().SourceFolderName; };
     return environment;
 }
 

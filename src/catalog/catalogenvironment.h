@@ -8,8 +8,8 @@
 
 namespace orvinet {
 
-// What the catalog takes from the system besides the options: the clock, the regional
-// settings, and the source folder's own name. Tests put fixed values in its place.
+// What the catalog takes from the system besides the options and the run: the clock and the
+// regional settings. Tests put fixed values in their place.
 struct CatalogEnvironment
 {
     std::function<QDateTime()> now;
@@ -17,10 +17,8 @@ struct CatalogEnvironment
     QString shortDateFormat; // a QDate format pattern
     QString timeSeparator;
     QString thousandsSeparator;
-    // Read each time a page opens, since the main window sets it while the program runs.
-    std::function<QString()> sourceFolderName;
 
-    // The system's clock and regional settings, and the program-wide SourceFolderName.
+    // The system's clock and regional settings.
     static CatalogEnvironment system();
     // The same with another locale's regional settings.
     static CatalogEnvironment forLocale(const QLocale& locale);

@@ -18,7 +18,7 @@ HtmlCatalog::HtmlCatalog(const OptionsSource& options, CatalogEnvironment enviro
 
 HtmlCatalog::~HtmlCatalog() = default;
 
-void HtmlCatalog::openCatalogPage(ConversionRun& run)
+void HtmlCatalog::openCatalogPage(const ConversionRun& run)
 {
     m_page.reset();
     m_page = std::make_unique<PageFile>(joinPath(run.sourceFolder, catalogPageName(run, run.pageNumber)));
@@ -26,30 +26,31 @@ void HtmlCatalog::openCatalogPage(ConversionRun& run)
     if (run.multiPage)
         writeNavigation(*m_page, m_options, run, run.pageNumber, run.pageCount);
     writeTableStart(*m_page, m_options);
-    run.openPage = run.pageNumber;
-    run.firstRowPending = true;
+    m_openPage = run.pageNumber;
+    m_firstRowPending = true;
 }
 
-void HtmlCatalog::writeThumbnailCell(ConversionRun& run, const PictureValues* picture)
+void HtmlCatalog::writeThumbnailCell(const ConversionRun& run, const PictureValues* picture)
 {
-    orvinet::writeThumbnailCell(openPage(), m_options, run, picture, m_environment.thousandsSeparator);
+    orvinet::writeThumbnailCell(
+        openPage(), m_options, run, picture, m_environment.thousandsSeparator, m_firstRowPending);
 }
 
-void HtmlCatalog::writePicturePage(ConversionRun& run, const PictureValues& picture)
+void HtmlCatalog::writePicturePage(const ConversionRun& run, const PictureValues& picture)
 {
-    orvinet::writePicturePage(m_options, run, picture);
+    orvinet::writePicturePage(m_options, run, m_openPage, picture);
 }
 
-void HtmlCatalog::closePage(ConversionRun& run)
+void HtmlCatalog::closePage(const ConversionRun& run)
 {
     // A full page: the row end on its last position has just been written.
     endPage(run);
 }
 
-void HtmlCatalog::finishCatalog(ConversionRun& run)
+void HtmlCatalog::finishCatalog(const ConversionRun& run)
 {
     if (run.met % tableColumns(run) > 0)
-        endPartialRow(openPage(), run);
+        endPartialRow(openPage(), run, m_firstRowPending);
     endPage(run);
 }
 
@@ -62,7 +63,7 @@ PageFile& HtmlCatalog::openPage()
     return *m_page;
 }
 
-void HtmlCatalog::endPage(ConversionRun& run)
+void HtmlCatalog::endPage(const ConversionRun& run)
 {
     PageFile& file = openPage();
     writeTableEnd(file);

@@ -23,19 +23,22 @@ public:
     explicit HtmlCatalog(const OptionsSource& options, CatalogEnvironment environment = CatalogEnvironment::system());
     ~HtmlCatalog() override;
 
-    void openCatalogPage(ConversionRun& run) override;
-    void writeThumbnailCell(ConversionRun& run, const PictureValues* picture) override;
-    void writePicturePage(ConversionRun& run, const PictureValues& picture) override;
-    void closePage(ConversionRun& run) override;
-    void finishCatalog(ConversionRun& run) override;
+    void openCatalogPage(const ConversionRun& run) override;
+    void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override;
+    void writePicturePage(const ConversionRun& run, const PictureValues& picture) override;
+    void closePage(const ConversionRun& run) override;
+    void finishCatalog(const ConversionRun& run) override;
 
 private:
     PageFile& openPage();
-    void endPage(ConversionRun& run);
+    void endPage(const ConversionRun& run);
 
     const OptionsSource& m_options;
     CatalogEnvironment m_environment;
     std::unique_ptr<PageFile> m_page;
+    // The page state: which page is open, and whether its first row is still to end.
+    qint32 m_openPage = -1;
+    bool m_firstRowPending = false;
 };
 
 } // namespace orvinet

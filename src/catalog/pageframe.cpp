@@ -17,8 +17,8 @@ void writeOptionLines(PageFile& file, const OptionsSource& options, std::string_
 }
 
 // "<TITLE>" or "<H1>" with the title, followed by the folder's name when DirName is on.
-void writeTitleLine(PageFile& file, const OptionsSource& options, const CatalogEnvironment& environment,
-    QStringView startTag, QStringView endTag)
+void writeTitleLine(
+    PageFile& file, const OptionsSource& options, const ConversionRun& run, QStringView startTag, QStringView endTag)
 {
     const QString title = options.text("Title");
     const bool withFolderName = options.flag("DirName");
@@ -26,7 +26,7 @@ void writeTitleLine(PageFile& file, const OptionsSource& options, const CatalogE
     file.write(title);
     if (withFolderName) {
         file.write(u" ");
-        file.writeName(environment.sourceFolderName());
+        file.writeName(run.sourceFolderName);
     }
     file.writeLine(endTag);
 }
@@ -41,7 +41,7 @@ void writePageOpening(
     file.writeLine(u"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=x-sjis\">");
     file.writeLine(u"<META NAME=\"GENERATOR\" CONTENT=\"Orvinet 2.0J Win\">");
     writeOptionLines(file, options, "HEADBlock");
-    writeTitleLine(file, options, environment, u"<TITLE>", u"</TITLE>");
+    writeTitleLine(file, options, run, u"<TITLE>", u"</TITLE>");
     if (!run.maintainerEmail.isEmpty()) {
         file.write(u"<LINK REV=\"MADE\" HREF=\"mailto:");
         file.write(run.maintainerEmail);
@@ -60,7 +60,7 @@ void writePageOpening(
     writeOptionLines(file, options, "Header");
     if (options.flag("Centering"))
         file.writeLine(u"<CENTER>");
-    writeTitleLine(file, options, environment, u"<H1>", u"</H1>");
+    writeTitleLine(file, options, run, u"<H1>", u"</H1>");
     if (options.flag("DateAndTime")) {
         const QDateTime now = environment.now();
         file.write(u"<P>Last Update: ");

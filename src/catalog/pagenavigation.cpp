@@ -21,15 +21,20 @@ void writePageLink(PageFile& file, const ConversionRun& run, qint32 page, QStrin
 
 } // namespace
 
-QString catalogPageName(const ConversionRun& run, qint32 page)
+QString catalogPageName(const QString& indexName, const QString& indexExt, bool multiPage, qint32 page)
 {
-    QString name = run.indexName;
-    if (run.multiPage && page > 1)
+    QString name = indexName;
+    if (multiPage && page > 1)
         name += QString::number(page);
-    return name + u'.' + run.indexExt;
+    return name + u'.' + indexExt;
 }
 
-bool isCatalogPageName(const ConversionRun& run, QStringView name)
+QString catalogPageName(const ConversionRun& run, qint32 page)
+{
+    return catalogPageName(run.indexName, run.indexExt, run.multiPage, page);
+}
+
+bool isCatalogPageName(const ConversionRun& run, qint32 openPage, QStringView name)
 {
     if (name == catalogPageName(run, 1))
         return true;
@@ -43,7 +48,7 @@ bool isCatalogPageName(const ConversionRun& run, QStringView name)
     bool isNumber = false;
     const qint32 page = number.toInt(&isNumber);
     // Only the number as the page names spell it: "index02.html" is no page of the catalog.
-    return isNumber && page >= 2 && page <= std::max(run.pageCount, run.openPage) && QString::number(page) == number;
+    return isNumber && page >= 2 && page <= std::max(run.pageCount, openPage) && QString::number(page) == number;
 }
 
 void writeNavigation(

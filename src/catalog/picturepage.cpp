@@ -16,14 +16,15 @@ constexpr QStringView kMarkerLine = u"<!--**** IMAGE Insert ****-->";
 
 } // namespace
 
-void writePicturePage(const OptionsSource& options, const ConversionRun& run, const PictureValues& picture)
+void writePicturePage(
+    const OptionsSource& options, const ConversionRun& run, qint32 openPage, const PictureValues& picture)
 {
     const QStringList lines = splitOptionLines(options.text("ImgHTML"));
     const QString path = joinPath(run.sourceFolder, picture.pageName);
     // The picture "index.jpg" would have its page written into the catalog page "index.html"
     // while that is open, and "index2.jpg" over a page written before it or in place of one
     // to come: the catalog would be garbled or lose a page, with nothing said.
-    if (isCatalogPageName(run, picture.pageName))
+    if (isCatalogPageName(run, openPage, picture.pageName))
         throw Error(QStringLiteral("ファイル %1 はカタログのページなので上書きできません").arg(path));
     PageFile file(path);
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace orvinet {
 
 class OptionsSource;
@@ -8,6 +10,7 @@ struct PictureValues;
 
 // The picture's own page in the source folder: the ImgHTML template line by line, with the
 // picture line in place of the template line that follows each marker line.
-void writePicturePage(const OptionsSource& options, const ConversionRun& run, const PictureValues& picture);
+void writePicturePage(
+    const OptionsSource& options, const ConversionRun& run, qint32 openPage, const PictureValues& picture);
 
 } // namespace orvinet

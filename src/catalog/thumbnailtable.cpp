@@ -111,8 +111,8 @@ void writeTableStart(PageFile& file, const OptionsSource& options)
     writeStartTag(file, u"<TABLE", options.text("TABLEOption"));
 }
 
-void writeThumbnailCell(PageFile& file, const OptionsSource& options, ConversionRun& run, const PictureValues* picture,
-    const QString& thousandsSeparator)
+void writeThumbnailCell(PageFile& file, const OptionsSource& options, const ConversionRun& run,
+    const PictureValues* picture, const QString& thousandsSeparator, bool& firstRowPending)
 {
     const qint32 column = columnOf(run);
     if (column == 0)
@@ -121,20 +121,19 @@ void writeThumbnailCell(PageFile& file, const OptionsSource& options, Conversion
         writeCell(file, options, run, *picture, thousandsSeparator);
     if (column == tableColumns(run) - 1) {
         file.writeLine(u"</TR>");
-        run.firstRowPending = false;
+        firstRowPending = false;
     }
 }
 
-void endPartialRow(PageFile& file, ConversionRun& run)
+void endPartialRow(PageFile& file, const ConversionRun& run, bool firstRowPending)
 {
     // With no row ended yet the table has this row only, and its end shares the line of the
     // "</TABLE>" that follows.
-    if (run.firstRowPending) {
+    if (firstRowPending) {
         file.write(u"</TR>");
         return;
     }
-    run.padCount = tableColumns(run) - run.met % tableColumns(run);
-    writeEmptyCells(file, run.padCount);
+    writeEmptyCells(file, tableColumns(run) - run.met % tableColumns(run));
 }
 
 void writeEmptyCells(PageFile& file, qint32 count)

@@ -19,11 +19,12 @@ void writeTableStart(PageFile& file, const OptionsSource& options);
 
 // The row start that falls on the run's Met, the cell when the picture got a thumbnail
 // (picture is nullptr otherwise: its position stays empty), and the row end that falls on Met.
-void writeThumbnailCell(PageFile& file, const OptionsSource& options, ConversionRun& run, const PictureValues* picture,
-    const QString& thousandsSeparator);
+// firstRowPending, set when a page opens, is cleared by the page's first row end.
+void writeThumbnailCell(PageFile& file, const OptionsSource& options, const ConversionRun& run,
+    const PictureValues* picture, const QString& thousandsSeparator, bool& firstRowPending);
 
 // Ends a last row holding fewer than Columns positions.
-void endPartialRow(PageFile& file, ConversionRun& run);
+void endPartialRow(PageFile& file, const ConversionRun& run, bool firstRowPending);
 
 void writeEmptyCells(PageFile& file, qint32 count);
 

@@ -16,7 +16,7 @@
 #include "engine/conversion.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/picturepreview.h"
-#include "settings/globalvalues.h"
+#include "engine/runrequest.h"
 #include "settings/messagesink.h"
 #include "settings/optionsstore.h"
 #include "settings/optionssource.h"
@@ -92,19 +92,20 @@ BatchExit runBatchCommand(const QStringList& arguments)
         }
     }
 
-    const QStringList entries = listJpegFiles(sourceFolder);
-    std::vector<bool> selected(size_t(entries.size()), request.files.isEmpty());
+    RunRequest run;
+    run.sourceFolder = sourceFolder;
+    run.thumbnailFolder = thumbnailFolder;
+    run.entryNames = listJpegFiles(sourceFolder);
+    run.selected.assign(size_t(run.entryNames.size()), request.files.isEmpty());
     for (const QString& file : request.files) {
-        const qsizetype index = entries.indexOf(file);
+        const qsizetype index = run.entryNames.indexOf(file);
         if (index < 0)
             return usage(QStringLiteral("'%1' is not a JPEG file of %2").arg(file, sourceFolder));
-        selected[size_t(index)] = true;
+        run.selected[size_t(index)] = true;
     }
+    run.catalogOn = request.catalogOn;
 
-    globals().SourceFolderName = sourceFolderNameOf(sourceFolder);
-    const bool showProgress = !request.quiet && stderrIsTerminal();
-    TerminalReporter terminal(sourceFolder, thumbnailFolder, entries, selected, showProgress);
-    terminal.setCatalogSwitch(request.catalogOn);
+    TerminalReporter terminal(!request.quiet && stderrIsTerminal());
 
     MapOptionsSource options;
     PicturePreview preview(terminal, terminal, options);
@@ -124,7 +125,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
             }
         }
         Conversion conversion(terminal, terminal, options, preview, &catalog);
-        end = conversion.run();
+        end = conversion.run(run);
     });
     if (!finished)
         return BatchExit::RunAborted;

@@ -16,65 +16,32 @@ void writeLine(std::FILE* file, const QString& text)
 
 } // namespace
 
-TerminalReporter::TerminalReporter(QString sourceFolder, QString thumbnailFolder, QStringList entries,
-    std::vector<bool> selected, bool showProgress, std::FILE* out, std::FILE* err)
-    : m_sourceFolder(std::move(sourceFolder))
-    , m_thumbnailFolder(std::move(thumbnailFolder))
-    , m_entries(std::move(entries))
-    , m_selected(std::move(selected))
-    , m_showProgress(showProgress)
+TerminalReporter::TerminalReporter(bool showProgress, std::FILE* out, std::FILE* err)
+    : m_showProgress(showProgress)
     , m_out(out)
     , m_err(err)
-{
-    m_selected.resize(size_t(m_entries.size()), false);
-}
+{ }
 
-int TerminalReporter::sourceEntryCount() const
-{
-    return int(m_entries.size());
-}
-
-int TerminalReporter::sourceSelectedCount() const
-{
-    return int(std::count(m_selected.begin(), m_selected.end(), true));
-}
-
-bool TerminalReporter::isSourceEntrySelected(int index) const
-{
-    return index >= 0 && size_t(index) < m_selected.size() && m_selected[size_t(index)];
-}
-
-QString TerminalReporter::sourceEntryName(int index) const
-{
-    return m_entries.value(index);
-}
-
-void TerminalReporter::deselectEntry(int index)
-{
-    if (index >= 0 && size_t(index) < m_selected.size())
-        m_selected[size_t(index)] = false;
-}
-
-void TerminalReporter::appendLogLine(const QString& line)
+void TerminalReporter::logLine(const QString& line)
 {
     eraseStatusLine();
     writeLine(m_out, line);
     drawStatusLine();
 }
 
-void TerminalReporter::setProgressRange(int lower, int upper)
+void TerminalReporter::progressRange(int lower, int upper)
 {
     m_lower = lower;
     m_upper = upper;
 }
 
-void TerminalReporter::setProgressPosition(int position)
+void TerminalReporter::progress(int position)
 {
     m_position = position;
     drawStatusLine();
 }
 
-void TerminalReporter::setStatusText(const QString& text)
+void TerminalReporter::status(const QString& text)
 {
     m_status = text;
     if (text.isEmpty())

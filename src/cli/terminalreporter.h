@@ -1,45 +1,26 @@
 #pragma once
 
 #include <cstdio>
-#include <vector>
 
-#include <QStringList>
+#include <QString>
 
-#include "engine/runreporter.h"
+#include "engine/runobserver.h"
 #include "settings/messagesink.h"
 
 namespace orvinet {
 
-// The batch command's window: a fixed list of pictures, the work log on standard output and the
-// boxes on standard error. Status and progress are drawn on standard error only when it is a
-// terminal and the user did not ask for quiet.
-class TerminalReporter : public RunReporter, public MessageSink
+// The batch command's screen: the work log on standard output and the boxes on standard error.
+// Status and progress are drawn on standard error only when it is a terminal and the user did
+// not ask for quiet.
+class TerminalReporter : public RunObserver, public MessageSink
 {
 public:
-    TerminalReporter(QString sourceFolder, QString thumbnailFolder, QStringList entries, std::vector<bool> selected,
-        bool showProgress, std::FILE* out = stdout, std::FILE* err = stderr);
+    explicit TerminalReporter(bool showProgress, std::FILE* out = stdout, std::FILE* err = stderr);
 
-    int sourceEntryCount() const override;
-    int sourceSelectedCount() const override;
-    bool isSourceEntrySelected(int index) const override;
-    QString sourceEntryName(int index) const override;
-    void deselectEntry(int index) override;
-    QString sourceFolderPath() const override { return m_sourceFolder; }
-    QString thumbnailFolderPath() const override { return m_thumbnailFolder; }
-    bool catalogSwitchOn() const override { return m_catalogOn; }
-    void setCatalogSwitch(bool on) { m_catalogOn = on; }
-
-    void clearLog() override { }
-    void appendLogLine(const QString& line) override;
-    void setProgressRange(int lower, int upper) override;
-    void setProgressPosition(int position) override;
-    void setStatusText(const QString& text) override;
-    void setBusyCursor(bool) override { }
-    void showPreview(const Raster&) override { }
-    void hidePreview() override { }
-    void refreshFileLists() override { }
-    void enableBrowserButton() override { }
-    void processPendingEvents() override { }
+    void logLine(const QString& line) override;
+    void progressRange(int lower, int upper) override;
+    void progress(int position) override;
+    void status(const QString& text) override;
 
     void showMessage(const QString& text, MessageKind kind, MessageButtons buttons) override;
     void showErrorReport(const QString& text) override;
@@ -48,11 +29,6 @@ private:
     void drawStatusLine();
     void eraseStatusLine();
 
-    QString m_sourceFolder;
-    QString m_thumbnailFolder;
-    QStringList m_entries;
-    std::vector<bool> m_selected;
-    bool m_catalogOn = true;
     bool m_showProgress;
     std::FILE* m_out;
     std::FILE* m_err;

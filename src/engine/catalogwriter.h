@@ -11,12 +11,12 @@ class CatalogWriter
 {
 public:
     virtual ~CatalogWriter() = default;
-    virtual void openCatalogPage(ConversionRun& run) = 0;
+    virtual void openCatalogPage(const ConversionRun& run) = 0;
     // picture is nullptr for a picture that failed or was too small: it keeps its place, empty.
-    virtual void writeThumbnailCell(ConversionRun& run, const PictureValues* picture) = 0;
-    virtual void writePicturePage(ConversionRun& run, const PictureValues& picture) = 0;
-    virtual void closePage(ConversionRun& run) = 0;
-    virtual void finishCatalog(ConversionRun& run) = 0;
+    virtual void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) = 0;
+    virtual void writePicturePage(const ConversionRun& run, const PictureValues& picture) = 0;
+    virtual void closePage(const ConversionRun& run) = 0;
+    virtual void finishCatalog(const ConversionRun& run) = 0;
 };
 
 } // namespace orvinet

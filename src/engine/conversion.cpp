@@ -6,7 +6,8 @@
 #include "engine/catalogwriter.h"
 #include "engine/conversionrun.h"
 #include "engine/picturepreview.h"
-#include "engine/runreporter.h"
+#include "engine/runobserver.h"
+#include "engine/runrequest.h"
 #include "engine/runtexts.h"
 #include "engine/sizecheck.h"
 #include "settings/error.h"
@@ -51,48 +52,49 @@ qint32 layoutCount(const OptionsSource& options, std::string_view name)
 
 } // namespace
 
-Conversion::Conversion(RunReporter& reporter, MessageSink& messages, const OptionsSource& options,
+Conversion::Conversion(RunObserver& observer, MessageSink& messages, const OptionsSource& options,
     PicturePreview& preview, CatalogWriter* catalog)
-    : m_reporter(reporter)
+    : m_observer(observer)
     , m_messages(messages)
     , m_options(options)
     , m_preview(preview)
     , m_catalog(catalog)
 { }
 
-RunEnd Conversion::run()
+RunEnd Conversion::run(RunRequest request)
 {
-    RunReporter& r = m_reporter;
+    RunObserver& r = m_observer;
 
     // A thumbnail must never land on its source: the folders are compared as the folders they
     // name, not as texts, so a link or a trailing separator cannot slip past.
-    if (sameFolder(r.sourceFolderPath(), r.thumbnailFolderPath()) && m_options.text("Preamble").isEmpty()
+    if (sameFolder(request.sourceFolder, request.thumbnailFolder) && m_options.text("Preamble").isEmpty()
         && m_options.text("Postamble").isEmpty()) {
         m_messages.showMessage(
             QStringLiteral("元画像とサムネイルの名前が同じです！"), MessageKind::Warning, MessageButtons::Ok);
         return RunEnd::Early;
     }
-    if (r.sourceSelectedCount() == 0) {
+    if (request.selectedCount() == 0) {
         m_messages.showMessage(noSelectionMessage(), MessageKind::Warning, MessageButtons::Ok);
         return RunEnd::Early;
     }
 
     ConversionRun run;
-    run.catalogOn = r.catalogSwitchOn() && m_catalog != nullptr;
+    run.catalogOn = request.catalogOn && m_catalog != nullptr;
     run.picturePagesOn = m_options.flag("CreateImgHTML");
-    run.sourceFolder = r.sourceFolderPath();
-    const QString thumbnailFolder = r.thumbnailFolderPath();
+    run.sourceFolder = request.sourceFolder;
+    run.sourceFolderName = sourceFolderNameOf(run.sourceFolder);
+    const QString& thumbnailFolder = request.thumbnailFolder;
     run.relThumbFolder = sameFolder(run.sourceFolder, thumbnailFolder)
         ? QString()
         : QFileInfo(QDir::cleanPath(thumbnailFolder)).fileName() + u'/'; // the name the source folder links by
-    run.entryCount = r.sourceEntryCount();
-    r.setProgressRange(1, run.entryCount);
+    run.entryCount = request.entryCount();
+    r.progressRange(1, run.entryCount);
     run.minWidth = m_options.integer("IgnoreX");
     run.minHeight = m_options.integer("IgnoreY");
-    r.clearLog();
-    run.selectedCount = r.sourceSelectedCount();
-    r.setProgressRange(1, run.selectedCount);
-    run.entryCount = r.sourceEntryCount();
+    r.logCleared();
+    run.selectedCount = request.selectedCount();
+    r.progressRange(1, run.selectedCount);
+    run.entryCount = request.entryCount();
 
     // The size check renders every picture the run will convert; the run reuses those renderings.
     struct Forget
@@ -106,17 +108,17 @@ RunEnd Conversion::run()
     } forget { m_preview };
     if (run.catalogOn) {
         m_preview.setRemembering(true);
-        CheckPictureSizes(run, r, m_messages, m_options, m_preview);
+        CheckPictureSizes(run, request, r, m_messages, m_options, m_preview);
         m_preview.setRemembering(false);
     }
 
-    run.selectedCount = r.sourceSelectedCount();
+    run.selectedCount = request.selectedCount();
     if (run.selectedCount == 0) {
         m_messages.showMessage(noSelectionMessage(), MessageKind::Warning, MessageButtons::Ok);
         return RunEnd::Early;
     }
 
-    r.setProgressRange(1, run.selectedCount);
+    r.progressRange(1, run.selectedCount);
     run.indexName = m_options.text("IndexName");
     run.indexExt = m_options.text("IndexExt");
     run.maintainerName = m_options.text("MaintainerName");
@@ -130,46 +132,42 @@ RunEnd Conversion::run()
     run.multiPage = m_options.integer("SingleMultiPage") == 1;
     run.pageCount = qint32((qint64(run.selectedCount) + run.perPage - 1) / run.perPage);
 
-    run.openPage = -1;
     run.met = 0;
     run.index = 0;
-    run.firstRowPending = false;
 
-    r.appendLogLine(QStringLiteral("***** Conversion Log *****"));
-    r.appendLogLine(QStringLiteral("Number of Files : %1").arg(run.entryCount));
-    r.appendLogLine(QStringLiteral("Number of Selected Files : %1").arg(run.selectedCount));
+    r.logLine(QStringLiteral("***** Conversion Log *****"));
+    r.logLine(QStringLiteral("Number of Files : %1").arg(run.entryCount));
+    r.logLine(QStringLiteral("Number of Selected Files : %1").arg(run.selectedCount));
     if (run.catalogOn) {
-        r.appendLogLine(
-            run.multiPage ? QStringLiteral("Page Mode: Multi Page") : QStringLiteral("Page Mode: Single Page"));
-        r.appendLogLine(QStringLiteral("Column : %1").arg(run.columns));
+        r.logLine(run.multiPage ? QStringLiteral("Page Mode: Multi Page") : QStringLiteral("Page Mode: Single Page"));
+        r.logLine(QStringLiteral("Column : %1").arg(run.columns));
         if (run.multiPage) {
-            r.appendLogLine(QStringLiteral("Row : %1").arg(run.rows));
-            r.appendLogLine(QStringLiteral("Number of Page : %1").arg(run.pageCount));
+            r.logLine(QStringLiteral("Row : %1").arg(run.rows));
+            r.logLine(QStringLiteral("Number of Page : %1").arg(run.pageCount));
         }
     }
 
+    qint32 openedPage = -1; // the page last opened, which decides when the next one is due
     bool pageOpen = false;
     while (run.met <= run.selectedCount && run.index <= run.entryCount - 1) {
-        if (r.isSourceEntrySelected(run.index)) {
+        if (request.isSelected(run.index)) {
             ++run.met;
             PictureValues picture;
-            picture.fileName = r.sourceEntryName(run.index);
-            picture.picturePath = joinPath(r.sourceFolderPath(), picture.fileName);
+            picture.fileName = request.entryNames.at(run.index);
+            picture.picturePath = joinPath(request.sourceFolder, picture.fileName);
 
             if (run.catalogOn) {
                 run.pageNumber = qint32((qint64(run.met) + run.perPage - 1) / run.perPage);
-                const bool due
-                    = run.multiPage ? run.pageNumber != run.openPage : run.pageNumber == 1 && run.openPage == -1;
+                const bool due = run.multiPage ? run.pageNumber != openedPage : run.pageNumber == 1 && openedPage == -1;
                 if (due) {
                     m_catalog->openCatalogPage(run);
-                    run.openPage = run.pageNumber;
-                    run.firstRowPending = true;
+                    openedPage = run.pageNumber;
                     pageOpen = true;
                 }
             }
 
-            r.setProgressPosition(run.met);
-            r.setStatusText(
+            r.progress(run.met);
+            r.status(
                 QStringLiteral("Converting (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(picture.fileName));
 
             if (m_preview.LoadAndPreview(picture.picturePath)) {
@@ -180,7 +178,7 @@ RunEnd Conversion::run()
                     picture.thumbHeight = m_preview.thumbnail().height;
                     picture.thumbName
                         = thumbnailName(picture.fileName, m_options.text("Preamble"), m_options.text("Postamble"));
-                    m_preview.SaveThumbnail(joinPath(r.thumbnailFolderPath(), picture.thumbName), picture.picturePath);
+                    m_preview.SaveThumbnail(joinPath(request.thumbnailFolder, picture.thumbName), picture.picturePath);
                     if (run.catalogOn) {
                         if (run.picturePagesOn)
                             picture.pageName = pictureName(picture.fileName);
@@ -189,7 +187,7 @@ RunEnd Conversion::run()
                             m_catalog->writePicturePage(run, picture);
                     }
                 } else {
-                    r.appendLogLine(tooSmallLogLine(picture.picturePath, picture.sourceWidth, picture.sourceHeight));
+                    r.logLine(tooSmallLogLine(picture.picturePath, picture.sourceWidth, picture.sourceHeight));
                     if (m_options.flag("Warning"))
                         m_messages.showMessage(
                             tooSmallMessage(picture.fileName, picture.sourceWidth, picture.sourceHeight),
@@ -204,25 +202,24 @@ RunEnd Conversion::run()
                     m_catalog->writeThumbnailCell(run, nullptr);
             }
 
-            r.setStatusText(QString());
+            r.status(QString());
 
             if (run.catalogOn && run.multiPage && run.met % run.perPage == 0) {
-                r.appendLogLine(QStringLiteral("Footer block. Count=%1").arg(run.met));
+                r.logLine(QStringLiteral("Footer block. Count=%1").arg(run.met));
                 m_catalog->closePage(run);
                 pageOpen = false;
             }
         }
         ++run.index;
-        r.processPendingEvents();
+        r.entryPassed();
     }
 
     if (run.catalogOn && pageOpen)
         m_catalog->finishCatalog(run);
 
-    r.enableBrowserButton();
-    r.hidePreview();
-    r.setProgressPosition(0);
-    r.refreshFileLists();
+    r.previewHidden();
+    r.progress(0);
+    r.finished();
     return RunEnd::Normal;
 }
 

@@ -4,12 +4,13 @@
 
 namespace orvinet {
 
-// The record of one conversion run; the catalog writer reads and updates its page state.
+// The record of one conversion run, as the catalog reads it. The catalog keeps its own page state.
 struct ConversionRun
 {
     bool catalogOn = false;
     bool picturePagesOn = false;
     QString sourceFolder;
+    QString sourceFolderName; // the source folder's own name, for the page titles
     QString relThumbFolder; // "" or "<thumbnail folder name>/"
     qint32 entryCount = 0;
     qint32 selectedCount = 0;
@@ -27,9 +28,6 @@ struct ConversionRun
     qint32 index = 0;
     qint32 met = 0;
     qint32 pageNumber = 0;
-    qint32 openPage = -1;
-    bool firstRowPending = false;
-    qint32 padCount = 0;
 };
 
 // What the run knows of the current picture when it hands it to the catalog.

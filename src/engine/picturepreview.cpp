@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "engine/jpegcodec.h"
-#include "engine/runreporter.h"
+#include "engine/runobserver.h"
 #include "engine/thumbnailgeometry.h"
 #include "settings/error.h"
 #include "settings/integerconversion.h"
@@ -18,23 +18,23 @@ namespace {
 class BusyCursor
 {
 public:
-    explicit BusyCursor(RunReporter& reporter)
-        : m_reporter(reporter)
+    explicit BusyCursor(RunObserver& observer)
+        : m_observer(observer)
     {
-        m_reporter.setBusyCursor(true);
+        m_observer.busy(true);
     }
-    ~BusyCursor() { m_reporter.setBusyCursor(false); }
+    ~BusyCursor() { m_observer.busy(false); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 
 private:
-    RunReporter& m_reporter;
+    RunObserver& m_observer;
 };
 
 } // namespace
 
-PicturePreview::PicturePreview(RunReporter& reporter, MessageSink& messages, const OptionsSource& options)
-    : m_reporter(reporter)
+PicturePreview::PicturePreview(RunObserver& observer, MessageSink& messages, const OptionsSource& options)
+    : m_observer(observer)
     , m_messages(messages)
     , m_options(options)
 { }
@@ -43,10 +43,10 @@ PicturePreview::~PicturePreview() = default;
 
 bool PicturePreview::LoadAndPreview(const QString& path)
 {
-    const BusyCursor busy(m_reporter);
+    const BusyCursor busy(m_observer);
 
     if (takeRemembered(path)) {
-        m_reporter.showPreview(m_thumbnail);
+        m_observer.preview(m_thumbnail);
         return true;
     }
     m_thumbnailJpeg.clear();
@@ -89,13 +89,13 @@ bool PicturePreview::LoadAndPreview(const QString& path)
             m_thumbnail = std::move(*thumbnail);
             if (m_remembering)
                 remember(path, sizeBefore, modifiedBefore, boxWidth, boxHeight);
-            m_reporter.showPreview(m_thumbnail);
+            m_observer.preview(m_thumbnail);
             return true;
         }
         failure = Failure::Draw;
     }
 
-    m_reporter.appendLogLine(path
+    m_observer.logLine(path
         + (failure == Failure::Load ? QStringLiteral(" is corrupt.") : QStringLiteral(" ファイルが壊れています！")));
     if (m_options.flag("Warning"))
         m_messages.showMessage(

@@ -14,14 +14,14 @@ namespace orvinet {
 
 class MessageSink;
 class OptionsSource;
-class RunReporter;
+class RunObserver;
 
 // Loads one picture, fits it into the thumbnail box and shows the result in the preview. The
 // thumbnail raster it keeps is what SaveThumbnail writes.
 class PicturePreview
 {
 public:
-    PicturePreview(RunReporter& reporter, MessageSink& messages, const OptionsSource& options);
+    PicturePreview(RunObserver& observer, MessageSink& messages, const OptionsSource& options);
     ~PicturePreview();
 
     // False after a load or draw failure, which has been logged and, with warnings on, shown.
@@ -60,7 +60,7 @@ private:
     bool takeRemembered(const QString& path);
     void remember(const QString& path, qint64 fileSize, const QDateTime& modified, qint32 boxWidth, qint32 boxHeight);
 
-    RunReporter& m_reporter;
+    RunObserver& m_observer;
     MessageSink& m_messages;
     const OptionsSource& m_options;
     qint32 m_pictureWidth = 0;

@@ -2,7 +2,8 @@
 
 #include "engine/conversionrun.h"
 #include "engine/picturepreview.h"
-#include "engine/runreporter.h"
+#include "engine/runobserver.h"
+#include "engine/runrequest.h"
 #include "engine/runtexts.h"
 #include "settings/messagesink.h"
 #include "settings/optionssource.h"
@@ -10,46 +11,56 @@
 
 namespace orvinet {
 
-void CheckPictureSizes(ConversionRun& run, RunReporter& reporter, MessageSink& messages, const OptionsSource& options,
-    PicturePreview& preview)
+namespace {
+
+void deselect(RunRequest& request, RunObserver& observer, int index)
 {
-    reporter.appendLogLine(QStringLiteral("***** Check Size Log *****"));
-    reporter.appendLogLine(QStringLiteral("Number of files : %1").arg(run.entryCount));
-    reporter.appendLogLine(QStringLiteral("Number of Selected Files : %1").arg(run.selectedCount));
+    request.selected.at(size_t(index)) = false;
+    observer.entryDeselected(index);
+}
+
+} // namespace
+
+void CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& observer, MessageSink& messages,
+    const OptionsSource& options, PicturePreview& preview)
+{
+    observer.logLine(QStringLiteral("***** Check Size Log *****"));
+    observer.logLine(QStringLiteral("Number of files : %1").arg(run.entryCount));
+    observer.logLine(QStringLiteral("Number of Selected Files : %1").arg(run.selectedCount));
 
     run.met = 0;
     qint32 position = 0;
     while (run.met <= run.selectedCount && position <= run.entryCount - 1) {
-        if (reporter.isSourceEntrySelected(position)) {
+        if (request.isSelected(position)) {
             ++run.met;
-            reporter.setProgressPosition(run.met);
-            const QString fileName = reporter.sourceEntryName(position);
-            const QString picturePath = joinPath(reporter.sourceFolderPath(), fileName);
-            reporter.setStatusText(
+            observer.progress(run.met);
+            const QString fileName = request.entryNames.at(position);
+            const QString picturePath = joinPath(request.sourceFolder, fileName);
+            observer.status(
                 QStringLiteral("Checking Picture Size (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(fileName));
 
             if (preview.LoadAndPreview(picturePath)) {
                 const qint32 width = preview.pictureWidth();
                 const qint32 height = preview.pictureHeight();
                 if (height <= run.minHeight || width <= run.minWidth) {
-                    reporter.appendLogLine(tooSmallLogLine(picturePath, width, height));
+                    observer.logLine(tooSmallLogLine(picturePath, width, height));
                     if (options.flag("Warning"))
                         messages.showMessage(
                             tooSmallMessage(fileName, width, height), MessageKind::Information, MessageButtons::Yes);
-                    reporter.deselectEntry(position);
+                    deselect(request, observer, position);
                 }
             } else {
-                reporter.appendLogLine(picturePath + QStringLiteral(" is corrupt."));
+                observer.logLine(picturePath + QStringLiteral(" is corrupt."));
                 if (options.flag("Warning"))
                     messages.showMessage(fileName + QStringLiteral("\nファイルが壊れています！"),
                         MessageKind::Information, MessageButtons::Yes);
-                reporter.deselectEntry(position);
+                deselect(request, observer, position);
             }
         }
         ++position;
-        reporter.processPendingEvents();
+        observer.entryPassed();
     }
-    reporter.setStatusText(QString());
+    observer.status(QString());
 }
 
 } // namespace orvinet

@@ -1,5 +1,7 @@
 #include "paths.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -23,6 +25,19 @@ QString canonicalFolder(const QString& folder)
 bool sameFolder(const QString& a, const QString& b)
 {
     return canonicalFolder(a) == canonicalFolder(b);
+}
+
+QString sourceFolderNameOf(const QString& folderPath)
+{
+    QString path = folderPath;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    qsizetype cut = path.lastIndexOf(u'/');
+#ifdef Q_OS_WIN
+    // A drive ("C:") ends the name too; elsewhere ":" is an ordinary character of a folder name.
+    cut = std::max(cut, path.lastIndexOf(u':'));
+#endif
+    return path.mid(cut + 1);
 }
 
 } // namespace orvinet

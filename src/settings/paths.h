@@ -14,4 +14,8 @@ QString canonicalFolder(const QString& folder);
 // Two texts that name the same folder, whatever links or separators they are spelt with.
 bool sameFolder(const QString& a, const QString& b);
 
+// The text after the last separator of a folder path (on Windows also after a drive's ":");
+// empty for a root folder.
+QString sourceFolderNameOf(const QString& folderPath);
+
 } // namespace orvinet

@@ -41,28 +41,6 @@ QString settingsKey()
     return QString::fromUtf16(SettingsKey);
 }
 
-// The memo's lines in the store's form. The raw text keeps non-breaking spaces, which the plain
-// text of the document would turn into blanks.
-QString memoText(const QPlainTextEdit* memo)
-{
-    QString text = memo->document()->toRawText();
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            result += QStringLiteral("\r\n");
-        else
-            result += c;
-    }
-    return result;
-}
-
-void setMemoText(QPlainTextEdit* memo, QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    memo->setPlainText(text);
-}
-
 template <typename W> W* placed(W* widget, const char* name, int left, int top, int width, int height)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -102,17 +80,6 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int l, int t, int w, int
 }
 
 // Adapts the dialog to the store's loading, which hands over one value at a time.
-class ControlsTarget : public OptionsTarget
-{
-public:
-    explicit ControlsTarget(std::function<void(const OptionField&, const QString&)> set)
-        : m_set(std::move(set))
-    { }
-    void setOptionText(const OptionField& field, const QString& text) override { m_set(field, text); }
-
-private:
-    std::function<void(const OptionField&, const QString&)> m_set;
-};
 
 } // namespace
 
@@ -325,8 +292,7 @@ void TformHTML::FormDestroy()
 void TformHTML::LoadHtmlOptions()
 {
     SettingsStore store(settingsKey());
-    ControlsTarget target([this](const OptionField& field, const QString& text) { setOptionFromText(field, text); });
-    loadOptions(store, OptionSection::Html, target);
+    loadOptions(store, OptionSection::Html, m_options);
 }
 
 void TformHTML::SaveHtmlOptions()
@@ -406,21 +372,25 @@ void TformHTML::editIndexExtChange()
 
 void TformHTML::bindFields()
 {
-    const std::pair<const char*, QWidget*> bindings[] = {
+    const std::pair<const char*, QLineEdit*> edits[] = {
         { "Title", m_ui.editTitle },
         { "Comment", m_ui.editComment },
         { "IndexName", m_ui.editIndexName },
         { "IndexExt", m_ui.editIndexExt },
         { "MaintainerName", m_ui.editMaintainerName },
         { "MaintainerEmail", m_ui.editMaintainerEmail },
-        { "HEADBlock", m_ui.memoHEADBlock },
         { "BODYOption", m_ui.editBODYOption },
         { "TABLEOption", m_ui.editTABLEOption },
         { "TROption", m_ui.editTROption },
         { "TDOption", m_ui.editTDOption },
+    };
+    const std::pair<const char*, QPlainTextEdit*> memos[] = {
+        { "HEADBlock", m_ui.memoHEADBlock },
         { "ImgHTML", m_ui.memoImgHTML },
         { "Header", m_ui.memoHeader },
         { "Footer", m_ui.memoFooter },
+    };
+    const std::pair<const char*, QCheckBox*> boxes[] = {
         { "PageNum", m_ui.checkboxPageNum },
         { "DirName", m_ui.checkboxDirName },
         { "Centering", m_ui.checkboxCentering },
@@ -434,55 +404,27 @@ void TformHTML::bindFields()
         { "NumberingInfo", m_ui.checkboxNumbering },
         { "DateAndTime", m_ui.checkboxDateTime },
     };
-    for (const auto& [name, control] : bindings)
-        m_fieldControls.insert(QString::fromLatin1(name), control);
-}
-
-QWidget* TformHTML::controlOf(const OptionField& field) const
-{
-    return m_fieldControls.value(optionName(field));
+    for (const auto& [name, edit] : edits)
+        m_options.bind(name, edit);
+    for (const auto& [name, memo] : memos)
+        m_options.bind(name, memo);
+    for (const auto& [name, box] : boxes)
+        m_options.bind(name, box);
+    for (UpDown* updown : { m_ui.updownColumn, m_ui.updownRow }) {
+        m_options.bind(
+            updown == m_ui.updownColumn ? "Column" : "Row", [updown] { return QString::number(updown->position()); },
+            [updown](const QString& text) {
+                updown->setPositionAndText(tryParseInteger(text).value_or(updown->position()));
+            });
+    }
+    m_options.bind(
+        "SingleMultiPage", [this] { return QString::number(pageModeIndex()); },
+        [this](const QString& text) { setPageModeIndex(tryParseInteger(text).value_or(0)); });
 }
 
 QString TformHTML::optionText(const OptionField& field) const
 {
-    if (field.section != OptionSection::Html)
-        return defaultText(field);
-    const std::string_view name = field.name;
-    if (name == "Column")
-        return QString::number(m_ui.updownColumn->position());
-    if (name == "Row")
-        return QString::number(m_ui.updownRow->position());
-    if (name == "SingleMultiPage")
-        return QString::number(pageModeIndex());
-    QWidget* control = controlOf(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        return edit->text();
-    if (auto* area = qobject_cast<QPlainTextEdit*>(control))
-        return memoText(area);
-    if (auto* box = qobject_cast<QCheckBox*>(control))
-        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return defaultText(field);
-}
-
-void TformHTML::setOptionFromText(const OptionField& field, const QString& text)
-{
-    const std::string_view name = field.name;
-    if (name == "Column" || name == "Row") {
-        UpDown* updown = name == "Column" ? m_ui.updownColumn : m_ui.updownRow;
-        updown->setPositionAndText(tryParseInteger(text).value_or(updown->position()));
-        return;
-    }
-    if (name == "SingleMultiPage") {
-        setPageModeIndex(tryParseInteger(text).value_or(0));
-        return;
-    }
-    QWidget* control = controlOf(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(text);
-    else if (auto* area = qobject_cast<QPlainTextEdit*>(control))
-        setMemoText(area, text);
-    else if (auto* box = qobject_cast<QCheckBox*>(control))
-        box->setChecked(tryParseInteger(text).value_or(0) != 0);
+    return m_options.optionText(field);
 }
 
 } // namespace orvinet

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 
+#include "optionbindings.h"
 #include "settings/optionssource.h"
 
 class QButtonGroup;
@@ -124,12 +124,10 @@ private:
     void showCountInRange(QLineEdit* edit, UpDown* updown);
 
     void bindFields();
-    QWidget* controlOf(const OptionField& field) const;
-    void setOptionFromText(const OptionField& field, const QString& text);
 
     MessageSink& m_sink;
     Controls m_ui;
-    QHash<QString, QWidget*> m_fieldControls; // the edit boxes, memos and check boxes by field name
+    OptionBindings m_options { OptionSection::Html };
 };
 
 } // namespace orvinet

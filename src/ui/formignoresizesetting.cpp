@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "settings/globalvalues.h"
+#include "settings/programvalues.h"
 #include "settings/integerconversion.h"
 #include "settings/messagesink.h"
 #include "ui/dialogfonts.h"
@@ -35,9 +35,10 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 } // namespace
 
-TformIgnoreSizeSetting::TformIgnoreSizeSetting(MessageSink& sink, QWidget* parent)
+TformIgnoreSizeSetting::TformIgnoreSizeSetting(MessageSink& sink, ProgramValues& values, QWidget* parent)
     : QDialog(parent)
     , m_sink(sink)
+    , m_values(values)
 {
     setObjectName(QStringLiteral("formIgnoreSizeSetting"));
     setWindowTitle(QStringLiteral("Ignore Size Setting"));
@@ -86,8 +87,8 @@ void TformIgnoreSizeSetting::bitbtnOKClick()
         m_sink.showMessage(QStringLiteral("値が不正です！"), MessageKind::Warning, MessageButtons::Ok);
         return;
     }
-    globals().IgnoreX = *x;
-    globals().IgnoreY = *y;
+    m_values.IgnoreX = *x;
+    m_values.IgnoreY = *y;
     emit valuesAccepted();
     accept();
 }

@@ -9,6 +9,7 @@ class QPushButton;
 namespace orvinet {
 
 class MessageSink;
+struct ProgramValues;
 
 // The minimum-size dialog: edits the program-wide IgnoreX and IgnoreY. Its boxes keep what the
 // user last typed; they are never filled from the values.
@@ -16,7 +17,7 @@ class TformIgnoreSizeSetting : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformIgnoreSizeSetting(MessageSink& sink, QWidget* parent = nullptr);
+    TformIgnoreSizeSetting(MessageSink& sink, ProgramValues& values, QWidget* parent = nullptr);
 
     struct Controls
     {
@@ -45,6 +46,7 @@ protected:
 
 private:
     MessageSink& m_sink;
+    ProgramValues& m_values;
     Controls m_ui;
 };
 

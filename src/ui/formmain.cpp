@@ -30,16 +30,18 @@
 #include "formhtml.h"
 #include "formignoresizesetting.h"
 #include "formlogviewer.h"
-#include "forms.h"
 #include "launch.h"
+#include "mainwindowrunobserver.h"
 #include "pictures.h"
-#include "settings/globalvalues.h"
+#include "settings/error.h"
 #include "settings/integerconversion.h"
 #include "settings/messagesink.h"
 #include "settings/paths.h"
+#include "settings/programvalues.h"
 #include "settings/thumbnailbox.h"
 #include "settings/thumbnailfolderrule.h"
 #include "settings/sectionedoptions.h"
+#include "settings/optionssource.h"
 #include "settings/settingsstore.h"
 
 namespace orvinet {
@@ -153,17 +155,14 @@ private:
     QPointer<QWidget> m_focusWhileLocked;
 };
 
-TformMain::TformMain(MessageSink& messages, QWidget* parent)
+TformMain::TformMain(MessageSink& messages, ProgramValues& values, QWidget* parent)
     : QMainWindow(parent)
     , m_messages(messages)
+    , m_values(values)
     , m_geometry(*this, QStringLiteral("formMain"))
-    , m_preview(std::make_unique<PicturePreview>(*this, messages, *this))
     , m_desktopOpener(std::make_unique<DesktopDocumentOpener>())
     , m_opener(m_desktopOpener.get())
 {
-    // Other windows reach this one by its name from the moment it exists.
-    formMain = this;
-
     setWindowTitle(QStringLiteral("Orvinet"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -171,10 +170,22 @@ TformMain::TformMain(MessageSink& messages, QWidget* parent)
     buildControls();
     buildMenus();
     connectHandlers();
+    bindOptions();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // The lists start in the folder the program was started in; the name follows it from here
-    // on, also when the stored folder cannot be loaded.
-    globals().SourceFolderName = sourceFolderNameOf(m_ui.directorylistboxOriginal->directory());
+    m_observer = std::make_unique<MainWindowRunObserver>(MainWindowRunObserver::Controls {
+        .progressBar = m_ui.progressbarList,
+        .statusBar = m_ui.StatusBar,
+        .statusPanel = m_ui.statusPanel0,
+        .previewPanel = m_ui.panelViewArea,
+        .previewBox = m_ui.scrollboxViewArea,
+        .previewImage = m_ui.imageViewArea,
+        .boxWidth = m_ui.editSizeX,
+        .boxHeight = m_ui.editSizeY,
+        .sourceFiles = m_ui.filelistboxOriginal,
+        .thumbnailFiles = m_ui.filelistboxThumbnail,
+        .browserButton = m_ui.bitbtnHTML,
+    });
+    m_preview = std::make_unique<PicturePreview>(*m_observer, messages, m_options);
 
     handle([this] { FormCreate(); });
 }
@@ -184,8 +195,14 @@ TformMain::~TformMain()
     m_destroying = true;
     m_ui.editSizeX->removeEventFilter(this);
     m_ui.editSizeY->removeEventFilter(this);
-    if (formMain == this)
-        formMain = nullptr;
+}
+
+void TformMain::connectWindows(TformIgnoreSizeSetting& ignoreSize, TformLogViewer& logViewer, TformHTML& html)
+{
+    m_ignoreSize = &ignoreSize;
+    m_logViewer = &logViewer;
+    m_html = &html;
+    m_observer->setLogViewer(&logViewer);
 }
 
 template <typename Work> void TformMain::handle(Work&& work)
@@ -233,17 +250,17 @@ void TformMain::buildControls()
         QStringLiteral("全てのファイルを選択"), m_ui.groupboxMaster, 192, 16, 121);
 
     // Thumbnail output.
-    m_ui.broupboxThumbnail = placedGroup(QStringLiteral("サムネイル出力フォルダ"), client, 216, 168, 353, 185);
-    m_ui.directorylistboxThumbnail = placedInSystemFace(new DirectoryListBox(m_ui.broupboxThumbnail), 8, 16, 145, 113);
-    m_ui.filelistboxThumbnail = placedInSystemFace(new FileListBox(m_ui.broupboxThumbnail), 160, 16, 185, 113);
+    m_ui.groupboxThumbnail = placedGroup(QStringLiteral("サムネイル出力フォルダ"), client, 216, 168, 353, 185);
+    m_ui.directorylistboxThumbnail = placedInSystemFace(new DirectoryListBox(m_ui.groupboxThumbnail), 8, 16, 145, 113);
+    m_ui.filelistboxThumbnail = placedInSystemFace(new FileListBox(m_ui.groupboxThumbnail), 160, 16, 185, 113);
     m_ui.groupboxFileName
-        = placedGroup(QStringLiteral("サムネイル画像ファイル名"), m_ui.broupboxThumbnail, 8, 128, 273, 49);
+        = placedGroup(QStringLiteral("サムネイル画像ファイル名"), m_ui.groupboxThumbnail, 8, 128, 273, 49);
     m_ui.editPreamble = placedEdit(QStringLiteral("_"), m_ui.groupboxFileName, 8, 16, 41);
     m_ui.labelFilename = placedLabel(QStringLiteral("＋ 画像ファイル名 ＋"), m_ui.groupboxFileName, 56, 24);
     m_ui.editPostamble = placedEdit(QString(), m_ui.groupboxFileName, 176, 16, 41);
     m_ui.labelJpeg = placedLabel(QStringLiteral("+ .jpg"), m_ui.groupboxFileName, 224, 24);
     m_ui.checkboxHTML
-        = placedInSystemFace(new QCheckBox(QStringLiteral("HTML"), m_ui.broupboxThumbnail), 288, 152, 57, 17);
+        = placedInSystemFace(new QCheckBox(QStringLiteral("HTML"), m_ui.groupboxThumbnail), 288, 152, 57, 17);
     m_ui.checkboxHTML->setChecked(true);
 
     // Thumbnail size.
@@ -355,8 +372,8 @@ void TformMain::FormCreate()
     if (RegKeyExists(key + u'\\' + m_geometry.geometryName())) {
         LoadFormGeometry(m_geometry, key);
     } else {
-        globals().IgnoreX = 200;
-        globals().IgnoreY = 200;
+        m_values.IgnoreX = 200;
+        m_values.IgnoreY = 200;
         m_centreWhenShown = true;
     }
     LoadMainOptions();
@@ -376,7 +393,7 @@ void TformMain::FormDestroy()
 void TformMain::LoadMainOptions()
 {
     SettingsStore store;
-    loadOptions(store, OptionSection::Main, *this);
+    loadOptions(store, OptionSection::Main, m_options);
     WriteOptions();
     update();
 }
@@ -384,38 +401,38 @@ void TformMain::LoadMainOptions()
 void TformMain::SaveMainOptions()
 {
     SettingsStore store;
-    saveOptions(store, OptionSection::Main, *this);
+    saveOptions(store, OptionSection::Main, m_options);
 }
 
 void TformMain::WriteOptions()
 {
-    m_ui.menuOptionIgnoreSizeX->setText(QStringLiteral("Ignore Size X=%1").arg(globals().IgnoreX));
-    m_ui.menuOptionIgnoreSizeY->setText(QStringLiteral("Ignore Size Y=%1").arg(globals().IgnoreY));
-    m_ui.menuOptionWarning->setChecked(globals().Warning);
+    m_ui.menuOptionIgnoreSizeX->setText(QStringLiteral("Ignore Size X=%1").arg(m_values.IgnoreX));
+    m_ui.menuOptionIgnoreSizeY->setText(QStringLiteral("Ignore Size Y=%1").arg(m_values.IgnoreY));
+    m_ui.menuOptionWarning->setChecked(m_values.Warning);
 }
 
-void TformMain::setOptionText(const OptionField& field, const QString& text)
+void TformMain::bindOptions()
 {
-    const std::string_view name = field.name;
-    if (name == "ThumbX")
-        m_ui.editSizeX->setText(text);
-    else if (name == "ThumbY")
-        m_ui.editSizeY->setText(text);
-    else if (name == "ThumDirName")
-        m_ui.editThumDirName->setText(text);
-    else if (name == "Preamble")
-        m_ui.editPreamble->setText(text);
-    else if (name == "Postamble")
-        m_ui.editPostamble->setText(text);
-    else if (name == "Directory")
-        restoreSourceFolder(text);
-    else if (name == "IgnoreX")
-        globals().IgnoreX = parseInteger(text);
-    else if (name == "IgnoreY")
-        globals().IgnoreY = parseInteger(text);
-    else if (name == "Warning")
-        globals().Warning = tryParseInteger(text).value_or(0) != 0;
-    // Drive: a volume is named by its root folder, which the folder path already holds.
+    m_options.bind("ThumbX", m_ui.editSizeX);
+    m_options.bind("ThumbY", m_ui.editSizeY);
+    m_options.bind("ThumDirName", m_ui.editThumDirName);
+    m_options.bind("Preamble", m_ui.editPreamble);
+    m_options.bind("Postamble", m_ui.editPostamble);
+    // A volume is named by its root folder, which the folder path already holds: a stored drive
+    // is not loaded.
+    m_options.bind("Drive", [this] { return m_ui.drivecomboboxOriginal->drive().left(1).toLower(); }, {});
+    m_options.bind(
+        "Directory", [this] { return m_ui.directorylistboxOriginal->directory(); },
+        [this](const QString& text) { restoreSourceFolder(text); });
+    m_options.bind(
+        "IgnoreX", [this] { return QString::number(m_values.IgnoreX); },
+        [this](const QString& text) { m_values.IgnoreX = parseInteger(text); });
+    m_options.bind(
+        "IgnoreY", [this] { return QString::number(m_values.IgnoreY); },
+        [this](const QString& text) { m_values.IgnoreY = parseInteger(text); });
+    m_options.bind(
+        "Warning", [this] { return m_values.Warning ? QStringLiteral("1") : QStringLiteral("0"); },
+        [this](const QString& text) { m_values.Warning = tryParseInteger(text).value_or(0) != 0; });
 }
 
 void TformMain::restoreSourceFolder(const QString& storedDirectory)
@@ -425,39 +442,9 @@ void TformMain::restoreSourceFolder(const QString& storedDirectory)
             QStringLiteral("前回終了時のディレクトリ") + storedDirectory + QStringLiteral(" がありません！"),
             MessageKind::Warning, MessageButtons::Ok);
     }
-    // Every start begins with the thumbnail folder on the source folder, and the source folder's
-    // name known, whether or not the list moved.
-    const QString source = m_ui.directorylistboxOriginal->directory();
-    m_ui.directorylistboxThumbnail->setDirectory(source);
-    globals().SourceFolderName = sourceFolderNameOf(source);
-}
-
-QString TformMain::optionText(const OptionField& field) const
-{
-    if (field.section != OptionSection::Main)
-        return defaultText(field);
-    const std::string_view name = field.name;
-    if (name == "ThumbX")
-        return m_ui.editSizeX->text();
-    if (name == "ThumbY")
-        return m_ui.editSizeY->text();
-    if (name == "ThumDirName")
-        return m_ui.editThumDirName->text();
-    if (name == "Preamble")
-        return m_ui.editPreamble->text();
-    if (name == "Postamble")
-        return m_ui.editPostamble->text();
-    if (name == "Drive")
-        return m_ui.drivecomboboxOriginal->drive().left(1).toLower();
-    if (name == "Directory")
-        return m_ui.directorylistboxOriginal->directory();
-    if (name == "Warning")
-        return globals().Warning ? QStringLiteral("1") : QStringLiteral("0");
-    if (name == "IgnoreX")
-        return QString::number(globals().IgnoreX);
-    if (name == "IgnoreY")
-        return QString::number(globals().IgnoreY);
-    return defaultText(field);
+    // Every start begins with the thumbnail folder on the source folder, whether or not the list
+    // moved.
+    m_ui.directorylistboxThumbnail->setDirectory(m_ui.directorylistboxOriginal->directory());
 }
 
 void TformMain::showEvent(QShowEvent* event)
@@ -551,9 +538,7 @@ void TformMain::filelistboxOriginalClick()
 void TformMain::directorylistboxOriginalChange()
 {
     handle([this] {
-        const QString source = m_ui.directorylistboxOriginal->directory();
-        globals().SourceFolderName = sourceFolderNameOf(source);
-        m_ui.directorylistboxThumbnail->setDirectory(source);
+        m_ui.directorylistboxThumbnail->setDirectory(m_ui.directorylistboxOriginal->directory());
         m_ui.directorylistboxThumbnail->refresh();
     });
 }
@@ -599,10 +584,10 @@ void TformMain::menuFileSaveClick()
         // The boxes are checked again here: a run may start while one of them still has the focus.
         if (!sizeBoxAccepted(m_ui.editSizeX) || !sizeBoxAccepted(m_ui.editSizeY))
             return;
-        const SectionedOptions options(*this, htmlOptions());
+        const SectionedOptions options(m_options, htmlOptions());
         HtmlCatalog catalog(options);
         const RunInProgress running(*this);
-        Conversion(*this, m_messages, options, *m_preview, &catalog).run();
+        Conversion(*m_observer, m_messages, options, *m_preview, &catalog).run(runRequest());
     });
     emit runEnded();
     if (m_closeAfterRun) {
@@ -626,10 +611,18 @@ void TformMain::setRunControlsEnabled(bool enabled)
 
 const OptionsSource& TformMain::htmlOptions() const
 {
-    static const MapOptionsSource defaults;
-    if (formHTML)
-        return *formHTML;
-    return defaults;
+    if (!m_html)
+        throw Error(QStringLiteral("HTMLの設定のウィンドウがありません"));
+    return *m_html;
+}
+
+void TformMain::showWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TformMain::menuFileExitClick()
@@ -639,35 +632,23 @@ void TformMain::menuFileExitClick()
 
 void TformMain::menuDisplayLogViewerClick()
 {
-    if (formLogViewer) {
-        formLogViewer->show();
-        formLogViewer->raise();
-        formLogViewer->activateWindow();
-    }
+    showWindow(m_logViewer);
 }
 
 void TformMain::menuDisplayHTMLSettingClick()
 {
-    if (formHTML) {
-        formHTML->show();
-        formHTML->raise();
-        formHTML->activateWindow();
-    }
+    showWindow(m_html);
 }
 
 void TformMain::menuIgnoreSizeSettingClick()
 {
-    if (formIgnoreSizeSetting) {
-        formIgnoreSizeSetting->show();
-        formIgnoreSizeSetting->raise();
-        formIgnoreSizeSetting->activateWindow();
-    }
+    showWindow(m_ignoreSize);
 }
 
 void TformMain::menuOptionWarningClick()
 {
-    globals().Warning = !globals().Warning;
-    m_ui.menuOptionWarning->setChecked(globals().Warning);
+    m_values.Warning = !m_values.Warning;
+    m_ui.menuOptionWarning->setChecked(m_values.Warning);
 }
 
 void TformMain::setDocumentOpener(DocumentOpener& opener)
@@ -692,125 +673,22 @@ void TformMain::menuHelpVersionClick()
     handle([this] { showVersionBox(m_messages); });
 }
 
-// ---- What a run reports
+// ---- What a run works on
 
-int TformMain::sourceEntryCount() const
+RunRequest TformMain::runRequest() const
 {
-    return m_ui.filelistboxOriginal->count();
-}
-
-int TformMain::sourceSelectedCount() const
-{
-    return int(m_ui.filelistboxOriginal->selectedItems().size());
-}
-
-bool TformMain::isSourceEntrySelected(int index) const
-{
-    const QListWidgetItem* entry = m_ui.filelistboxOriginal->item(index);
-    return entry && entry->isSelected();
-}
-
-QString TformMain::sourceEntryName(int index) const
-{
-    const QListWidgetItem* entry = m_ui.filelistboxOriginal->item(index);
-    return entry ? entry->text() : QString();
-}
-
-void TformMain::deselectEntry(int index)
-{
-    m_ui.filelistboxOriginal->setEntrySelected(index, false);
-}
-
-QString TformMain::sourceFolderPath() const
-{
-    return m_ui.directorylistboxOriginal->directory();
-}
-
-QString TformMain::thumbnailFolderPath() const
-{
-    return m_ui.directorylistboxThumbnail->directory();
-}
-
-bool TformMain::catalogSwitchOn() const
-{
-    return m_ui.checkboxHTML->isChecked();
-}
-
-void TformMain::clearLog()
-{
-    if (formLogViewer)
-        formLogViewer->clearLog();
-}
-
-void TformMain::appendLogLine(const QString& line)
-{
-    if (formLogViewer)
-        formLogViewer->appendLogLine(line);
-}
-
-void TformMain::setProgressRange(int lower, int upper)
-{
-    m_ui.progressbarList->setRange(lower, upper);
-}
-
-void TformMain::setProgressPosition(int position)
-{
-    // The bar shows a position outside its range (0 after a run) as empty, not as unchanged.
-    QProgressBar* bar = m_ui.progressbarList;
-    if (position < bar->minimum())
-        bar->setMinimum(position);
-    if (position > bar->maximum())
-        bar->setMaximum(position);
-    bar->setValue(position);
-}
-
-void TformMain::setStatusText(const QString& text)
-{
-    m_ui.statusPanel0->setText(text);
-    // During a run the queue is served once a picture, so the text is painted now.
-    m_ui.StatusBar->repaint();
-}
-
-void TformMain::setBusyCursor(bool busy)
-{
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
-void TformMain::showPreview(const Raster& thumbnail)
-{
-    const QImage image(
-        thumbnail.rgb.data(), thumbnail.width, thumbnail.height, thumbnail.width * 3, QImage::Format_RGB888);
-    m_ui.imageViewArea->setPixmap(QPixmap::fromImage(image));
-    // The preview area takes the thumbnail box's size; the panel clips what does not fit.
-    const int boxWidth = tryParseInteger(m_ui.editSizeX->text()).value_or(thumbnail.width);
-    const int boxHeight = tryParseInteger(m_ui.editSizeY->text()).value_or(thumbnail.height);
-    m_ui.scrollboxViewArea->resize(boxWidth, boxHeight);
-    m_ui.imageViewArea->show();
-    m_ui.panelViewArea->repaint();
-}
-
-void TformMain::hidePreview()
-{
-    m_ui.imageViewArea->hide();
-}
-
-void TformMain::refreshFileLists()
-{
-    m_ui.filelistboxOriginal->reread();
-    m_ui.filelistboxThumbnail->reread();
-}
-
-void TformMain::enableBrowserButton()
-{
-    m_ui.bitbtnHTML->setEnabled(true);
-}
-
-void TformMain::processPendingEvents()
-{
-    QCoreApplication::processEvents();
+    RunRequest request;
+    request.sourceFolder = m_ui.directorylistboxOriginal->directory();
+    request.thumbnailFolder = m_ui.directorylistboxThumbnail->directory();
+    const FileListBox* list = m_ui.filelistboxOriginal;
+    request.entryNames.reserve(list->count());
+    request.selected.reserve(size_t(list->count()));
+    for (int i = 0; i < list->count(); ++i) {
+        request.entryNames.append(list->item(i)->text());
+        request.selected.push_back(list->item(i)->isSelected());
+    }
+    request.catalogOn = m_ui.checkboxHTML->isChecked();
+    return request;
 }
 
 } // namespace orvinet

@@ -4,9 +4,8 @@
 
 #include <QMainWindow>
 
-#include "engine/runreporter.h"
-#include "settings/optionsstore.h"
-#include "settings/optionssource.h"
+#include "engine/runrequest.h"
+#include "optionbindings.h"
 #include "widgetgeometry.h"
 
 class QAction;
@@ -26,20 +25,25 @@ class DirectoryListBox;
 class DocumentOpener;
 class DriveComboBox;
 class FileListBox;
+class MainWindowRunObserver;
 class MessageSink;
 class PicturePreview;
+class TformHTML;
+class TformIgnoreSizeSetting;
+class TformLogViewer;
+struct ProgramValues;
 
 // The main window: the source folder and its pictures, the thumbnail folder, the thumbnail
 // name and box, the catalog switch, and the conversion run with its progress. Its controls hold
-// the main options; it answers them to whoever reads them, and carries out what a run reports.
-class TformMain : public QMainWindow, public RunReporter, public OptionsSource, public OptionsTarget
+// the main options; it answers them to whoever reads them.
+class TformMain : public QMainWindow
 {
     Q_OBJECT
 public:
     // FormCreate: the settings store is made if it is missing, the geometry restored (or the
     // window centred when it is first shown, with the minimum size 200 x 200), the options
     // loaded. Boxes and the general error report go to messages.
-    explicit TformMain(MessageSink& messages, QWidget* parent = nullptr);
+    TformMain(MessageSink& messages, ProgramValues& values, QWidget* parent = nullptr);
     ~TformMain() override;
 
     // Called once at shutdown: the geometry and the options are written when the settings store
@@ -52,11 +56,22 @@ public:
     void LoadMainOptions();
     void SaveMainOptions();
 
+    // The other windows, made after this one: the menus show them, a run writes the WorkLog into
+    // the log viewer and reads the catalog options from the HTML settings dialog.
+    void connectWindows(TformIgnoreSizeSetting& ignoreSize, TformLogViewer& logViewer, TformHTML& html);
+
     // The launches open documents through this opener (the desktop's unless set).
     void setDocumentOpener(DocumentOpener& opener);
 
     // True while a conversion run is going on.
     bool isRunning() const { return m_running; }
+
+    // What a run started now would work on: the folders and the source list as they stand.
+    RunRequest runRequest() const;
+
+    // The main options from the controls, IgnoreX, IgnoreY and Warning from the program-wide
+    // values. Options of other sections answer their defaults.
+    const OptionsSource& options() const { return m_options; }
 
     struct Controls
     {
@@ -72,7 +87,7 @@ public:
         FileListBox* filelistboxOriginal = nullptr;
         QPushButton* bitbtnAll = nullptr;
 
-        QGroupBox* broupboxThumbnail = nullptr;
+        QGroupBox* groupboxThumbnail = nullptr;
         DirectoryListBox* directorylistboxThumbnail = nullptr;
         FileListBox* filelistboxThumbnail = nullptr;
         QGroupBox* groupboxFileName = nullptr;
@@ -139,34 +154,6 @@ public:
     void menuHelpInJapClick();
     void menuHelpVersionClick();
 
-    // OptionsSource: the main options from the controls, IgnoreX, IgnoreY and Warning from the
-    // program-wide values. Options of other sections answer their defaults.
-    QString optionText(const OptionField& field) const override;
-
-    // OptionsTarget: a loaded option into its control.
-    void setOptionText(const OptionField& field, const QString& text) override;
-
-    // RunReporter
-    int sourceEntryCount() const override;
-    int sourceSelectedCount() const override;
-    bool isSourceEntrySelected(int index) const override;
-    QString sourceEntryName(int index) const override;
-    void deselectEntry(int index) override;
-    QString sourceFolderPath() const override;
-    QString thumbnailFolderPath() const override;
-    bool catalogSwitchOn() const override;
-    void clearLog() override;
-    void appendLogLine(const QString& line) override;
-    void setProgressRange(int lower, int upper) override;
-    void setProgressPosition(int position) override;
-    void setStatusText(const QString& text) override;
-    void setBusyCursor(bool busy) override;
-    void showPreview(const Raster& thumbnail) override;
-    void hidePreview() override;
-    void refreshFileLists() override;
-    void enableBrowserButton() override;
-    void processPendingEvents() override;
-
 signals:
     // The window was closed: the program ends.
     void closed();
@@ -185,18 +172,26 @@ private:
     void buildMenus();
     void connectHandlers();
     void FormCreate();
+    void bindOptions();
     template <typename Work> void handle(Work&& work);
     bool sizeBoxAccepted(QLineEdit* box);
     void restoreSourceFolder(const QString& storedDirectory);
     void setRunControlsEnabled(bool enabled);
     const OptionsSource& htmlOptions() const;
+    static void showWindow(QWidget* window);
 
     MessageSink& m_messages;
+    ProgramValues& m_values;
     Controls m_ui;
+    OptionBindings m_options { OptionSection::Main };
     WidgetGeometry m_geometry;
+    std::unique_ptr<MainWindowRunObserver> m_observer;
     std::unique_ptr<PicturePreview> m_preview;
     std::unique_ptr<DocumentOpener> m_desktopOpener;
     DocumentOpener* m_opener = nullptr;
+    TformIgnoreSizeSetting* m_ignoreSize = nullptr;
+    TformLogViewer* m_logViewer = nullptr;
+    TformHTML* m_html = nullptr;
     bool m_running = false;
     bool m_closeAfterRun = false;
     bool m_centreWhenShown = false;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "catalog/pagenavigation.h"
 #include "settings/messagesink.h"
 #include "settings/optionssource.h"
 #include "settings/paths.h"
@@ -30,15 +31,11 @@ void ReportLaunchFailure(int result, const QString& name, MessageSink& sink)
         MessageKind::Warning, MessageButtons::Ok);
 }
 
-QString catalogPageName(const OptionsSource& htmlOptions)
-{
-    return htmlOptions.text("IndexName") + u'.' + htmlOptions.text("IndexExt");
-}
-
 void openCatalogInBrowser(
     const QString& sourceFolder, const OptionsSource& htmlOptions, DocumentOpener& opener, MessageSink& sink)
 {
-    const QString name = catalogPageName(htmlOptions);
+    // The catalog's first page, which has no number in either page mode.
+    const QString name = catalogPageName(htmlOptions.text("IndexName"), htmlOptions.text("IndexExt"), false, 1);
     if (!QDir::setCurrent(sourceFolder))
         sink.showMessage(QStringLiteral("ディレクトリがありません！"), MessageKind::Warning, MessageButtons::Ok);
     ReportLaunchFailure(opener.openDocument(name), name, sink);

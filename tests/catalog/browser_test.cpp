@@ -24,7 +24,7 @@
 #include "catalogtestsupport.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
-#include "settings/globalvalues.h"
+#include "settings/paths.h"
 #include "settings/optionssource.h"
 #include "settings/paths.h"
 
@@ -147,11 +147,10 @@ TEST(CatalogInABrowser, ShowsTheTextsThatWentInAndEveryLinkReachesItsFile)
         QStringLiteral("<HTML><HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=x-sjis\">\r\n"
                        "</HEAD><BODY>\r\n<!--**** IMAGE Insert ****-->\r\n(picture)\r\n")
             + kProbe + QStringLiteral("\r\n</BODY></HTML>"));
-    CatalogEnvironment environment = CatalogEnvironment::system();
-    environment.sourceFolderName = [folder] { return sourceFolderNameOf(folder); };
-    HtmlCatalog catalog(options, environment);
+    HtmlCatalog catalog(options, CatalogEnvironment::system());
 
     ConversionRun run = makeRun(folder, true, 2, 1, 5);
+    run.sourceFolderName = sourceFolderNameOf(folder);
     run.picturePagesOn = true;
     std::vector<PictureValues> pictures;
     for (const QString& fileName : fileNames) {

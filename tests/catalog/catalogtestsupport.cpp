@@ -16,7 +16,6 @@ CatalogEnvironment fixedEnvironment()
     environment.shortDateFormat = QStringLiteral("yyyy/MM/dd");
     environment.timeSeparator = QStringLiteral(":");
     environment.thousandsSeparator = QStringLiteral(",");
-    environment.sourceFolderName = [] { return QStringLiteral("trip"); };
     return environment;
 }
 
@@ -41,6 +40,7 @@ ConversionRun makeRun(const QString& sourceFolder, bool multiPage, qint32 column
     ConversionRun run;
     run.catalogOn = true;
     run.sourceFolder = sourceFolder;
+    run.sourceFolderName = QStringLiteral("trip");
     run.relThumbFolder = QStringLiteral("nails/");
     run.entryCount = selectedCount;
     run.selectedCount = selectedCount;
@@ -74,18 +74,16 @@ DrivenRun driveRun(CatalogWriter& catalog, ConversionRun& run,
     const std::function<void(qint32)>& afterPicture)
 {
     DrivenRun driven;
-    run.openPage = -1;
+    qint32 openedPage = -1;
     run.met = 0;
-    run.firstRowPending = false;
     bool pageOpen = false;
     for (qint32 n = 1; n <= run.selectedCount; ++n) {
         run.met = n;
         run.pageNumber = (run.met + run.perPage - 1) / run.perPage;
-        const bool due = run.multiPage ? run.pageNumber != run.openPage : run.pageNumber == 1 && run.openPage == -1;
+        const bool due = run.multiPage ? run.pageNumber != openedPage : run.pageNumber == 1 && openedPage == -1;
         if (due) {
             catalog.openCatalogPage(run);
-            run.openPage = run.pageNumber;
-            run.firstRowPending = true;
+            openedPage = run.pageNumber;
             pageOpen = true;
         }
         const std::optional<PictureValues> picture = pictureFor(n);

@@ -18,15 +18,15 @@
 namespace orvinet::test {
 
 // 12 May 2001, 15:07, a year/month/day short date, ":" and ",": the settings of the worked
-// examples. The source folder's name is "trip".
+// examples.
 CatalogEnvironment fixedEnvironment();
 
 // The ten lines every page opens with when every option is at its default, under
 // fixedEnvironment().
 QStringList defaultOpeningLines();
 
-// A run as the conversion sets it up before its loop: default page names, thumbnails in
-// "nails", the page count from the selection.
+// A run as the conversion sets it up before its loop: the source folder named "trip", default
+// page names, thumbnails in "nails", the page count from the selection.
 ConversionRun makeRun(const QString& sourceFolder, bool multiPage, qint32 columns, qint32 rows, qint32 selectedCount);
 
 // Picture n of a test run: "p<n>.jpg" of 1600 by 1200 with the thumbnail "_p<n>.jpg".

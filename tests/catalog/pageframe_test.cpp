@@ -16,10 +16,12 @@ namespace {
 
 // A page with an empty table, written under the given options and contact fields.
 QByteArray emptyPage(const MapOptionsSource& options, const QString& maintainerName = {},
-    const QString& maintainerEmail = {}, CatalogEnvironment environment = fixedEnvironment())
+    const QString& maintainerEmail = {}, CatalogEnvironment environment = fixedEnvironment(),
+    const QString& folderName = QStringLiteral("trip"))
 {
     SandBoxDir sandbox;
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
+    run.sourceFolderName = folderName;
     run.maintainerName = maintainerName;
     run.maintainerEmail = maintainerEmail;
     run.pageNumber = 1;
@@ -110,9 +112,7 @@ TEST(PageFrame, FolderAtTheRootLeavesABlankBeforeTheEndTag)
 {
     MapOptionsSource options;
     options.set("DirName", QStringLiteral("1"));
-    CatalogEnvironment environment = fixedEnvironment();
-    environment.sourceFolderName = [] { return QString(); };
-    const QByteArray page = emptyPage(options, {}, {}, environment);
+    const QByteArray page = emptyPage(options, {}, {}, fixedEnvironment(), QString());
     EXPECT_TRUE(page.contains("\r\n<TITLE>JPEG File Catalog </TITLE>\r\n"));
     EXPECT_TRUE(page.contains("\r\n<H1>JPEG File Catalog </H1>\r\n"));
 }
@@ -122,9 +122,7 @@ TEST(PageFrame, FolderNameIsEscaped)
 {
     MapOptionsSource options;
     options.set("DirName", QStringLiteral("1"));
-    CatalogEnvironment environment = fixedEnvironment();
-    environment.sourceFolderName = [] { return QStringLiteral("a&b <\"c\">"); };
-    const QByteArray page = emptyPage(options, {}, {}, environment);
+    const QByteArray page = emptyPage(options, {}, {}, fixedEnvironment(), QStringLiteral("a&b <\"c\">"));
     EXPECT_TRUE(page.contains("\r\n<TITLE>JPEG File Catalog a&amp;b &lt;&quot;c&quot;&gt;</TITLE>\r\n")) << page.data();
 }
 

@@ -18,14 +18,14 @@
 #include "jpegfixtures.h"
 #include "qtprinters.h"
 #include "recordingmessagesink.h"
-#include "recordingrunreporter.h"
+#include "recordingrunobserver.h"
 #include "sandboxdir.h"
 #include "settings/error.h"
 #include "settings/optionssource.h"
 
 using namespace orvinet;
 using test::RecordingMessageSink;
-using test::RecordingRunReporter;
+using test::RecordingRunObserver;
 using Box = RecordingMessageSink::Box;
 
 namespace {
@@ -38,12 +38,12 @@ public:
 
     QString relThumbFolder;
 
-    void openCatalogPage(ConversionRun& run) override
+    void openCatalogPage(const ConversionRun& run) override
     {
         calls.append(QStringLiteral("open %1").arg(run.pageNumber));
         relThumbFolder = run.relThumbFolder;
     }
-    void writeThumbnailCell(ConversionRun& run, const PictureValues* picture) override
+    void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override
     {
         calls.append(picture ? QStringLiteral("cell %1 %2 %3x%4")
                                    .arg(run.met)
@@ -52,12 +52,12 @@ public:
                                    .arg(picture->thumbHeight)
                              : QStringLiteral("cell %1 empty").arg(run.met));
     }
-    void writePicturePage(ConversionRun& run, const PictureValues& picture) override
+    void writePicturePage(const ConversionRun& run, const PictureValues& picture) override
     {
         calls.append(QStringLiteral("page %1 %2").arg(run.met).arg(picture.pageName));
     }
-    void closePage(ConversionRun& run) override { calls.append(QStringLiteral("close %1").arg(run.met)); }
-    void finishCatalog(ConversionRun& run) override { calls.append(QStringLiteral("finish %1").arg(run.met)); }
+    void closePage(const ConversionRun& run) override { calls.append(QStringLiteral("close %1").arg(run.met)); }
+    void finishCatalog(const ConversionRun& run) override { calls.append(QStringLiteral("finish %1").arg(run.met)); }
 };
 
 QByteArray picture(int width, int height)
@@ -87,11 +87,11 @@ protected:
     {
         PicturePreview preview(reporter, sink, options);
         Conversion conversion(reporter, sink, options, preview, withCatalog ? &catalog : nullptr);
-        return conversion.run();
+        return conversion.run(reporter.request());
     }
 
     test::SandBoxDir dir;
-    RecordingRunReporter reporter;
+    RecordingRunObserver reporter;
     RecordingMessageSink sink;
     MapOptionsSource options;
     RecordingCatalog catalog;

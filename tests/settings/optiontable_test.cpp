@@ -7,7 +7,7 @@
 
 #include "qtprinters.h"
 #include "settings/error.h"
-#include "settings/globalvalues.h"
+#include "settings/paths.h"
 #include "settings/optionssource.h"
 
 using namespace orvinet;

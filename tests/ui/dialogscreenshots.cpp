@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "settings/globalvalues.h"
+#include "settings/programvalues.h"
 #include "settings/settingsstore.h"
 #include "ui/formhtml.h"
 #include "ui/formignoresizesetting.h"
@@ -91,7 +91,8 @@ bool htmlDialog(MessageSink& sink)
 
 bool ignoreSizeDialog(MessageSink& sink)
 {
-    TformIgnoreSizeSetting form(sink);
+    ProgramValues values;
+    TformIgnoreSizeSetting form(sink, values);
     form.controls().editX->setText(QStringLiteral("200"));
     form.controls().editY->setText(QStringLiteral("150"));
     form.show();

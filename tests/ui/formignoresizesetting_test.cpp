@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogtestsupport.h"
-#include "settings/globalvalues.h"
+#include "settings/programvalues.h"
 #include "ui/formignoresizesetting.h"
 
 namespace orvinet::test {
@@ -15,19 +15,14 @@ namespace {
 class IgnoreSizeTest : public DialogTest
 {
 protected:
-    IgnoreSizeTest()
-    {
-        globals().IgnoreX = 200;
-        globals().IgnoreY = 200;
-    }
-
     void type(const QString& x, const QString& y)
     {
         typeOver(form.controls().editX, x);
         typeOver(form.controls().editY, y);
     }
 
-    TformIgnoreSizeSetting form { sink };
+    ProgramValues values { .IgnoreX = 200, .IgnoreY = 200 };
+    TformIgnoreSizeSetting form { sink, values };
     QSignalSpy accepted { &form, &TformIgnoreSizeSetting::valuesAccepted };
 };
 
@@ -65,8 +60,8 @@ TEST_P(IgnoreSizeOk, TakesBothIntegersOrNeither)
     type(QString::fromUtf8(GetParam().x), QString::fromUtf8(GetParam().y));
     form.controls().bitbtnOK->click();
 
-    EXPECT_EQ(globals().IgnoreX, GetParam().ignoreX);
-    EXPECT_EQ(globals().IgnoreY, GetParam().ignoreY);
+    EXPECT_EQ(values.IgnoreX, GetParam().ignoreX);
+    EXPECT_EQ(values.IgnoreY, GetParam().ignoreY);
     if (GetParam().taken) {
         EXPECT_EQ(accepted.count(), 1);
         EXPECT_FALSE(form.isVisible());
@@ -96,14 +91,14 @@ TEST_F(IgnoreSizeTest, EnterPressesOkAndEscCancels)
     type(QStringLiteral("120"), QStringLiteral("90"));
     QTest::keyClick(form.controls().editY, Qt::Key_Return);
     EXPECT_EQ(accepted.count(), 1);
-    EXPECT_EQ(globals().IgnoreX, 120);
+    EXPECT_EQ(values.IgnoreX, 120);
     EXPECT_FALSE(form.isVisible());
 
     form.show();
     type(QStringLiteral("1"), QStringLiteral("2"));
     QTest::keyClick(form.controls().editX, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(globals().IgnoreX, 120);
+    EXPECT_EQ(values.IgnoreX, 120);
     EXPECT_EQ(accepted.count(), 1);
 }
 
@@ -113,8 +108,8 @@ TEST_F(IgnoreSizeTest, CancelKeepsTheTypedTextsForTheNextOpening)
     type(QStringLiteral("300"), QStringLiteral("400"));
     form.controls().bitbtnCancel->click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(globals().IgnoreX, 200);
-    EXPECT_EQ(globals().IgnoreY, 200);
+    EXPECT_EQ(values.IgnoreX, 200);
+    EXPECT_EQ(values.IgnoreY, 200);
     EXPECT_EQ(accepted.count(), 0);
 
     form.show();
@@ -122,7 +117,7 @@ TEST_F(IgnoreSizeTest, CancelKeepsTheTypedTextsForTheNextOpening)
     EXPECT_EQ(form.controls().editY->text(), "400");
     form.close(); // the close box cancels too
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(globals().IgnoreX, 200);
+    EXPECT_EQ(values.IgnoreX, 200);
 }
 
 TEST_F(IgnoreSizeTest, ReopeningAfterOkShowsTheTextsLastTyped)
@@ -130,7 +125,7 @@ TEST_F(IgnoreSizeTest, ReopeningAfterOkShowsTheTextsLastTyped)
     form.show();
     type(QStringLiteral("100"), QStringLiteral("80"));
     form.controls().bitbtnOK->click();
-    globals().IgnoreX = 7; // the boxes are never filled from the values
+    values.IgnoreX = 7; // the boxes are never filled from the values
     form.show();
     EXPECT_EQ(form.controls().editX->text(), "100");
     EXPECT_EQ(form.controls().editY->text(), "80");

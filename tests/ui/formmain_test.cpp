@@ -214,14 +214,14 @@ TEST_F(MainWindowTest, WarningToggleAndMinimumSizeShowInTheOptionsMenu)
     EXPECT_FALSE(ui().menuOptionWarning->isChecked());
 
     ui().menuOptionWarning->trigger();
-    EXPECT_TRUE(globals().Warning);
+    EXPECT_TRUE(values().Warning);
     EXPECT_TRUE(ui().menuOptionWarning->isChecked());
     ui().menuOptionWarning->trigger();
-    EXPECT_FALSE(globals().Warning);
+    EXPECT_FALSE(values().Warning);
     EXPECT_FALSE(ui().menuOptionWarning->isChecked());
 
-    globals().IgnoreX = 320;
-    globals().IgnoreY = -5;
+    values().IgnoreX = 320;
+    values().IgnoreY = -5;
     emit formIgnoreSizeSetting->valuesAccepted();
     EXPECT_EQ(ui().menuOptionIgnoreSizeX->text(), QStringLiteral("Ignore Size X=320"));
     EXPECT_EQ(ui().menuOptionIgnoreSizeY->text(), QStringLiteral("Ignore Size Y=-5"));

@@ -10,7 +10,7 @@
 #include "engine/conversion.h"
 #include "engine/picturepreview.h"
 #include "jpegfixtures.h"
-#include "recordingrunreporter.h"
+#include "recordingrunobserver.h"
 #include "settings/optionssource.h"
 #include "settings/paths.h"
 #include "settings/sectionedoptions.h"
@@ -98,7 +98,7 @@ protected:
 
     void runConversion()
     {
-        RecordingRunReporter reporter;
+        RecordingRunObserver reporter;
         reporter.sourceFolder = m_source;
         reporter.thumbnailFolder = sandbox().makeDir(QStringLiteral("photos/nails"));
         reporter.entries = { "a.jpg", "b.jpg", "c.jpg" };
@@ -106,7 +106,7 @@ protected:
         SectionedOptions options(m_mainOptions, form);
         PicturePreview preview(reporter, sink, options);
         HtmlCatalog catalog(options);
-        ASSERT_EQ(Conversion(reporter, sink, options, preview, &catalog).run(), RunEnd::Normal);
+        ASSERT_EQ(Conversion(reporter, sink, options, preview, &catalog).run(reporter.request()), RunEnd::Normal);
         ASSERT_TRUE(reporter.browserButtonEnabled);
         ASSERT_TRUE(sink.boxes.empty());
         ASSERT_TRUE(sink.errorReports.empty());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,20 +15,22 @@
 #include "qtprinters.h"
 #include "recordingmessagesink.h"
 #include "sandboxdir.h"
-#include "settings/globalvalues.h"
+#include "app/programwindows.h"
+#include "settings/paths.h"
 #include "settings/settingsstore.h"
 #include "ui/directorylistbox.h"
 #include "ui/drivecombobox.h"
 #include "ui/filelistbox.h"
 #include "ui/formmain.h"
-#include "ui/forms.h"
-#include "ui/programwindows.h"
+#include "ui/formhtml.h"
+#include "ui/formignoresizesetting.h"
+#include "ui/formlogviewer.h"
 
 namespace orvinet::test {
 
 // A test of the main window: its own store file and picture folders in a sandbox, a recording
-// message sink, the program-wide values and the working directory put back afterwards. The
-// windows are made as the program makes them, by startProgram().
+// message sink, and the working directory put back afterwards. The windows are made as the
+// program makes them, by startProgram().
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -34,14 +38,12 @@ protected:
         : m_startFolder(QDir::currentPath())
     {
         setSettingsFilePathForTesting(storePath());
-        globals() = GlobalValues {};
         pictures = m_sandbox.makeDir(QStringLiteral("pictures"));
     }
     ~MainWindowTest() override
     {
         stopProgram();
         setSettingsFilePathForTesting(QString());
-        globals() = GlobalValues {};
         QDir::setCurrent(m_startFolder);
     }
 
@@ -51,12 +53,29 @@ protected:
         writeStore(QStringLiteral("[formMain]\nDirectory=%1\nIgnoreX=0\nIgnoreY=0\n").arg(folder).toUtf8());
         startProgram();
     }
-    void startProgram() { createProgramWindows(sink); }
+    void startProgram()
+    {
+        m_program = std::make_unique<ProgramWindows>(sink);
+        formMain = m_program->main();
+        formIgnoreSizeSetting = m_program->ignoreSizeSetting();
+        formLogViewer = m_program->logViewer();
+        formHTML = m_program->html();
+    }
     void stopProgram()
     {
-        if (formMain)
-            destroyProgramWindows(sink);
+        if (m_program)
+            m_program->shutdown();
+        m_program.reset();
+        formMain = nullptr;
+        formIgnoreSizeSetting = nullptr;
+        formLogViewer = nullptr;
+        formHTML = nullptr;
     }
+
+    // The program-wide values of the running program.
+    ProgramValues& values() const { return m_program->values(); }
+    // The source folder's name, as a run started now would write it into the catalog.
+    QString sourceFolderName() const { return sourceFolderNameOf(formMain->runRequest().sourceFolder); }
 
     const TformMain::Controls& ui() const { return formMain->controls(); }
     DirectoryListBox* sourceFolders() const { return ui().directorylistboxOriginal; }
@@ -108,8 +127,13 @@ protected:
 
     RecordingMessageSink sink;
     QString pictures;
+    TformMain* formMain = nullptr;
+    TformIgnoreSizeSetting* formIgnoreSizeSetting = nullptr;
+    TformLogViewer* formLogViewer = nullptr;
+    TformHTML* formHTML = nullptr;
 
 private:
+    std::unique_ptr<ProgramWindows> m_program;
     SandBoxDir m_sandbox;
     QString m_startFolder;
 };

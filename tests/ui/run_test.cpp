@@ -215,7 +215,7 @@ TEST_F(RunTest, ClosingTheWindowDuringARunLetsItFinishThenEndsTheProgramAndStore
 {
     ui().editSizeX->setText(QStringLiteral("100"));
     QSignalSpy closed(formMain, &TformMain::closed);
-    duringTheRun([] { formMain->close(); });
+    duringTheRun([this] { formMain->close(); });
 
     ui().bitbtnSave->click();
 

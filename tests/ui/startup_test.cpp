@@ -41,10 +41,10 @@ TEST_F(MainWindowTest, FirstStartCreatesTheStoreAndShowsTheDefaultsCentred)
     EXPECT_FALSE(ui().bitbtnHTML->isEnabled());
     EXPECT_EQ(sourceFolders()->directory(), QDir::homePath());
     EXPECT_EQ(thumbnailFolders()->directory(), QDir::homePath());
-    EXPECT_EQ(globals().SourceFolderName, QFileInfo(QDir::homePath()).fileName());
-    EXPECT_EQ(globals().IgnoreX, 200);
-    EXPECT_EQ(globals().IgnoreY, 200);
-    EXPECT_FALSE(globals().Warning);
+    EXPECT_EQ(sourceFolderName(), QFileInfo(QDir::homePath()).fileName());
+    EXPECT_EQ(values().IgnoreX, 200);
+    EXPECT_EQ(values().IgnoreY, 200);
+    EXPECT_FALSE(values().Warning);
     EXPECT_EQ(ui().menuOptionIgnoreSizeX->text(), QStringLiteral("Ignore Size X=200"));
     EXPECT_EQ(ui().menuOptionIgnoreSizeY->text(), QStringLiteral("Ignore Size Y=200"));
     EXPECT_FALSE(ui().menuOptionWarning->isChecked());
@@ -120,7 +120,6 @@ TEST_F(MainWindowTest, ASecondStartRestoresWhatTheFirstStored)
     EXPECT_EQ(stored(QStringLiteral("IgnoreX")), QStringLiteral("200"));
     EXPECT_EQ(stored(QStringLiteral("Left")), QStringLiteral("40"));
     EXPECT_EQ(stored(QStringLiteral("Top")), QStringLiteral("30"));
-    globals() = GlobalValues {};
     QDir::setCurrent(QDir::rootPath());
 
     startProgram();
@@ -129,16 +128,16 @@ TEST_F(MainWindowTest, ASecondStartRestoresWhatTheFirstStored)
     EXPECT_EQ(sourceFolders()->directory(), pictures);
     EXPECT_EQ(thumbnailFolders()->directory(), pictures) << "every start begins on the source folder";
     EXPECT_EQ(workingDirectory(), pictures);
-    EXPECT_EQ(globals().SourceFolderName, QStringLiteral("pictures"));
+    EXPECT_EQ(sourceFolderName(), QStringLiteral("pictures"));
     EXPECT_EQ(ui().editSizeX->text(), QStringLiteral("100"));
     EXPECT_EQ(ui().editSizeY->text(), QStringLiteral("80"));
     EXPECT_EQ(ui().editPreamble->text(), QStringLiteral("t_"));
     EXPECT_EQ(ui().editPostamble->text(), QStringLiteral("_s"));
     EXPECT_EQ(ui().editThumDirName->text(), QStringLiteral("small"));
     EXPECT_TRUE(ui().checkboxHTML->isChecked()) << "the catalog switch is not stored";
-    EXPECT_TRUE(globals().Warning);
+    EXPECT_TRUE(values().Warning);
     EXPECT_TRUE(ui().menuOptionWarning->isChecked());
-    EXPECT_EQ(globals().IgnoreX, 200);
+    EXPECT_EQ(values().IgnoreX, 200);
     EXPECT_EQ(formMain->pos(), QPoint(40, 30));
     formMain->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(formMain));
@@ -159,8 +158,8 @@ TEST_F(MainWindowTest, AStoredFolderThatIsGoneIsReportedAndTheListStaysWhereTheP
             MessageButtons::Ok }));
     EXPECT_EQ(sourceFolders()->directory(), pictures);
     EXPECT_EQ(thumbnailFolders()->directory(), pictures);
-    EXPECT_EQ(globals().SourceFolderName, QStringLiteral("pictures"));
-    EXPECT_EQ(globals().IgnoreX, 0) << "loading goes on after the warning";
+    EXPECT_EQ(sourceFolderName(), QStringLiteral("pictures"));
+    EXPECT_EQ(values().IgnoreX, 0) << "loading goes on after the warning";
 }
 
 TEST_F(MainWindowTest, AStoreFailureEndsTheMainWindowsLoadingAndStartUpGoesOn)
@@ -177,8 +176,8 @@ TEST_F(MainWindowTest, AStoreFailureEndsTheMainWindowsLoadingAndStartUpGoesOn)
     EXPECT_EQ(ui().editSizeX->text(), QStringLiteral("90")) << "what was read before the failure stays";
     EXPECT_EQ(ui().editPreamble->text(), QStringLiteral("_"));
     EXPECT_EQ(sourceFolders()->directory(), startFolder);
-    EXPECT_EQ(globals().SourceFolderName, QFileInfo(startFolder).fileName());
-    EXPECT_EQ(globals().IgnoreX, 0);
+    EXPECT_EQ(sourceFolderName(), QFileInfo(startFolder).fileName());
+    EXPECT_EQ(values().IgnoreX, 0);
     EXPECT_EQ(ui().menuOptionIgnoreSizeX->text(), QStringLiteral("最低処理サイズ（横） = Undefined"));
     ASSERT_NE(formHTML, nullptr) << "the other windows are still made";
     ASSERT_NE(formLogViewer, nullptr);

@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, ChangingTheSourceFolderTakesTheThumbnailFolderAndTheWorki
     writePicture(second, QStringLiteral("a.jpg"));
     startProgramIn(first);
     EXPECT_EQ(workingDirectory(), first);
-    EXPECT_EQ(globals().SourceFolderName, QStringLiteral("first"));
+    EXPECT_EQ(sourceFolderName(), QStringLiteral("first"));
 
     enterFolder(thumbnailFolders(), QStringLiteral("nails"));
     ASSERT_EQ(workingDirectory(), first + QStringLiteral("/nails"));
@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, ChangingTheSourceFolderTakesTheThumbnailFolderAndTheWorki
     EXPECT_EQ(entries(sourceFiles()), QStringList { QStringLiteral("a.jpg") });
     EXPECT_EQ(entries(thumbnailFiles()), QStringList { QStringLiteral("a.jpg") });
     EXPECT_EQ(workingDirectory(), second);
-    EXPECT_EQ(globals().SourceFolderName, QStringLiteral("second"));
+    EXPECT_EQ(sourceFolderName(), QStringLiteral("second"));
     EXPECT_TRUE(sink.boxes.empty());
 }
 
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, ChoosingADrivePutsTheSourceListOnItsRoot)
     EXPECT_EQ(sourceFolders()->directory(), QStringLiteral("/"));
     EXPECT_EQ(thumbnailFolders()->directory(), QStringLiteral("/"));
     EXPECT_EQ(workingDirectory(), QStringLiteral("/"));
-    EXPECT_EQ(globals().SourceFolderName, QString());
+    EXPECT_EQ(sourceFolderName(), QString());
     EXPECT_EQ(drives->drive(), QStringLiteral("/"));
     EXPECT_TRUE(sink.boxes.empty());
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+namespace orvinet {
+
+// What a conversion run works on, taken once when it starts: the folders, the source list's
+// entries with their selection, and the catalog switch. The front end keeps these controls
+// locked while the run goes on, so the run's copy and the screen stay the same.
+struct RunRequest
+{
+    QString sourceFolder;
+    QString thumbnailFolder;
+    QStringList entryNames;
+    std::vector<bool> selected; // one per entry
+    bool catalogOn = true;
+
+    int entryCount() const { return int(entryNames.size()); }
+    int selectedCount() const;
+    bool isSelected(int index) const
+    {
+        return index >= 0 && size_t(index) < selected.size() && selected[size_t(index)];
+    }
+};
+
+inline int RunRequest::selectedCount() const
+{
+    int count = 0;
+    for (const bool on : selected)
+        count += on ? 1 : 0;
+    return count;
+}
+
+} // namespace orvinet

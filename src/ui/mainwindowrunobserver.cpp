@@ -1,0 +1,99 @@
+#include "mainwindowrunobserver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "engine/raster.h"
+#include "filelistbox.h"
+#include "formlogviewer.h"
+#include "settings/integerconversion.h"
+
+namespace orvinet {
+
+MainWindowRunObserver::MainWindowRunObserver(const Controls& controls)
+    : m_ui(controls)
+{ }
+
+void MainWindowRunObserver::logCleared()
+{
+    if (m_log)
+        m_log->clearLog();
+}
+
+void MainWindowRunObserver::logLine(const QString& line)
+{
+    if (m_log)
+        m_log->appendLogLine(line);
+}
+
+void MainWindowRunObserver::progressRange(int lower, int upper)
+{
+    m_ui.progressBar->setRange(lower, upper);
+}
+
+void MainWindowRunObserver::progress(int position)
+{
+    // The bar shows a position outside its range (0 after a run) as empty, not as unchanged.
+    QProgressBar* bar = m_ui.progressBar;
+    if (position < bar->minimum())
+        bar->setMinimum(position);
+    if (position > bar->maximum())
+        bar->setMaximum(position);
+    bar->setValue(position);
+}
+
+void MainWindowRunObserver::status(const QString& text)
+{
+    m_ui.statusPanel->setText(text);
+    // During a run the queue is served once a picture, so the text is painted now.
+    m_ui.statusBar->repaint();
+}
+
+void MainWindowRunObserver::busy(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void MainWindowRunObserver::preview(const Raster& thumbnail)
+{
+    const QImage image(
+        thumbnail.rgb.data(), thumbnail.width, thumbnail.height, thumbnail.width * 3, QImage::Format_RGB888);
+    m_ui.previewImage->setPixmap(QPixmap::fromImage(image));
+    // The preview area takes the thumbnail box's size; the panel clips what does not fit.
+    const int boxWidth = tryParseInteger(m_ui.boxWidth->text()).value_or(thumbnail.width);
+    const int boxHeight = tryParseInteger(m_ui.boxHeight->text()).value_or(thumbnail.height);
+    m_ui.previewBox->resize(boxWidth, boxHeight);
+    m_ui.previewImage->show();
+    m_ui.previewPanel->repaint();
+}
+
+void MainWindowRunObserver::previewHidden()
+{
+    m_ui.previewImage->hide();
+}
+
+void MainWindowRunObserver::entryDeselected(int index)
+{
+    m_ui.sourceFiles->setEntrySelected(index, false);
+}
+
+void MainWindowRunObserver::entryPassed()
+{
+    QCoreApplication::processEvents();
+}
+
+void MainWindowRunObserver::finished()
+{
+    m_ui.browserButton->setEnabled(true);
+    m_ui.sourceFiles->reread();
+    m_ui.thumbnailFiles->reread();
+}
+
+} // namespace orvinet

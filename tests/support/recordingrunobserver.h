@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "engine/raster.h"
+#include "engine/runobserver.h"
+#include "engine/runrequest.h"
+
+namespace orvinet::test {
+
+// A source list held in memory, as a front end would hand it to a run, and a record of
+// everything the run shows. Deselections and the end of the run are applied to the list as the
+// window applies them.
+class RecordingRunObserver : public RunObserver
+{
+public:
+    QString sourceFolder;
+    QString thumbnailFolder;
+    QStringList entries;
+    std::vector<bool> selected;
+    bool catalogOn = true;
+
+    QStringList log;
+    QStringList statusTexts;
+    std::vector<int> progressPositions;
+    std::vector<std::pair<int, int>> progressRanges;
+    int clearCount = 0;
+    int eventTurns = 0;
+    int refreshCount = 0;
+    bool browserButtonEnabled = false;
+    bool previewVisible = false;
+    int busyDepth = 0;
+    int previewCount = 0;
+    // Runs every time the run has passed an entry, as the user would act between two pictures.
+    std::function<void(int turn)> onEvents;
+
+    void selectAll() { selected.assign(size_t(entries.size()), true); }
+
+    RunRequest request() const
+    {
+        RunRequest request;
+        request.sourceFolder = sourceFolder;
+        request.thumbnailFolder = thumbnailFolder;
+        request.entryNames = entries;
+        request.selected = selected;
+        request.catalogOn = catalogOn;
+        return request;
+    }
+
+    void logCleared() override
+    {
+        log.clear();
+        ++clearCount;
+    }
+    void logLine(const QString& line) override { log.append(line); }
+    void progressRange(int lower, int upper) override { progressRanges.emplace_back(lower, upper); }
+    void progress(int position) override { progressPositions.push_back(position); }
+    void status(const QString& text) override { statusTexts.append(text); }
+    void busy(bool on) override { busyDepth += on ? 1 : -1; }
+    void preview(const Raster&) override
+    {
+        previewVisible = true;
+        ++previewCount;
+    }
+    void previewHidden() override { previewVisible = false; }
+    void entryDeselected(int index) override { selected.at(size_t(index)) = false; }
+    void entryPassed() override
+    {
+        ++eventTurns;
+        if (onEvents)
+            onEvents(eventTurns);
+    }
+    void finished() override
+    {
+        browserButtonEnabled = true;
+        ++refreshCount;
+        selected.assign(size_t(entries.size()), false);
+    }
+};
+
+} // namespace orvinet::test
