@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <variant>
 #include <vector>
 
 #include "error.h"
@@ -69,9 +68,9 @@ QString loadedText(SettingsStore& store, const QString& section, const OptionFie
     return QString();
 }
 
-using StoredValue = std::variant<QString, qint32, bool>;
-
-StoredValue valueToSave(const OptionsSource& source, const OptionField& field)
+// The value in the store's text form: numbers converted (text that is not an integer raises
+// Error), flags as "1" or "0".
+QString valueToSave(const OptionsSource& source, const OptionField& field)
 {
     const QString text = source.optionText(field);
     switch (field.kind) {
@@ -83,9 +82,9 @@ StoredValue valueToSave(const OptionsSource& source, const OptionField& field)
     case OptionKind::Integer:
     case OptionKind::IntegerText:
     case OptionKind::ItemIndex:
-        return parseInteger(text);
+        return QString::number(parseInteger(text));
     case OptionKind::Flag:
-        return source.flag(field.name);
+        return source.flag(field.name) ? QStringLiteral("1") : QStringLiteral("0");
     }
     return text;
 }
@@ -107,29 +106,19 @@ private:
 void loadOptions(SettingsStore& store, OptionSection section, OptionsTarget& target)
 {
     const QString sectionText = sectionName(section);
+    const SettingsStore::Reading reading(store);
     for (const OptionField* field : fieldsInLoadOrder(section))
         target.setOptionText(*field, loadedText(store, sectionText, *field));
 }
 
 void saveOptions(SettingsStore& store, OptionSection section, const OptionsSource& source)
 {
-    const QString sectionText = sectionName(section);
-    const auto fields = sectionFields(section);
-    // Every value is taken, and every number converted, before the first one is written.
-    std::vector<StoredValue> values;
-    values.reserve(fields.size());
-    for (const OptionField* field : fields)
-        values.push_back(valueToSave(source, *field));
-
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const QString name = optionName(*fields[i]);
-        if (const auto* text = std::get_if<QString>(&values[i]))
-            store.WriteTextValue(sectionText, name, *text);
-        else if (const auto* number = std::get_if<qint32>(&values[i]))
-            store.WriteNumberValue(sectionText, name, *number);
-        else
-            store.WriteFlagValue(sectionText, name, std::get<bool>(values[i]));
-    }
+    // Every value is taken, and every number converted, before anything is written; then the
+    // section is written whole, in the store's order.
+    QList<std::pair<QString, QString>> values;
+    for (const OptionField* field : sectionFields(section))
+        values.append({ optionName(*field), valueToSave(source, *field) });
+    store.WriteTextValues(sectionName(section), values);
 }
 
 void loadStoredOptions(MapOptionsSource& options)

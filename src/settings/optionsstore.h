@@ -25,8 +25,9 @@ public:
 // Column or Row outside 16 bits); the values before it have reached the target.
 void loadOptions(SettingsStore& store, OptionSection section, OptionsTarget& target);
 
-// Writes one section's options in the store's order. Every number is converted before anything
-// is written, so text that is not an integer raises Error and leaves the store as it was.
+// Writes one section's options in the store's order, with one replacement of the store file.
+// Every number is converted before anything is written, so text that is not an integer raises
+// Error and leaves the store as it was; so does a write that fails.
 void saveOptions(SettingsStore& store, OptionSection section, const OptionsSource& source);
 
 // Both sections from the store into the map, for the batch command. Only reads: a missing store

@@ -17,6 +17,7 @@ void RegMakeKey(const QString& path)
 void LoadFormGeometry(WindowGeometry& window, const QString& keyPath)
 {
     SettingsStore store(keyPath);
+    const SettingsStore::Reading reading(store);
     const QString section = window.geometryName();
     window.setGeometryLeft(store.ReadNumberValue(section, QStringLiteral("Left"), window.geometryLeft()));
     window.setGeometryTop(store.ReadNumberValue(section, QStringLiteral("Top"), window.geometryTop()));
@@ -28,10 +29,13 @@ void SaveFormGeometry(WindowGeometry& window, const QString& keyPath)
 {
     SettingsStore store(keyPath);
     const QString section = window.geometryName();
-    store.WriteNumberValue(section, QStringLiteral("Left"), window.geometryLeft());
-    store.WriteNumberValue(section, QStringLiteral("Top"), window.geometryTop());
-    store.WriteNumberValue(section, QStringLiteral("Width"), window.geometryWidth());
-    store.WriteNumberValue(section, QStringLiteral("Height"), window.geometryHeight());
+    store.WriteTextValues(section,
+        {
+            { QStringLiteral("Left"), QString::number(window.geometryLeft()) },
+            { QStringLiteral("Top"), QString::number(window.geometryTop()) },
+            { QStringLiteral("Width"), QString::number(window.geometryWidth()) },
+            { QStringLiteral("Height"), QString::number(window.geometryHeight()) },
+        });
 }
 
 } // namespace orvinet

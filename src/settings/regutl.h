@@ -31,7 +31,8 @@ void RegMakeKey(const QString& path);
 // Reads Left, Top, Width and Height from the window's section, each defaulting to the window's
 // current value and applied as soon as it is read.
 void LoadFormGeometry(WindowGeometry& window, const QString& keyPath);
-// Writes Left, Top, Width and Height into the window's section; raises Error when it cannot.
+// Writes Left, Top, Width and Height into the window's section, all four or none; raises Error
+// when it cannot.
 void SaveFormGeometry(WindowGeometry& window, const QString& keyPath);
 
 } // namespace orvinet

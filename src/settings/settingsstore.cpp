@@ -302,20 +302,37 @@ QString SettingsStore::valueKey(const QString& section, const QString& name) con
     return (m_group.isEmpty() ? QString() : m_group + u'/') + section + u'/' + name;
 }
 
-std::optional<QString> SettingsStore::readStoredText(const QString& section, const QString& name) const
+SettingsStore::Reading::Reading(SettingsStore& store)
+    : m_store(store)
+{
+    ++m_store.m_readings;
+}
+
+SettingsStore::Reading::~Reading()
+{
+    if (--m_store.m_readings == 0)
+        m_store.m_snapshot.reset();
+}
+
+std::optional<QString> SettingsStore::readStoredText(const QString& section, const QString& name)
 {
     if (m_filePath.isEmpty() || !QFileInfo(m_filePath).isFile())
         return std::nullopt; // the key cannot be opened
-    StoreReader reader(m_filePath);
-    QSettings& settings = reader.settings();
+    std::optional<Snapshot> once;
+    std::optional<Snapshot>& kept = m_readings > 0 ? m_snapshot : once;
+    if (!kept) {
+        StoreReader reader(m_filePath);
+        QSettings& settings = reader.settings();
+        kept.emplace(Snapshot { settings.status(), contentsOf(settings) });
+    }
     // A file only partly understood gives what it holds and the defaults for the rest; a file
     // that cannot be read at all is an error.
-    if (settings.status() == QSettings::AccessError)
+    if (kept->status == QSettings::AccessError)
         throw cannotGetValueError(name);
-    const QString key = valueKey(section, name);
-    if (!settings.contains(key))
+    const auto found = kept->values.constFind(valueKey(section, name));
+    if (found == kept->values.cend())
         return std::nullopt;
-    const QVariant value = settings.value(key);
+    const QVariant& value = *found;
     if (!value.isValid() || (value.metaType().id() == QMetaType::QByteArray && value.toByteArray().isEmpty()))
         return QString(); // a value without data reads as empty text, whatever its type
     if (value.metaType().id() != QMetaType::QString)
@@ -323,15 +340,20 @@ std::optional<QString> SettingsStore::readStoredText(const QString& section, con
     return value.toString();
 }
 
-void SettingsStore::writeStoredText(const QString& section, const QString& name, const QString& text)
+void SettingsStore::writeStoredTexts(const QString& section, const QList<std::pair<QString, QString>>& values)
 {
+    if (values.isEmpty())
+        return;
+    m_snapshot.reset(); // what is read after a write is the file as it is then
     // Failing to write a section's first value is failing to create the section.
     const bool sectionExisted
         = !m_filePath.isEmpty() && hasGroup(m_filePath, m_group.isEmpty() ? section : m_group + u'/' + section);
-    const bool written = !m_filePath.isEmpty()
-        && rewriteStoreFile(m_filePath, [&](QSettings& settings) { settings.setValue(valueKey(section, name), text); });
+    const bool written = !m_filePath.isEmpty() && rewriteStoreFile(m_filePath, [&](QSettings& settings) {
+        for (const auto& [name, text] : values)
+            settings.setValue(valueKey(section, name), text);
+    });
     if (!written)
-        throw sectionExisted ? cannotSetValueError(name) : cannotCreateKeyError(section);
+        throw sectionExisted ? cannotSetValueError(values.front().first) : cannotCreateKeyError(section);
 }
 
 QString SettingsStore::ReadTextValue(const QString& section, const QString& name, const QString& defaultText)
@@ -358,17 +380,22 @@ bool SettingsStore::ReadFlagValue(const QString& section, const QString& name, b
 
 void SettingsStore::WriteTextValue(const QString& section, const QString& name, const QString& text)
 {
-    writeStoredText(section, name, text);
+    writeStoredTexts(section, { { name, text } });
 }
 
 void SettingsStore::WriteNumberValue(const QString& section, const QString& name, qint32 value)
 {
-    writeStoredText(section, name, QString::number(value));
+    writeStoredTexts(section, { { name, QString::number(value) } });
 }
 
 void SettingsStore::WriteFlagValue(const QString& section, const QString& name, bool value)
 {
-    writeStoredText(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+    writeStoredTexts(section, { { name, value ? QStringLiteral("1") : QStringLiteral("0") } });
+}
+
+void SettingsStore::WriteTextValues(const QString& section, const QList<std::pair<QString, QString>>& values)
+{
+    writeStoredTexts(section, values);
 }
 
 } // namespace orvinet

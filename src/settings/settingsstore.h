@@ -1,8 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
+#include <QList>
+#include <QMap>
+#include <QSettings>
 #include <QString>
+#include <QVariant>
 
 namespace orvinet {
 
@@ -18,6 +23,8 @@ void setSettingsFilePathForTesting(const QString& path);
 // Section-and-value access to one key below the user's hive. The file is opened and closed by
 // each routine, so another copy of the program sees every value as soon as it is written.
 // Every value is a string: integers as "%d", flags "1"/"0", texts as typed (CR LF between lines).
+// A routine that reads or writes many values at once does it in one piece: a Reading reads the
+// file once for all its values, and WriteTextValues replaces it once for a whole section.
 //
 // Reads give the default when the file, the section or the value is missing, and never create
 // or change anything. Writes create the file and the section as needed and replace the file
@@ -39,13 +46,40 @@ public:
     void WriteNumberValue(const QString& section, const QString& name, qint32 value);
     void WriteFlagValue(const QString& section, const QString& name, bool value);
 
+    // Several values of one section, in the given order, with one replacement of the file:
+    // all of them are written or none. The error is that of a write of the first value.
+    void WriteTextValues(const QString& section, const QList<std::pair<QString, QString>>& values);
+
+    // While one exists, the store's reads take the file as it was at the first of them: one
+    // parse for the whole routine. A write through the store ends that view.
+    class Reading
+    {
+    public:
+        explicit Reading(SettingsStore& store);
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        SettingsStore& m_store;
+    };
+
 private:
+    // What one parse of the file gave.
+    struct Snapshot
+    {
+        QSettings::Status status = QSettings::NoError;
+        QMap<QString, QVariant> values;
+    };
+
     QString valueKey(const QString& section, const QString& name) const;
-    std::optional<QString> readStoredText(const QString& section, const QString& name) const;
-    void writeStoredText(const QString& section, const QString& name, const QString& text);
+    std::optional<QString> readStoredText(const QString& section, const QString& name);
+    void writeStoredTexts(const QString& section, const QList<std::pair<QString, QString>>& values);
 
     QString m_filePath; // empty when the key is not one of ours: nothing stored, nothing writable
     QString m_group; // the key's place inside the file, "" for SettingsKey itself
+    int m_readings = 0;
+    std::optional<Snapshot> m_snapshot; // kept while a Reading exists
 };
 
 // Where a key path lives: the store file and the group inside it. False for a path that is not
