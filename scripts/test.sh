@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and
-# runs every test.
+# Installs what is needed, checks the layer order of the includes, builds with AddressSanitizer
+# and UndefinedBehaviorSanitizer, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-layers.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVINET_SANITIZE=ON
 cmake --build build-test -j2
 ctest --test-dir build-test --output-on-failure -j2

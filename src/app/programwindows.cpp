@@ -1,6 +1,6 @@
 #include "programwindows.h"
 
-#include "settings/messagesink.h"
+#include "base/messagesink.h"
 #include "ui/formhtml.h"
 #include "ui/formignoresizesetting.h"
 #include "ui/formlogviewer.h"

@@ -5,8 +5,8 @@
 #include "pageframe.h"
 #include "pagenavigation.h"
 #include "picturepage.h"
-#include "settings/error.h"
-#include "settings/paths.h"
+#include "base/error.h"
+#include "base/paths.h"
 #include "thumbnailtable.h"
 
 namespace orvinet {

@@ -1,7 +1,7 @@
 #include "pagefile.h"
 
 #include "htmlnames.h"
-#include "settings/error.h"
+#include "base/error.h"
 
 namespace orvinet {
 

@@ -4,9 +4,9 @@
 #include "optionlines.h"
 #include "pagefile.h"
 #include "pagenavigation.h"
-#include "settings/error.h"
+#include "base/error.h"
 #include "settings/optionssource.h"
-#include "settings/paths.h"
+#include "base/paths.h"
 
 namespace orvinet {
 

@@ -17,13 +17,13 @@
 #include "engine/jpegfilelisting.h"
 #include "engine/picturepreview.h"
 #include "engine/runrequest.h"
-#include "settings/messagesink.h"
+#include "base/messagesink.h"
 #include "settings/optionsstore.h"
 #include "settings/optionssource.h"
-#include "settings/paths.h"
-#include "settings/thumbnailbox.h"
-#include "settings/thumbnailfolderrule.h"
-#include "settings/versioninfo.h"
+#include "base/paths.h"
+#include "engine/thumbnailbox.h"
+#include "engine/thumbnailfolderrule.h"
+#include "base/versioninfo.h"
 
 namespace orvinet {
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "engine/runobserver.h"
-#include "settings/messagesink.h"
+#include "base/messagesink.h"
 
 namespace orvinet {
 

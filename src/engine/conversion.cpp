@@ -10,11 +10,11 @@
 #include "engine/runrequest.h"
 #include "engine/runtexts.h"
 #include "engine/sizecheck.h"
-#include "settings/error.h"
-#include "settings/integerconversion.h"
-#include "settings/messagesink.h"
+#include "base/error.h"
+#include "base/integerconversion.h"
+#include "base/messagesink.h"
 #include "settings/optionssource.h"
-#include "settings/paths.h"
+#include "base/paths.h"
 
 namespace orvinet {
 

@@ -6,7 +6,7 @@
 
 #include "engine/jpegcodec.h"
 #include "engine/jpegcompressor.h"
-#include "settings/error.h"
+#include "base/error.h"
 
 namespace orvinet {
 

@@ -5,9 +5,9 @@
 #include "engine/jpegcodec.h"
 #include "engine/runobserver.h"
 #include "engine/thumbnailgeometry.h"
-#include "settings/error.h"
-#include "settings/integerconversion.h"
-#include "settings/messagesink.h"
+#include "base/error.h"
+#include "base/integerconversion.h"
+#include "base/messagesink.h"
 #include "settings/optionssource.h"
 
 namespace orvinet {

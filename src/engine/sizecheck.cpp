@@ -5,9 +5,9 @@
 #include "engine/runobserver.h"
 #include "engine/runrequest.h"
 #include "engine/runtexts.h"
-#include "settings/messagesink.h"
+#include "base/messagesink.h"
 #include "settings/optionssource.h"
-#include "settings/paths.h"
+#include "base/paths.h"
 
 namespace orvinet {
 

@@ -1,6 +1,6 @@
 #include "optionssource.h"
 
-#include "integerconversion.h"
+#include "base/integerconversion.h"
 
 namespace orvinet {
 

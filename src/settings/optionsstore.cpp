@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "error.h"
-#include "integerconversion.h"
+#include "base/error.h"
+#include "base/integerconversion.h"
 #include "regutl.h"
 
 namespace orvinet {

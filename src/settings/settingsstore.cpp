@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include "error.h"
-#include "integerconversion.h"
+#include "base/error.h"
+#include "base/integerconversion.h"
 
 namespace orvinet {
 

@@ -16,8 +16,8 @@
 #include <QStyle>
 #include <QTabWidget>
 
-#include "settings/integerconversion.h"
-#include "settings/messagesink.h"
+#include "base/integerconversion.h"
+#include "base/messagesink.h"
 #include "settings/optionsstore.h"
 #include "settings/regutl.h"
 #include "settings/settingsstore.h"

@@ -8,8 +8,8 @@
 #include <QStyle>
 
 #include "settings/programvalues.h"
-#include "settings/integerconversion.h"
-#include "settings/messagesink.h"
+#include "base/integerconversion.h"
+#include "base/messagesink.h"
 #include "ui/dialogfonts.h"
 
 namespace orvinet {

@@ -11,7 +11,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "settings/messagesink.h"
+#include "base/messagesink.h"
 #include "settings/regutl.h"
 #include "settings/settingsstore.h"
 #include "ui/dialogfonts.h"

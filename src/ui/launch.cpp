@@ -6,10 +6,10 @@
 #include <QUrl>
 
 #include "catalog/pagenavigation.h"
-#include "settings/messagesink.h"
+#include "base/messagesink.h"
 #include "settings/optionssource.h"
-#include "settings/paths.h"
-#include "settings/versioninfo.h"
+#include "base/paths.h"
+#include "base/versioninfo.h"
 
 namespace orvinet {
 

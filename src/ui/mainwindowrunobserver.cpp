@@ -10,7 +10,7 @@
 #include "engine/raster.h"
 #include "filelistbox.h"
 #include "formlogviewer.h"
-#include "settings/integerconversion.h"
+#include "base/integerconversion.h"
 
 namespace orvinet {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "settings/messagesink.h"
+#include "base/messagesink.h"
 
 class QMessageBox;
 

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-#include "settings/integerconversion.h"
+#include "base/integerconversion.h"
 
 namespace orvinet {
 

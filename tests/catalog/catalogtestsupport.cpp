@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "settings/paths.h"
+#include "base/paths.h"
 
 namespace orvinet::test {
 

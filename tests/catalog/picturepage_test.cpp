@@ -9,9 +9,9 @@
 #include "catalogtestsupport.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
-#include "settings/error.h"
+#include "base/error.h"
 #include "settings/optionssource.h"
-#include "settings/paths.h"
+#include "base/paths.h"
 
 namespace orvinet::test {
 namespace {

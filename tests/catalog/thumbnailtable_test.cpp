@@ -11,7 +11,7 @@
 #include "qtprinters.h"
 #include "sandboxdir.h"
 #include "settings/optionssource.h"
-#include "settings/paths.h"
+#include "base/paths.h"
 
 namespace orvinet::test {
 namespace {

@@ -20,7 +20,7 @@
 #include "recordingmessagesink.h"
 #include "recordingrunobserver.h"
 #include "sandboxdir.h"
-#include "settings/error.h"
+#include "base/error.h"
 #include "settings/optionssource.h"
 
 using namespace orvinet;

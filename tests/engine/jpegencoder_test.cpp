@@ -14,7 +14,7 @@
 #include "jpegfixtures.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
-#include "settings/error.h"
+#include "base/error.h"
 
 namespace orvinet {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "qtprinters.h"
-#include "settings/error.h"
-#include "settings/integerconversion.h"
+#include "base/error.h"
+#include "base/integerconversion.h"
 
 using namespace orvinet;
 

@@ -4,8 +4,8 @@
 
 #include "qtprinters.h"
 #include "recordingmessagesink.h"
-#include "settings/error.h"
-#include "settings/messagesink.h"
+#include "base/error.h"
+#include "base/messagesink.h"
 
 using namespace orvinet;
 

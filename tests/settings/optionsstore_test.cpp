@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "qtprinters.h"
-#include "settings/error.h"
+#include "base/error.h"
 #include "settings/optionsstore.h"
 #include "settings/regutl.h"
 #include "storetestsupport.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "qtprinters.h"
-#include "settings/error.h"
-#include "settings/paths.h"
+#include "base/error.h"
+#include "base/paths.h"
 #include "settings/optionssource.h"
 
 using namespace orvinet;

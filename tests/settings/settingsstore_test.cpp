@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "qtprinters.h"
-#include "settings/error.h"
+#include "base/error.h"
 #include "settings/settingsstore.h"
 #include "storetestsupport.h"
 

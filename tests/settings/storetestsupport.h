@@ -11,7 +11,7 @@
 
 #include "filesizelimit.h"
 #include "sandboxdir.h"
-#include "settings/error.h"
+#include "base/error.h"
 #include "settings/settingsstore.h"
 
 namespace orvinet::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "qtprinters.h"
-#include "settings/versioninfo.h"
+#include "base/versioninfo.h"
 
 using namespace orvinet;
 

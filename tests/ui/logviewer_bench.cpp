@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-#include "settings/messagesink.h"
+#include "base/messagesink.h"
 #include "settings/settingsstore.h"
 #include "ui/formlogviewer.h"
 

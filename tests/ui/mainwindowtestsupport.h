@@ -16,7 +16,7 @@
 #include "recordingmessagesink.h"
 #include "sandboxdir.h"
 #include "app/programwindows.h"
-#include "settings/paths.h"
+#include "base/paths.h"
 #include "settings/settingsstore.h"
 #include "ui/directorylistbox.h"
 #include "ui/drivecombobox.h"

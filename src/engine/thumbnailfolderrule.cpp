@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "settings/paths.h"
+#include "base/paths.h"
 
 namespace orvinet {
 

@@ -1,6 +1,6 @@
 #include "versioninfo.h"
 
-#include "settings/versiontable.h"
+#include "base/versiontable.h"
 
 namespace orvinet {
 
