@@ -1,0 +1,112 @@
+// The window and the batch command are two front ends of one run: given the same folder and the
+// same options they must write the same files, byte for byte.
+
+#include <map>
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "cli/batchcommand.h"
+#include "mainwindowtestsupport.h"
+#include "ui/updown.h"
+
+namespace orvinet::test {
+namespace {
+
+// Every file below the folder, by its path inside it, with its bytes.
+std::map<QString, QByteArray> filesBelow(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        files[QDir(folder).relativeFilePath(path)] = file.readAll();
+    }
+    return files;
+}
+
+struct FrontEndCase
+{
+    const char* name;
+    bool catalogOn;
+    bool multiPage;
+};
+
+class FrontEnds : public MainWindowTest, public ::testing::WithParamInterface<FrontEndCase>
+{
+protected:
+    // The same pictures in a folder of the same name, so that a catalog naming its folder reads
+    // the same too: a wide and a tall one, one below the minimum size, one that is no picture.
+    QString makeSourceFolder(const QString& parent)
+    {
+        const QString folder = makeFolder(parent + QStringLiteral("/trip"));
+        makeFolder(parent + QStringLiteral("/trip/nails"));
+        writePicture(folder, QStringLiteral("a.jpg"), 320, 240);
+        writePicture(folder, QStringLiteral("b.JPG"), 200, 300);
+        writePicture(folder, QStringLiteral("c.jpeg"), 640, 90);
+        writePicture(folder, QStringLiteral("d.jpg"), 500, 400);
+        writePicture(folder, QStringLiteral("small.jpg"), 60, 40);
+        sandbox().writeFile(parent + QStringLiteral("/trip/broken.jpg"), "not a picture");
+        writePicture(folder, QStringLiteral("e.jpg"), 90, 640);
+        return folder;
+    }
+};
+
+TEST_P(FrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
+{
+    const QString byWindow = makeSourceFolder(QStringLiteral("window"));
+    const QString byBatch = makeSourceFolder(QStringLiteral("batch"));
+
+    // The window: options set on its controls, a run from the create button.
+    startProgramIn(byWindow);
+    values().IgnoreX = 64;
+    values().IgnoreY = 48;
+    ui().editSizeX->setText(QStringLiteral("100"));
+    ui().editPreamble->setText(QStringLiteral("t_"));
+    ui().checkboxHTML->setChecked(GetParam().catalogOn);
+    const TformHTML::Controls& html = formHTML->controls();
+    html.checkboxDateTime->setChecked(false); // the clock would differ between the two runs
+    html.checkboxDirName->setChecked(true);
+    html.checkboxImgHTML->setChecked(true);
+    html.editTitle->setText(QStringLiteral("旅行"));
+    formHTML->setPageModeIndex(GetParam().multiPage ? 1 : 0);
+    html.updownColumn->setPositionAndText(2);
+    html.updownRow->setPositionAndText(2);
+    enterFolder(thumbnailFolders(), QStringLiteral("nails"));
+    sourceFiles()->selectAll();
+    ui().bitbtnSave->click();
+    ASSERT_TRUE(sink.errorReports.empty());
+    // The options go to the store at shutdown, where the batch command takes them from.
+    stopProgram();
+
+    QStringList arguments { QStringLiteral("--quiet"), QStringLiteral("--thumbnail-folder"),
+        byBatch + QStringLiteral("/nails") };
+    if (!GetParam().catalogOn)
+        arguments.append(QStringLiteral("--no-html"));
+    arguments.append(byBatch);
+    EXPECT_EQ(runBatchCommand(arguments), BatchExit::Done);
+
+    const auto windowFiles = filesBelow(byWindow);
+    const auto batchFiles = filesBelow(byBatch);
+    EXPECT_TRUE(windowFiles.contains(QStringLiteral("nails/t_a.jpg")));
+    EXPECT_FALSE(windowFiles.contains(QStringLiteral("nails/t_small.jpg")));
+    EXPECT_EQ(windowFiles.contains(QStringLiteral("index.html")), GetParam().catalogOn);
+    EXPECT_EQ(windowFiles.contains(QStringLiteral("index2.html")), GetParam().catalogOn && GetParam().multiPage);
+    ASSERT_EQ(windowFiles.size(), batchFiles.size());
+    for (const auto& [name, bytes] : windowFiles) {
+        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
+        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FrontEnds,
+    ::testing::Values(FrontEndCase { "SinglePageCatalog", true, false },
+        FrontEndCase { "MultiPageCatalog", true, true }, FrontEndCase { "NoCatalog", false, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace orvinet::test
