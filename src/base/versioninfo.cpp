@@ -9,7 +9,7 @@ std::span<const VersionString> versionStrings()
     return kVersionStrings;
 }
 
-QString readVersionString(std::span<const VersionString> table, const QString& name)
+QString ReadVersionString(std::span<const VersionString> table, const QString& name)
 {
     // The block is fixed: no other language or code page is tried.
     static constexpr std::u16string_view wantedBlock = u"041103A4";
@@ -22,7 +22,7 @@ QString readVersionString(std::span<const VersionString> table, const QString& n
 
 QString ReadVersionString(const QString& name)
 {
-    return readVersionString(versionStrings(), name);
+    return ReadVersionString(versionStrings(), name);
 }
 
 } // namespace orvinet

@@ -24,6 +24,6 @@ std::span<const VersionString> versionStrings();
 QString ReadVersionString(const QString& name);
 
 // As ReadVersionString, over a given table.
-QString readVersionString(std::span<const VersionString> table, const QString& name);
+QString ReadVersionString(std::span<const VersionString> table, const QString& name);
 
 } // namespace orvinet

@@ -37,9 +37,9 @@ QByteArray encodeThumbnail(const Raster& raster);
 // Writes the encoded raster to path, replacing an existing file whole or not at all. Raises Error
 // when the file cannot be created or written, and refuses a path that is the picture
 // sourcePicturePath itself, however the two paths are spelled.
-void saveThumbnail(const Raster& raster, const QString& path, const QString& sourcePicturePath);
+void writeThumbnailFile(const Raster& raster, const QString& path, const QString& sourcePicturePath);
 
-// As saveThumbnail, for a thumbnail encoded before.
+// The same for a thumbnail encoded before.
 void writeThumbnailFile(const QByteArray& jpeg, const QString& path, const QString& sourcePicturePath);
 
 } // namespace orvinet

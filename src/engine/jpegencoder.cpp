@@ -77,7 +77,7 @@ void replaceFile(const QByteArray& bytes, const QString& path)
 
 } // namespace
 
-void saveThumbnail(const Raster& raster, const QString& path, const QString& sourcePicturePath)
+void writeThumbnailFile(const Raster& raster, const QString& path, const QString& sourcePicturePath)
 {
     refuseSourceAsTarget(path, sourcePicturePath);
     replaceFile(encodeThumbnail(raster), path);

@@ -113,7 +113,7 @@ void PicturePreview::SaveThumbnail(const QString& path, const QString& sourcePic
     if (!m_thumbnailJpeg.isEmpty())
         writeThumbnailFile(m_thumbnailJpeg, path, sourcePicturePath);
     else
-        saveThumbnail(m_thumbnail, path, sourcePicturePath);
+        writeThumbnailFile(m_thumbnail, path, sourcePicturePath);
 }
 
 void PicturePreview::remember(

@@ -13,6 +13,10 @@ namespace orvinet {
 
 // The per-user key that holds every stored setting, one subkey (section) per window.
 inline constexpr char16_t SettingsKey[] = u"\\software\\Dorlesk_Mivra";
+inline QString settingsKeyPath()
+{
+    return QString::fromUtf16(SettingsKey);
+}
 
 // The INI file that stands for SettingsKey: $XDG_CONFIG_HOME/Dorlesk_Mivra.ini, else
 // ~/.config/Dorlesk_Mivra.ini.

@@ -36,18 +36,6 @@ const QString kWindowName = QStringLiteral("formHTML");
 const QString kColumnResetText = QStringLiteral("4");
 const QString kRowResetText = QStringLiteral("5");
 
-QString settingsKey()
-{
-    return QString::fromUtf16(SettingsKey);
-}
-
-template <typename W> W* placed(W* widget, const char* name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
 QGroupBox* groupBox(QWidget* parent, const char* name, const QString& title, int l, int t, int w, int h)
 {
     return placed(new QGroupBox(title, parent), name, l, t, w, h);
@@ -265,14 +253,10 @@ void TformHTML::buildImageHtmlPage()
 void TformHTML::FormCreate()
 {
     runReportingErrors(m_sink, [this] {
-        if (!RegKeyExists(settingsKey()))
-            RegMakeKey(settingsKey());
-        if (RegKeyExists(settingsKey() + u'\\' + kWindowName)) {
-            WidgetGeometry geometry(*this, kWindowName);
-            LoadFormGeometry(geometry, settingsKey());
-        } else {
+        if (!RegKeyExists(settingsKeyPath()))
+            RegMakeKey(settingsKeyPath());
+        if (!restoreWindowPlace(*this, kWindowName))
             centreOnScreen(*this);
-        }
         LoadHtmlOptions();
         m_ui.checkboxPageNum->setEnabled(pageModeIndex() >= 1);
     });
@@ -281,23 +265,20 @@ void TformHTML::FormCreate()
 void TformHTML::FormDestroy()
 {
     runReportingErrors(m_sink, [this] {
-        if (!RegKeyExists(settingsKey()))
-            return;
-        WidgetGeometry geometry(*this, kWindowName);
-        SaveFormGeometry(geometry, settingsKey());
-        SaveHtmlOptions();
+        if (storeWindowPlace(*this, kWindowName))
+            SaveHtmlOptions();
     });
 }
 
 void TformHTML::LoadHtmlOptions()
 {
-    SettingsStore store(settingsKey());
+    SettingsStore store(settingsKeyPath());
     loadOptions(store, OptionSection::Html, m_options);
 }
 
 void TformHTML::SaveHtmlOptions()
 {
-    SettingsStore store(settingsKey());
+    SettingsStore store(settingsKeyPath());
     saveOptions(store, OptionSection::Html, *this);
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "ui/widgetgeometry.h"
 #include "settings/programvalues.h"
 #include "base/integerconversion.h"
 #include "base/messagesink.h"
@@ -15,13 +16,6 @@
 namespace orvinet {
 
 namespace {
-
-template <typename W> W* placed(W* widget, const char* name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top)
 {

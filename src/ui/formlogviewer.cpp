@@ -23,11 +23,6 @@ namespace {
 
 const QString kWindowName = QStringLiteral("formLogViewer");
 
-QString settingsKey()
-{
-    return QString::fromUtf16(SettingsKey);
-}
-
 } // namespace
 
 TformLogViewer::TformLogViewer(MessageSink& sink, QWidget* parent)
@@ -78,10 +73,7 @@ TformLogViewer::TformLogViewer(MessageSink& sink, QWidget* parent)
 
     // FormCreate
     runReportingErrors(m_sink, [this] {
-        if (RegKeyExists(settingsKey() + u'\\' + kWindowName)) {
-            WidgetGeometry geometry(*this, kWindowName);
-            LoadFormGeometry(geometry, settingsKey());
-        } else {
+        if (!restoreWindowPlace(*this, kWindowName)) {
             resize(600, 480);
             m_centreWhenShown = true;
         }
@@ -90,12 +82,7 @@ TformLogViewer::TformLogViewer(MessageSink& sink, QWidget* parent)
 
 void TformLogViewer::FormDestroy()
 {
-    runReportingErrors(m_sink, [this] {
-        if (!RegKeyExists(settingsKey()))
-            return;
-        WidgetGeometry geometry(*this, kWindowName);
-        SaveFormGeometry(geometry, settingsKey());
-    });
+    runReportingErrors(m_sink, [this] { storeWindowPlace(*this, kWindowName); });
 }
 
 void TformLogViewer::clearLog()

@@ -48,15 +48,11 @@ namespace orvinet {
 
 namespace {
 
+const QString kWindowName = QStringLiteral("formMain");
 constexpr int ClientWidth = 575;
 constexpr int ClientHeight = 409;
 constexpr int StatusBarHeight = 22;
 constexpr int EditHeight = 21;
-
-QString settingsKey()
-{
-    return QString::fromUtf16(SettingsKey);
-}
 
 // The window's own type: a bold serif face, which falls back to a Japanese face for the
 // captions.
@@ -75,12 +71,6 @@ QFont systemFont()
     font.setPixelSize(12);
     font.setBold(false);
     return font;
-}
-
-template <typename Widget> Widget* placed(Widget* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(left, top, width, height);
-    return widget;
 }
 
 // Lists, selectors and edit boxes show the system face, whatever group they sit in.
@@ -159,7 +149,6 @@ TformMain::TformMain(MessageSink& messages, ProgramValues& values, QWidget* pare
     : QMainWindow(parent)
     , m_messages(messages)
     , m_values(values)
-    , m_geometry(*this, QStringLiteral("formMain"))
     , m_desktopOpener(std::make_unique<DesktopDocumentOpener>())
     , m_opener(m_desktopOpener.get())
 {
@@ -366,12 +355,10 @@ void TformMain::connectHandlers()
 
 void TformMain::FormCreate()
 {
-    const QString key = settingsKey();
+    const QString key = settingsKeyPath();
     if (!RegKeyExists(key))
         RegMakeKey(key);
-    if (RegKeyExists(key + u'\\' + m_geometry.geometryName())) {
-        LoadFormGeometry(m_geometry, key);
-    } else {
+    if (!restoreWindowPlace(*this, kWindowName)) {
         m_values.IgnoreX = 200;
         m_values.IgnoreY = 200;
         m_centreWhenShown = true;
@@ -383,11 +370,8 @@ void TformMain::FormCreate()
 void TformMain::FormDestroy()
 {
     m_destroying = true;
-    const QString key = settingsKey();
-    if (!RegKeyExists(key))
-        return;
-    SaveFormGeometry(m_geometry, key);
-    SaveMainOptions();
+    if (storeWindowPlace(*this, kWindowName))
+        SaveMainOptions();
 }
 
 void TformMain::LoadMainOptions()

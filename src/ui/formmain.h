@@ -184,7 +184,6 @@ private:
     ProgramValues& m_values;
     Controls m_ui;
     OptionBindings m_options { OptionSection::Main };
-    WidgetGeometry m_geometry;
     std::unique_ptr<MainWindowRunObserver> m_observer;
     std::unique_ptr<PicturePreview> m_preview;
     std::unique_ptr<DocumentOpener> m_desktopOpener;

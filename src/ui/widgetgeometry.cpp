@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "settings/settingsstore.h"
+
 namespace orvinet {
 
 WidgetGeometry::WidgetGeometry(QWidget& window, QString name)
@@ -62,6 +64,26 @@ void centreOnScreen(QWidget& window)
     const QSize size = window.frameGeometry().size();
     window.move(area.x() + std::max(0, (area.width() - size.width()) / 2),
         area.y() + std::max(0, (area.height() - size.height()) / 2));
+}
+
+bool restoreWindowPlace(QWidget& window, const QString& name)
+{
+    const QString key = settingsKeyPath();
+    if (!RegKeyExists(key + u'\\' + name))
+        return false;
+    WidgetGeometry geometry(window, name);
+    LoadFormGeometry(geometry, key);
+    return true;
+}
+
+bool storeWindowPlace(QWidget& window, const QString& name)
+{
+    const QString key = settingsKeyPath();
+    if (!RegKeyExists(key))
+        return false;
+    WidgetGeometry geometry(window, name);
+    SaveFormGeometry(geometry, key);
+    return true;
 }
 
 } // namespace orvinet

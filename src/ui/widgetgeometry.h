@@ -32,6 +32,25 @@ private:
     QString m_name;
 };
 
+// The window's place from the store, read under its name; false when the store holds no place
+// for it, and the window then takes its own first place.
+bool restoreWindowPlace(QWidget& window, const QString& name);
+// The window's place into the store under its name; false, with nothing written, when there is
+// no store.
+bool storeWindowPlace(QWidget& window, const QString& name);
+
+// The widget put at its place inside its parent and returned; with a name, known by it too.
+template <typename W> W* placed(W* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+template <typename W> W* placed(W* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return placed(widget, left, top, width, height);
+}
+
 // Where a window goes when nothing is stored: the middle of the primary screen, never left of
 // or above its corner.
 void centreOnScreen(QWidget& window);

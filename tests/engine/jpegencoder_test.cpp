@@ -103,7 +103,7 @@ TEST(SaveThumbnail, ReplacesAnExistingFileWhole)
     const test::SandBoxDir sandbox;
     sandbox.writeFile(QStringLiteral("tn_a.jpg"), QByteArray(100000, 'x'));
     const Raster raster = gradientRaster(160, 120);
-    saveThumbnail(raster, sandbox.filePath(QStringLiteral("tn_a.jpg")), sandbox.filePath(QStringLiteral("a.jpg")));
+    writeThumbnailFile(raster, sandbox.filePath(QStringLiteral("tn_a.jpg")), sandbox.filePath(QStringLiteral("a.jpg")));
     EXPECT_EQ(sandbox.readFile(QStringLiteral("tn_a.jpg")), encodeThumbnail(raster));
     EXPECT_EQ(QDir(sandbox.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("tn_a.jpg") });
 }
@@ -114,7 +114,7 @@ TEST(SaveThumbnail, AFileThatCannotBeCreatedRaisesTheCreationError)
     sandbox.writeFile(QStringLiteral("plainfile"), "not a folder");
     const QString path = sandbox.filePath(QStringLiteral("plainfile/tn_a.jpg"));
     try {
-        saveThumbnail(gradientRaster(16, 16), path, sandbox.filePath(QStringLiteral("a.jpg")));
+        writeThumbnailFile(gradientRaster(16, 16), path, sandbox.filePath(QStringLiteral("a.jpg")));
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_EQ(error.message(), cannotCreateFileError(path).message());
@@ -132,7 +132,7 @@ TEST(SaveThumbnail, AFailedWriteLeavesTheOldThumbnailAndRaisesTheWriteError)
     try {
         const test::FileSizeLimit limit(2048);
         ASSERT_TRUE(limit.active());
-        saveThumbnail(raster, path, sandbox.filePath(QStringLiteral("a.jpg")));
+        writeThumbnailFile(raster, path, sandbox.filePath(QStringLiteral("a.jpg")));
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_EQ(error.message(), cannotWriteFileError(path).message());
@@ -185,7 +185,7 @@ TEST_P(SourceAsTarget, IsRefusedAndThePictureKept)
     sandbox.writeFile(QStringLiteral("pictures/a.jpg"), original);
     const QString target = GetParam().target(sandbox);
     try {
-        saveThumbnail(gradientRaster(16, 16), target, sandbox.filePath(QStringLiteral("pictures/a.jpg")));
+        writeThumbnailFile(gradientRaster(16, 16), target, sandbox.filePath(QStringLiteral("pictures/a.jpg")));
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_TRUE(error.message().contains(target)) << error.message().toStdString();
@@ -202,7 +202,8 @@ TEST_P(SourceAsTarget, IsRefusedWhateverTheSourcePathLooksLike)
     QFile::link(sandbox.filePath(QStringLiteral("pictures")), sandbox.filePath(QStringLiteral("elsewhere")));
     const QString target = GetParam().target(sandbox);
     EXPECT_THROW(
-        saveThumbnail(gradientRaster(16, 16), target, sandbox.filePath(QStringLiteral("elsewhere/./a.jpg"))), Error);
+        writeThumbnailFile(gradientRaster(16, 16), target, sandbox.filePath(QStringLiteral("elsewhere/./a.jpg"))),
+        Error);
     EXPECT_EQ(sandbox.readFile(QStringLiteral("pictures/a.jpg")), original);
 }
 
@@ -216,7 +217,7 @@ TEST(SaveThumbnail, WritesBesideItsPictureInTheSameFolder)
     const QByteArray original = test::encodeJpeg(test::texturedPixels(64, 48));
     sandbox.writeFile(QStringLiteral("pictures/a.jpg"), original);
     const Raster raster = gradientRaster(16, 16);
-    saveThumbnail(raster, sandbox.filePath(QStringLiteral("pictures/./tn_a.jpg")),
+    writeThumbnailFile(raster, sandbox.filePath(QStringLiteral("pictures/./tn_a.jpg")),
         sandbox.filePath(QStringLiteral("pictures/a.jpg")));
     EXPECT_EQ(sandbox.readFile(QStringLiteral("pictures/tn_a.jpg")), encodeThumbnail(raster));
     EXPECT_EQ(sandbox.readFile(QStringLiteral("pictures/a.jpg")), original);

@@ -43,7 +43,7 @@ TEST(VersionInfo, OnlyTheBlockOfJapaneseAndCodePage932IsRead)
         { u"040904B0", u"FileVersion", u"2.0.6.3" },
         { u"041104B0", u"ProductVersion", u"2.0J" },
     };
-    EXPECT_EQ(readVersionString(otherBlock, u"FileVersion"_qs), QString());
-    EXPECT_EQ(readVersionString(otherBlock, u"ProductVersion"_qs), QString());
-    EXPECT_EQ(readVersionString({}, u"FileVersion"_qs), QString());
+    EXPECT_EQ(ReadVersionString(otherBlock, u"FileVersion"_qs), QString());
+    EXPECT_EQ(ReadVersionString(otherBlock, u"ProductVersion"_qs), QString());
+    EXPECT_EQ(ReadVersionString({}, u"FileVersion"_qs), QString());
 }
