@@ -15,6 +15,8 @@ packages=(
     fonts-ipafont-gothic xvfb xauth
     # screenshots for the manual: key presses, a picture of the screen, PNG
     xdotool x11-apps netpbm
+    # the Debian package: library dependencies, and the checks of the menu entry and metadata
+    dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

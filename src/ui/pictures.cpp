@@ -124,12 +124,12 @@ QPixmap titlePicture()
     return pixmap;
 }
 
-QPixmap programIconPicture()
+QPixmap programIconPicture(int side)
 {
-    QPixmap pixmap = blankPixmap(32, 32);
+    QPixmap pixmap = blankPixmap(side, side);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    drawPhotoStack(p, QRectF(0, 0, 32, 32));
+    drawPhotoStack(p, QRectF(0, 0, side, side));
     return pixmap;
 }
 

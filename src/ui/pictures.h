@@ -9,8 +9,8 @@ namespace orvinet {
 
 // The title picture of the splash and the main window, 182 x 65.
 QPixmap titlePicture();
-// The program icon, 32 x 32 (also the windows' icon).
-QPixmap programIconPicture();
+// The program icon, 32 x 32 (also the windows' icon); other sides for the desktop's icon theme.
+QPixmap programIconPicture(int side = 32);
 QIcon programIcon();
 
 // The 16 x 16 pictures on the buttons; the disabled state is drawn greyed.
