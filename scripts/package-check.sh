@@ -112,4 +112,5 @@ opened=$(head -1 "$work/opened")
 opened_path=${opened#file://}
 [ "$(readlink -f "$opened_path")" = "$(readlink -f "$manual")" ] || fail "Help > Manual opened $opened, not $manual"
 
+echo "package-check: Help > Manual opened $opened"
 echo "package-check: $(basename "$deb") is complete and works from an unpacked root"

@@ -137,8 +137,9 @@ TEST_F(BatchCommand, SetRunsAsTheSameValueStored)
         EXPECT_EQ(fromSet.err, fromStore.err) << label;
         EXPECT_EQ(setFiles.keys(), storeFiles.keys()) << label;
         EXPECT_TRUE(setFiles == storeFiles) << label;
-        if (!c.fileMade.isEmpty())
+        if (!c.fileMade.isEmpty()) {
             EXPECT_TRUE(storeFiles.contains(c.fileMade)) << label;
+        }
         EXPECT_EQ(dir.readFile(u"config/Dorlesk_Mivra.ini"_qs), baseStore) << label;
     }
 }

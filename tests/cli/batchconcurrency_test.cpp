@@ -62,7 +62,7 @@ TEST_F(BatchCommand, TwoRunsOverOneFolderNeverLeaveACutOffFile)
     const Outcome alone = run(arguments);
     ASSERT_EQ(alone.exitCode, 0) << alone.err.toStdString();
     const QMap<QString, QByteArray> expected = everyFile();
-    ASSERT_TRUE(expected.contains(u"index6.html"_qs));
+    ASSERT_TRUE(expected.contains(u"index3.html"_qs));
     ASSERT_TRUE(expected.contains(u"nails/_p11.jpg"_qs));
     ASSERT_TRUE(expected.value(u"p11.html"_qs).contains("<IMG SRC=\"p11.jpg\""));
 

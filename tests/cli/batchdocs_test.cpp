@@ -42,13 +42,15 @@ TEST_F(BatchCommand, ManualPageAndCompletionFollowTheHelpText)
     const std::set<QString> pageOptions = optionsNamedIn(QString(page).replace(u"\\-"_qs, u"-"_qs));
     for (const QString& option : options) {
         EXPECT_TRUE(pageOptions.contains(option)) << option.toStdString() << " is not in the manual page";
-        if (option.startsWith(u"--"_qs))
+        if (option.startsWith(u"--"_qs)) {
             EXPECT_TRUE(completion.contains(option)) << option.toStdString() << " is not completed";
+        }
     }
     // Long options only: the examples also show options of find and GNU parallel.
     for (const QString& option : pageOptions) {
-        if (option.startsWith(u"--"_qs) && option.size() > 2)
+        if (option.startsWith(u"--"_qs) && option.size() > 2) {
             EXPECT_TRUE(options.contains(option)) << option.toStdString() << " is in the manual page, not in the help";
+        }
     }
 
     static const QRegularExpression exitStatus(uR"((\d) [a-z])"_qs);
@@ -61,8 +63,8 @@ TEST_F(BatchCommand, ManualPageAndCompletionFollowTheHelpText)
     EXPECT_EQ(statuses, 4);
 
     // The completion offers every setting by its stored name, and nothing else.
-    static const QRegularExpression nameList(uR"(local names="([^"]*)") "_qs);
-        const QStringList completed
+    static const QRegularExpression nameList(uR"re(local names="([^"]*)")re"_qs);
+    const QStringList completed
         = nameList.match(completion).captured(1).split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
     std::set<QString> settings;
     for (const OptionField& field : optionFields())
