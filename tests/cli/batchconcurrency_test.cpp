@@ -38,19 +38,25 @@ TEST_F(BatchCommand, TwoFoldersAtOnceShareTheStoreWithoutChangingIt)
         QStringList { u"Dorlesk_Mivra.ini"_qs });
 }
 
-// Two runs over the same folder at once each replace a thumbnail or a page whole: whichever
-// finishes last, every file is the one a run alone writes, never a cut-off or mixed one.
+// Two runs over the same folder at once each replace a thumbnail or a page whole: every file is
+// the one one of the runs writes alone, never a cut-off or mixed one. The runs write files of
+// different lengths, as a page written in place would show a mix of both.
 TEST_F(BatchCommand, TwoRunsOverOneFolderNeverLeaveACutOffFile)
 {
     for (int i = 0; i < 12; ++i)
         addPicture(u"p%1.jpg"_qs.arg(i, 2, 10, QChar(u'0')), 480 + i * 16, 320);
-    // Picture pages too, and no clock in the pages, so every run writes the same bytes.
+    // Picture pages too, and no clock in the pages, so a run writes the same bytes every time.
     dir.writeFile(u"config/Dorlesk_Mivra.ini"_qs,
-        "[formHTML]\nColumn=2\nRow=2\nSingleMultiPage=1\nDateAndTime=0\nCreateImgHTML=1\n"
-        "ImgHTML=\"<HTML><BODY>\\r\\n<!--**** IMAGE Insert ****-->\\r\\n-\\r\\n</BODY>\\r\\n</HTML>\"\n");
+        "[formHTML]\nColumn=2\nRow=2\nSingleMultiPage=1\nDateAndTime=0\nCreateImgHTML=1\n");
 
     const QString nails = dir.makeDir(u"photos/nails"_qs);
-    const QStringList arguments { u"--quiet"_qs, u"--thumbnail-folder"_qs, nails, source };
+    const auto arguments = [&](const QString& title, int side) {
+        const QString pageTemplate
+            = u"<HTML><BODY>\r\n"_qs + title + u"\r\n<!--**** IMAGE Insert ****-->\r\n-\r\n</BODY>\r\n</HTML>"_qs;
+        return QStringList { u"--quiet"_qs, u"--thumbnail-folder"_qs, nails, u"--set"_qs, u"Title="_qs + title,
+            u"--set"_qs, u"ThumbX=%1"_qs.arg(side), u"--set"_qs, u"ImgHTML="_qs + pageTemplate, source };
+    };
+    const QStringList runs[] = { arguments(QString(4000, u'A'), 120), arguments(u"B"_qs, 100) };
     const auto everyFile = [&] {
         QMap<QString, QByteArray> files = filesOf(source);
         const QMap<QString, QByteArray> thumbnails = filesOf(nails);
@@ -59,28 +65,35 @@ TEST_F(BatchCommand, TwoRunsOverOneFolderNeverLeaveACutOffFile)
         return files;
     };
 
-    const Outcome alone = run(arguments);
-    ASSERT_EQ(alone.exitCode, 0) << alone.err.toStdString();
-    const QMap<QString, QByteArray> expected = everyFile();
-    ASSERT_TRUE(expected.contains(u"index3.html"_qs));
-    ASSERT_TRUE(expected.contains(u"nails/_p11.jpg"_qs));
-    ASSERT_TRUE(expected.value(u"p11.html"_qs).contains("<IMG SRC=\"p11.jpg\""));
+    QMap<QString, QByteArray> alone[2];
+    for (int i = 0; i < 2; ++i) {
+        const Outcome outcome = run(runs[i]);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+        alone[i] = everyFile();
+    }
+    ASSERT_EQ(alone[0].keys(), alone[1].keys());
+    ASSERT_TRUE(alone[0].contains(u"index3.html"_qs));
+    ASSERT_TRUE(alone[0].contains(u"nails/_p11.jpg"_qs));
+    ASSERT_TRUE(alone[0].value(u"p11.html"_qs).contains("<IMG SRC=\"p11.jpg\""));
+    ASSERT_NE(alone[0].value(u"index.html"_qs).size(), alone[1].value(u"index.html"_qs).size());
+    ASSERT_NE(alone[0].value(u"nails/_p11.jpg"_qs), alone[1].value(u"nails/_p11.jpg"_qs));
 
-    for (int round = 0; round < 3; ++round) {
-        auto first = start(arguments);
-        auto second = start(arguments);
+    for (int round = 0; round < 4; ++round) {
+        auto first = start(runs[round % 2]);
+        auto second = start(runs[1 - round % 2]);
         EXPECT_EQ(finish(*first).exitCode, 0);
         EXPECT_EQ(finish(*second).exitCode, 0);
 
         const QMap<QString, QByteArray> files = everyFile();
-        EXPECT_EQ(files.keys(), expected.keys()) << "round " << round;
+        EXPECT_EQ(files.keys(), alone[0].keys()) << "round " << round;
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
             const std::string name = it.key().toStdString();
             if (it.key().endsWith(u".html"_qs))
                 EXPECT_TRUE(it.value().endsWith("</HTML>\r\n")) << name;
             else
                 EXPECT_TRUE(it.value().endsWith("\xFF\xD9")) << name;
-            EXPECT_TRUE(it.value() == expected.value(it.key())) << name << " differs from a run alone";
+            EXPECT_TRUE(it.value() == alone[0].value(it.key()) || it.value() == alone[1].value(it.key()))
+                << name << " is not what either run writes alone";
         }
     }
 }
