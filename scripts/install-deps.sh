@@ -7,6 +7,7 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-svg-dev # only to write the scalable icon
     libjpeg62-turbo-dev libjpeg-turbo-progs
     # tests
     googletest libgtest-dev

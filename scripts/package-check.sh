@@ -24,6 +24,7 @@ fail() { echo "package-check: $*" >&2; exit 1; }
     for side in 16 22 24 32 48 64 128 256; do
         echo "./usr/share/icons/hicolor/${side}x${side}/apps/orvinet.png"
     done
+    echo "./usr/share/icons/hicolor/scalable/apps/orvinet.svg"
     echo "./usr/share/man/man1/orvinet-batch.1.gz"
     echo "./usr/share/metainfo/org.orvinet.Orvinet.metainfo.xml"
     echo "./usr/share/orvinet/manual/orvinet.html"
@@ -50,6 +51,7 @@ for side in 16 48 256; do
     file "$root/usr/share/icons/hicolor/${side}x${side}/apps/orvinet.png" | grep -q "$side x $side" ||
         fail "the ${side} pixel icon is not ${side} x ${side}"
 done
+grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/orvinet.svg" || fail "the scalable icon is not SVG"
 zcat "$root/usr/share/man/man1/orvinet-batch.1.gz" | grep -q '^\.TH ORVINET-BATCH 1' || fail "no manual page"
 
 # The batch command from the unpacked root, with a store of its own.

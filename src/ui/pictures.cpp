@@ -124,12 +124,17 @@ QPixmap titlePicture()
     return pixmap;
 }
 
+void paintProgramIcon(QPainter& p, const QRectF& area)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    drawPhotoStack(p, area);
+}
+
 QPixmap programIconPicture(int side)
 {
     QPixmap pixmap = blankPixmap(side, side);
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawPhotoStack(p, QRectF(0, 0, side, side));
+    paintProgramIcon(p, QRectF(0, 0, side, side));
     return pixmap;
 }
 
