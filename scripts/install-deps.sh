@@ -7,6 +7,7 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-svg-dev # only to write the scalable icon
     libjpeg62-turbo-dev libjpeg-turbo-progs
     # tests
     googletest libgtest-dev
@@ -15,6 +16,8 @@ packages=(
     fonts-ipafont-gothic xvfb xauth
     # screenshots for the manual: key presses, a picture of the screen, PNG
     xdotool x11-apps netpbm
+    # the Debian package: library dependencies, and the checks of the menu entry and metadata
+    dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -9,7 +9,7 @@ PageFile::PageFile(QString path)
     : m_path(std::move(path))
     , m_file(m_path)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_file.open(QIODevice::WriteOnly))
         throw cannotCreateFileError(m_path);
 }
 
@@ -35,9 +35,9 @@ void PageFile::endLine()
 
 void PageFile::close()
 {
-    const bool flushed = m_file.flush();
-    m_file.close();
-    if (!flushed || m_file.error() != QFileDevice::NoError)
+    // QSaveFile::commit (Qt 6.4) renames the file even when flushing its buffer fails, so the
+    // buffer is flushed first; an uncommitted file is removed and the old page stays.
+    if (!m_file.flush() || !m_file.commit())
         throw cannotWriteFileError(m_path);
 }
 

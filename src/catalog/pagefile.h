@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringView>
 
@@ -10,11 +10,13 @@ namespace orvinet {
 
 // One page file of the catalog being written: pieces that continue the current line, line
 // ends of CR LF, bytes in CP932 without a byte order mark. Every failure raises Error, so a
-// full disk ends the run instead of leaving a page that only looks finished.
+// full disk ends the run instead of leaving a page that only looks finished. The page is written
+// beside its place and takes it whole when closed: a page given up half-way (an error, another
+// run writing the same page at the same time) never shows cut off.
 class PageFile
 {
 public:
-    // Creates (or empties) the file; raises cannotCreateFileError.
+    // Starts the file; raises cannotCreateFileError.
     explicit PageFile(QString path);
     PageFile(const PageFile&) = delete;
     PageFile& operator=(const PageFile&) = delete;
@@ -32,7 +34,7 @@ public:
         endLine();
     }
 
-    // Flushes and closes; raises cannotWriteFileError when the bytes did not reach the file.
+    // Puts the page in its place; raises cannotWriteFileError when the bytes did not reach it.
     void close();
 
     const QString& path() const { return m_path; }
@@ -41,7 +43,7 @@ private:
     void writeBytes(const QByteArray& bytes);
 
     QString m_path;
-    QFile m_file;
+    QSaveFile m_file;
     Cp932Encoder m_encoder;
 };
 

@@ -112,11 +112,13 @@ BatchExit runBatchCommand(const QStringList& arguments)
     HtmlCatalog catalog(options);
     RunEnd end = RunEnd::Early;
     const bool finished = runReportingErrors(terminal, [&] {
-        // The stored settings, read only: the batch command never writes the store. A store the
-        // settings cannot be read from stops the run like any other error.
-        loadStoredOptions(options);
+        // The stored settings, read only: the batch command never writes the store. A --set value
+        // stands in for the stored text and is read by the same rules, so it runs as the same
+        // value stored would. A value the settings cannot take stops the run like any other error.
+        QHash<QString, QString> givenTexts;
         for (const auto& [name, value] : request.settings)
-            options.set(*findOptionField(name), value);
+            givenTexts.insert(name, value); // the last one given counts
+        loadStoredOptions(options, givenTexts);
         // The box is checked before anything is written, as the window does when a run starts.
         for (const char* side : { "ThumbX", "ThumbY" }) {
             if (const auto refusal = thumbnailSideRefusal(options.integer(side))) {

@@ -1,5 +1,7 @@
 #include "batchcommandline.h"
 
+#include <QCommandLineParser>
+
 #include "settings/optionfield.h"
 
 namespace orvinet {
@@ -11,12 +13,24 @@ BatchParse usageError(const QString& message)
     return { std::nullopt, message };
 }
 
+// An option as the user would type it: "-x" or "--name".
+QString spelled(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The parser only says that a value is missing; it can be missing only after the last argument.
+QString optionMissingItsValue(const QStringList& arguments)
+{
+    return arguments.isEmpty() ? QString() : arguments.last().section(u'=', 0, 0);
+}
+
 } // namespace
 
 QString batchUsage()
 {
     return QStringLiteral(
-        "Usage: orvinet-batch [--thumbnail-folder DIR] [--no-html] [--set NAME=VALUE]... [--quiet] SOURCE_FOLDER "
+        "Usage: orvinet-batch [--thumbnail-folder DIR] [--no-html] [--set NAME=VALUE]... [--quiet] [--] SOURCE_FOLDER "
         "[FILE]...\n"
         "\n"
         "Makes thumbnails of the JPEG pictures of SOURCE_FOLDER (all of them, or the FILEs named) and,\n"
@@ -26,8 +40,9 @@ QString batchUsage()
         "  --no-html               write no catalog\n"
         "  --set NAME=VALUE        use VALUE for the setting NAME in this run only (e.g. --set ThumbX=200)\n"
         "  --quiet                 no status or progress on the terminal\n"
-        "  --help                  show this text\n"
-        "  --version               show the version\n"
+        "  -h, --help              show this text\n"
+        "  -v, --version           show the version\n"
+        "  --                      end of the options: what follows is the folder and the files\n"
         "\n"
         "The settings start from those the windowed program stored. The work log goes to standard output,\n"
         "messages to standard error.\n"
@@ -36,46 +51,42 @@ QString batchUsage()
 
 BatchParse parseBatchArguments(const QStringList& arguments)
 {
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    const QCommandLineOption version(QStringList { QStringLiteral("v"), QStringLiteral("version") });
+    const QCommandLineOption quiet(QStringLiteral("quiet"));
+    const QCommandLineOption noHtml(QStringLiteral("no-html"));
+    const QCommandLineOption thumbnailFolder(QStringLiteral("thumbnail-folder"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption set(QStringLiteral("set"), QString(), QStringLiteral("NAME=VALUE"));
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    parser.addOptions({ help, version, quiet, noHtml, thumbnailFolder, set });
+
+    if (!parser.parse(QStringList { QStringLiteral("orvinet-batch") } + arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return usageError(QStringLiteral("unknown option %1").arg(spelled(unknown.first())));
+        return usageError(QStringLiteral("%1 needs a value").arg(optionMissingItsValue(arguments)));
+    }
+
     BatchRequest request;
-    QStringList positional;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (optionsEnded || !argument.startsWith(u"--")) {
-            positional.append(argument);
-            continue;
-        }
-        if (argument == u"--") {
-            optionsEnded = true;
-        } else if (argument == u"--help") {
-            request.help = true;
-        } else if (argument == u"--version") {
-            request.version = true;
-        } else if (argument == u"--quiet") {
-            request.quiet = true;
-        } else if (argument == u"--no-html") {
-            request.catalogOn = false;
-        } else if (argument == u"--thumbnail-folder" || argument == u"--set") {
-            if (i + 1 >= arguments.size())
-                return usageError(QStringLiteral("%1 needs a value").arg(argument));
-            const QString value = arguments[++i];
-            if (argument == u"--thumbnail-folder") {
-                request.thumbnailFolder = value;
-                continue;
-            }
-            const qsizetype equals = value.indexOf(u'=');
-            if (equals <= 0)
-                return usageError(QStringLiteral("--set needs NAME=VALUE, not '%1'").arg(value));
-            const QString name = value.left(equals);
-            if (!findOptionField(name))
-                return usageError(QStringLiteral("there is no setting named '%1'").arg(name));
-            request.settings.emplace_back(name, value.mid(equals + 1));
-        } else {
-            return usageError(QStringLiteral("unknown option %1").arg(argument));
-        }
+    request.help = parser.isSet(help);
+    request.version = parser.isSet(version);
+    request.quiet = parser.isSet(quiet);
+    request.catalogOn = !parser.isSet(noHtml);
+    request.thumbnailFolder = parser.value(thumbnailFolder); // the last one given counts
+    for (const QString& value : parser.values(set)) {
+        const qsizetype equals = value.indexOf(u'=');
+        if (equals <= 0)
+            return usageError(QStringLiteral("--set needs NAME=VALUE, not '%1'").arg(value));
+        const QString name = value.left(equals);
+        if (!findOptionField(name))
+            return usageError(QStringLiteral("there is no setting named '%1'").arg(name));
+        request.settings.emplace_back(name, value.mid(equals + 1));
     }
     if (request.help || request.version)
         return { request, {} };
+    QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError(QStringLiteral("no source folder given"));
     request.sourceFolder = positional.takeFirst();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/error.h"
@@ -34,36 +35,56 @@ qint32 defaultNumber(const OptionField& field)
     return parseInteger(defaultText(field));
 }
 
-QString loadedText(SettingsStore& store, const QString& section, const OptionField& field)
+// A value read from the store.
+struct StoreReading
 {
-    const QString name = optionName(field);
+    SettingsStore& store;
+    const QString& section;
+    QString name;
+
+    QString text(const QString& defaultValue) { return store.ReadTextValue(section, name, defaultValue); }
+    qint32 number(qint32 defaultValue) { return store.ReadNumberValue(section, name, defaultValue); }
+    bool flag(bool defaultValue) { return store.ReadFlagValue(section, name, defaultValue); }
+};
+
+// A text given in place of the stored one, read by the store's own rules.
+struct GivenTextReading
+{
+    const QString& given;
+
+    QString text(const QString&) const { return given; }
+    qint32 number(qint32 defaultValue) const { return numberFromStoredText(given, defaultValue); }
+    bool flag(bool defaultValue) const { return flagFromStoredText(given, defaultValue); }
+};
+
+template <typename Reading> QString loadedText(const OptionField& field, Reading&& read)
+{
     switch (field.kind) {
     case OptionKind::Text:
     case OptionKind::MultiLineText: {
-        const QString text = store.ReadTextValue(section, name, defaultText(field));
+        const QString text = read.text(defaultText(field));
         // A text that must not be empty is refilled with its default, as its box does.
         return field.minimum && text.size() < *field.minimum ? defaultText(field) : text;
     }
     case OptionKind::IntegerText:
-        return store.ReadTextValue(section, name, defaultText(field)); // checked only when edited
+        return read.text(defaultText(field)); // checked only when edited
     case OptionKind::DriveLetter: {
-        const QString text = store.ReadTextValue(section, name, defaultText(field));
+        const QString text = read.text(defaultText(field));
         return (text.isEmpty() ? defaultText(field) : text).left(1);
     }
     case OptionKind::Integer: {
-        const qint32 value = store.ReadNumberValue(section, name, defaultNumber(field));
+        const qint32 value = read.number(defaultNumber(field));
         // A ranged number is a spinner position, which is 16 bits wide.
         if (field.minimum && (value < INT16_MIN || value > INT16_MAX))
             throw Error(QStringLiteral("範囲ﾁｪｯｸｴﾗｰ"));
         return QString::number(value);
     }
     case OptionKind::ItemIndex: {
-        const qint32 value = store.ReadNumberValue(section, name, defaultNumber(field));
+        const qint32 value = read.number(defaultNumber(field));
         return QString::number(std::clamp(value, field.minimum.value_or(-1), field.maximum.value_or(INT32_MAX)));
     }
     case OptionKind::Flag:
-        return store.ReadFlagValue(section, name, defaultNumber(field) != 0) ? QStringLiteral("1")
-                                                                             : QStringLiteral("0");
+        return read.flag(defaultNumber(field) != 0) ? QStringLiteral("1") : QStringLiteral("0");
     }
     return QString();
 }
@@ -89,18 +110,6 @@ QString valueToSave(const OptionsSource& source, const OptionField& field)
     return text;
 }
 
-class MapTarget : public OptionsTarget
-{
-public:
-    explicit MapTarget(MapOptionsSource& options)
-        : m_options(options)
-    { }
-    void setOptionText(const OptionField& field, const QString& text) override { m_options.set(field, text); }
-
-private:
-    MapOptionsSource& m_options;
-};
-
 } // namespace
 
 void loadOptions(SettingsStore& store, OptionSection section, OptionsTarget& target)
@@ -108,7 +117,7 @@ void loadOptions(SettingsStore& store, OptionSection section, OptionsTarget& tar
     const QString sectionText = sectionName(section);
     const SettingsStore::Reading reading(store);
     for (const OptionField* field : fieldsInLoadOrder(section))
-        target.setOptionText(*field, loadedText(store, sectionText, *field));
+        target.setOptionText(*field, loadedText(*field, StoreReading { store, sectionText, optionName(*field) }));
 }
 
 void saveOptions(SettingsStore& store, OptionSection section, const OptionsSource& source)
@@ -121,15 +130,25 @@ void saveOptions(SettingsStore& store, OptionSection section, const OptionsSourc
     store.WriteTextValues(sectionName(section), values);
 }
 
-void loadStoredOptions(MapOptionsSource& options)
+void loadStoredOptions(MapOptionsSource& options, const QHash<QString, QString>& givenTexts)
 {
     const QString key = QString::fromUtf16(SettingsKey);
-    if (!RegKeyExists(key))
-        return;
-    SettingsStore store(key);
-    MapTarget target(options);
-    loadOptions(store, OptionSection::Main, target);
-    loadOptions(store, OptionSection::Html, target);
+    std::optional<SettingsStore> store;
+    std::optional<SettingsStore::Reading> reading;
+    if (RegKeyExists(key)) {
+        store.emplace(key);
+        reading.emplace(*store);
+    }
+    for (const OptionSection section : { OptionSection::Main, OptionSection::Html }) {
+        const QString sectionText = sectionName(section);
+        for (const OptionField* field : fieldsInLoadOrder(section)) {
+            const QString name = optionName(*field);
+            if (const auto given = givenTexts.constFind(name); given != givenTexts.cend())
+                options.set(*field, loadedText(*field, GivenTextReading { *given }));
+            else if (store)
+                options.set(*field, loadedText(*field, StoreReading { *store, sectionText, name }));
+        }
+    }
 }
 
 } // namespace orvinet

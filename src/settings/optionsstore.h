@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include "optionfield.h"
@@ -31,7 +32,9 @@ void loadOptions(SettingsStore& store, OptionSection section, OptionsTarget& tar
 void saveOptions(SettingsStore& store, OptionSection section, const OptionsSource& source);
 
 // Both sections from the store into the map, for the batch command. Only reads: a missing store
-// leaves every default, and the file is never created or written. Raises Error as loadOptions.
-void loadStoredOptions(MapOptionsSource& options);
+// leaves every default, and the file is never created or written. A value of givenTexts (by
+// option name) is read in place of the stored text, by the same rules, so it gives what the
+// store holding it would give. Raises Error as loadOptions.
+void loadStoredOptions(MapOptionsSource& options, const QHash<QString, QString>& givenTexts = {});
 
 } // namespace orvinet

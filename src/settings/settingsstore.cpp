@@ -364,18 +364,25 @@ QString SettingsStore::ReadTextValue(const QString& section, const QString& name
 qint32 SettingsStore::ReadNumberValue(const QString& section, const QString& name, qint32 defaultValue)
 {
     const std::optional<QString> stored = readStoredText(section, name);
-    if (!stored)
-        return defaultValue;
-    QString text = *stored;
+    return stored ? numberFromStoredText(*stored, defaultValue) : defaultValue;
+}
+
+bool SettingsStore::ReadFlagValue(const QString& section, const QString& name, bool defaultValue)
+{
+    return ReadNumberValue(section, name, defaultValue ? 1 : 0) != 0;
+}
+
+qint32 numberFromStoredText(QString text, qint32 defaultValue)
+{
     // Hexadecimal written the C way ("0x0A") is taken as the program writes it ("$0A").
     if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
         text.replace(0, 2, u'$');
     return tryParseInteger(text).value_or(defaultValue);
 }
 
-bool SettingsStore::ReadFlagValue(const QString& section, const QString& name, bool defaultValue)
+bool flagFromStoredText(const QString& text, bool defaultValue)
 {
-    return ReadNumberValue(section, name, defaultValue ? 1 : 0) != 0;
+    return numberFromStoredText(text, defaultValue ? 1 : 0) != 0;
 }
 
 void SettingsStore::WriteTextValue(const QString& section, const QString& name, const QString& text)

@@ -86,6 +86,11 @@ private:
     std::optional<Snapshot> m_snapshot; // kept while a Reading exists
 };
 
+// How the store reads a value's text as a number or a flag: "0x" in front of hexadecimal digits
+// is taken as "$", and text that is not an integer gives the default.
+qint32 numberFromStoredText(QString text, qint32 defaultValue);
+bool flagFromStoredText(const QString& text, bool defaultValue);
+
 // Where a key path lives: the store file and the group inside it. False for a path that is not
 // SettingsKey or below it. Key names ignore letter case.
 bool settingsLocation(const QString& keyPath, QString& filePath, QString& group);

@@ -124,12 +124,17 @@ QPixmap titlePicture()
     return pixmap;
 }
 
-QPixmap programIconPicture()
+void paintProgramIcon(QPainter& p, const QRectF& area)
 {
-    QPixmap pixmap = blankPixmap(32, 32);
-    QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    drawPhotoStack(p, QRectF(0, 0, 32, 32));
+    drawPhotoStack(p, area);
+}
+
+QPixmap programIconPicture(int side)
+{
+    QPixmap pixmap = blankPixmap(side, side);
+    QPainter p(&pixmap);
+    paintProgramIcon(p, QRectF(0, 0, side, side));
     return pixmap;
 }
 

@@ -1,58 +1,13 @@
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
-#include <gtest/gtest.h>
-
-#include "jpegfixtures.h"
-#include "qtprinters.h"
-#include "sandboxdir.h"
+#include "batchcommandfixture.h"
 
 using namespace orvinet;
+using test::BatchCommand;
+using test::Outcome;
 
 namespace {
-
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the real batch command with its own configuration folder.
-class BatchCommand : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        source = dir.makeDir(u"photos"_qs);
-        config = dir.makeDir(u"config"_qs);
-    }
-
-    Outcome run(const QStringList& arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_CONFIG_HOME"_qs, config);
-        environment.insert(u"HOME"_qs, dir.path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(ORVINET_BATCH), arguments);
-        if (!process.waitForFinished(120000))
-            return {};
-        return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
-    }
-
-    void addPicture(const QString& name, int width, int height)
-    {
-        dir.writeFile(u"photos/"_qs + name, test::encodeJpeg(test::texturedPixels(width, height)));
-    }
-
-    test::SandBoxDir dir;
-    QString source;
-    QString config;
-};
 
 TEST_F(BatchCommand, ConvertsEveryPictureAndWritesTheCatalog)
 {
@@ -153,9 +108,6 @@ TEST_F(BatchCommand, ExitStatusTellsHowTheRunEnded)
         QString errorStart;
     };
     const Case cases[] = {
-        { {}, 2, u"orvinet-batch: no source folder given"_qs },
-        { { u"--bogus"_qs, source }, 2, u"orvinet-batch: unknown option --bogus"_qs },
-        { { u"--set"_qs, u"NoSuch=1"_qs, source }, 2, u"orvinet-batch: there is no setting named 'NoSuch'"_qs },
         { { source, u"missing.jpg"_qs }, 2, u"orvinet-batch: 'missing.jpg' is not a JPEG file of"_qs },
         { { dir.filePath(u"nowhere"_qs) }, 2, u"orvinet-batch: '"_qs },
         // Everything too small: the check deselects all of it.
@@ -163,7 +115,8 @@ TEST_F(BatchCommand, ExitStatusTellsHowTheRunEnded)
         // Same folder, no prefix, no suffix.
         { { u"--set"_qs, u"Preamble="_qs, source }, 1, u"警告: 元画像とサムネイルの名前が同じです！"_qs },
         { { u"--set"_qs, u"Column=0"_qs, source }, 3, u"Orvinet 2.0J: '0' は1以上の整数ではありません."_qs },
-        { { u"--set"_qs, u"Column=x"_qs, source }, 3, u"Orvinet 2.0J: 'x' は整数ではありません."_qs },
+        // Hexadecimal is read as the store reads it.
+        { { u"--set"_qs, u"Row=0x0"_qs, source }, 3, u"Orvinet 2.0J: '0' は1以上の整数ではありません."_qs },
         // The box is checked before anything is written, as the window checks it at a run's start.
         { { u"--set"_qs, u"ThumbX=250"_qs, source }, 1, u"警告: 200以下の数値は設定できません！"_qs },
         { { u"--set"_qs, u"ThumbY=10"_qs, source }, 1, u"警告: 32以上の数値を入れてください！"_qs },
