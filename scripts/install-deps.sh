@@ -15,6 +15,8 @@ packages=(
     fonts-ipafont-gothic xvfb xauth
     # screenshots for the manual: key presses, a picture of the screen, PNG
     xdotool x11-apps netpbm
+    # fuzzing (scripts/fuzz.sh) and the generated test inputs
+    clang python3
 )
 
 missing=()

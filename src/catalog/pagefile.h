@@ -25,6 +25,8 @@ public:
     void writeName(QStringView name);
     // A name from the disk as an HREF or SRC value.
     void writeLinkName(QStringView name);
+    // A name from the disk in a folder below the page's as an HREF or SRC value.
+    void writeLinkPath(QStringView folder, QStringView name);
     void endLine();
     void writeLine(QStringView text)
     {

@@ -105,6 +105,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
     const bool showProgress = !request.quiet && stderrIsTerminal();
     TerminalReporter terminal(sourceFolder, thumbnailFolder, entries, selected, showProgress);
     terminal.setCatalogSwitch(request.catalogOn);
+    terminal.setUnreadableNames(listUnreadableJpegNames(sourceFolder));
 
     MapOptionsSource options;
     PicturePreview preview(terminal, terminal, options);

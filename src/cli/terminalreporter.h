@@ -12,7 +12,8 @@ namespace orvinet {
 
 // The batch command's window: a fixed list of pictures, the work log on standard output and the
 // boxes on standard error. Status and progress are drawn on standard error only when it is a
-// terminal and the user did not ask for quiet.
+// terminal and the user did not ask for quiet. What goes to a terminal shows control characters
+// escaped (see terminalSafeText); what goes to a file or a pipe is written as it is.
 class TerminalReporter : public RunReporter, public MessageSink
 {
 public:
@@ -28,8 +29,11 @@ public:
     QString thumbnailFolderPath() const override { return m_thumbnailFolder; }
     bool catalogSwitchOn() const override { return m_catalogOn; }
     void setCatalogSwitch(bool on) { m_catalogOn = on; }
+    // Pictures of the folder that cannot be opened because their names are not valid UTF-8
+    // (shown with the bytes that are not as "\xHH"); each run's log starts by listing them.
+    void setUnreadableNames(QStringList names) { m_unreadableNames = std::move(names); }
 
-    void clearLog() override { }
+    void clearLog() override;
     void appendLogLine(const QString& line) override;
     void setProgressRange(int lower, int upper) override;
     void setProgressPosition(int position) override;
@@ -51,11 +55,14 @@ private:
     QString m_sourceFolder;
     QString m_thumbnailFolder;
     QStringList m_entries;
+    QStringList m_unreadableNames;
     std::vector<bool> m_selected;
     bool m_catalogOn = true;
     bool m_showProgress;
     std::FILE* m_out;
     std::FILE* m_err;
+    bool m_outIsTerminal;
+    bool m_errIsTerminal;
     int m_lower = 0;
     int m_upper = 100;
     int m_position = 0;
