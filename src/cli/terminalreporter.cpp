@@ -125,8 +125,8 @@ void TerminalReporter::drawStatusLine()
     const int span = std::max(1, m_upper - m_lower + 1);
     const int done = std::clamp((m_position - m_lower + 1) * barWidth / span, 0, barWidth);
     const QString bar = QString(done, u'#') + QString(barWidth - done, u'-');
-    const QByteArray line = (QStringLiteral("\r\x1b[K[") + bar + QStringLiteral("] ") + terminalSafeText(m_status, false))
-            .toUtf8();
+    const QByteArray line
+        = (QStringLiteral("\r\x1b[K[") + bar + QStringLiteral("] ") + terminalSafeText(m_status, false)).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), m_err);
     std::fflush(m_err);
     m_statusShown = true;

@@ -159,6 +159,8 @@ DecompressorPtr decompressorWithHeader(PictureFile& file)
     return withHeader(openDecompressor(file));
 }
 
+namespace {
+
 bool coefficientBufferInProportion(Decompressor* decompressor)
 {
     jpeg_decompress_struct& info = decompressor->info;
@@ -172,20 +174,16 @@ bool coefficientBufferInProportion(Decompressor* decompressor)
     return blocks * qint64(DCTSIZE2 * sizeof(JCOEF)) <= kFreeCoefficientBytes || blocks <= decompressor->dataSize;
 }
 
-namespace {
-
-bool startDecompressFrame(Decompressor* decompressor)
-{
-    if (setjmp(decompressor->trap.jump))
-        return false;
-    return jpeg_start_decompress(&decompressor->info) == TRUE;
-}
-
 } // namespace
 
 bool startDecompress(Decompressor* decompressor)
 {
-    return coefficientBufferInProportion(decompressor) && startDecompressFrame(decompressor);
+    if (setjmp(decompressor->trap.jump))
+        return false;
+    // Checked before libjpeg allocates the buffer, which it does as it starts.
+    if (!coefficientBufferInProportion(decompressor))
+        return false;
+    return jpeg_start_decompress(&decompressor->info) == TRUE;
 }
 
 bool readScanline(Decompressor* decompressor, JSAMPROW row)

@@ -48,14 +48,12 @@ DecompressorPtr decompressorWithHeader(PictureFile& file);
 // would cost minutes. Photographs have about ten.
 inline constexpr int kMaxScans = 100;
 
-// Whether the whole-picture coefficient buffer that a progressive or multi-scan file needs (128
-// bytes a block) is in proportion to the data the file has. Up to kFreeCoefficientBytes any
-// file may have it, so a picture of up to 44 megapixels in 4:2:0 (22 in 4:4:4) decodes however
-// short it is cut; beyond that the file must hold at least a byte for every block. A file of a few kilobytes that
-// declares 16384 x 16384 would otherwise take most of a gigabyte and seconds of decoding to draw
-// uniform grey.
+// A progressive or multi-scan file keeps a whole-picture coefficient buffer of 128 bytes a
+// block. Up to kFreeCoefficientBytes any file may have it, so a picture of up to 44 megapixels in
+// 4:2:0 (22 in 4:4:4) decodes however short it is cut; beyond that the file must hold at least a
+// byte for every block, or it is not decoded. A file of a few kilobytes that declares 16384 x
+// 16384 would otherwise take most of a gigabyte and seconds of decoding to draw uniform grey.
 inline constexpr qint64 kFreeCoefficientBytes = qint64(128) << 20;
-bool coefficientBufferInProportion(Decompressor* decompressor);
 
 // Starts the decompression; false for a fatal error, more than kMaxScans scans, or a
 // coefficient buffer out of proportion with the data.

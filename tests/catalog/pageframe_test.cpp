@@ -112,12 +112,14 @@ TEST(PageFrame, MaintainerEmailIsEscapedInsideItsAttribute)
 {
     MapOptionsSource options;
     options.set("DateAndTime", QStringLiteral("0"));
-    const QByteArray page = emptyPage(options, QStringLiteral("<B>Taro</B>"), QStringLiteral("a\"><script>x()</script>&@b"));
-    EXPECT_TRUE(page.contains(
-        "\r\n<LINK REV=\"MADE\" HREF=\"mailto:a&quot;&gt;&lt;script&gt;x()&lt;/script&gt;&amp;@b\">\r\n"))
+    const QByteArray page
+        = emptyPage(options, QStringLiteral("<B>Taro</B>"), QStringLiteral("a\"><script>x()</script>&@b"));
+    EXPECT_TRUE(
+        page.contains("\r\n<LINK REV=\"MADE\" HREF=\"mailto:a&quot;&gt;&lt;script&gt;x()&lt;/script&gt;&amp;@b\">\r\n"))
         << page.data();
-    EXPECT_TRUE(page.contains("\r\n<P>&nbsp;</P><P>email: <A "
-                              "HREF=\"mailto:a&quot;&gt;&lt;script&gt;x()&lt;/script&gt;&amp;@b\"><B>Taro</B></A></P>\r\n"))
+    EXPECT_TRUE(
+        page.contains("\r\n<P>&nbsp;</P><P>email: <A "
+                      "HREF=\"mailto:a&quot;&gt;&lt;script&gt;x()&lt;/script&gt;&amp;@b\"><B>Taro</B></A></P>\r\n"))
         << page.data();
     EXPECT_FALSE(page.contains("<script>"));
 }

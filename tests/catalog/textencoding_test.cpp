@@ -122,14 +122,15 @@ TEST_P(SchemeGuard, NoLinkReadsAsAScheme)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SchemeGuard,
-    ::testing::Values(LinkCase { "Script", "", "javascript:alert(document.domain).jpg",
-                          "./javascript:alert(document.domain).jpg" },
+    ::testing::Values(
+        LinkCase { "Script", "", "javascript:alert(document.domain).jpg", "./javascript:alert(document.domain).jpg" },
         LinkCase { "DriveLetter", "", "c:photo.jpg", "./c:photo.jpg" },
         LinkCase { "ColonAfterOtherCharacters", "", "12:30 lunch.jpg", "./12:30 lunch.jpg" },
         LinkCase { "BlankBeforeTheScheme", "", " javascript:x.jpg", "./ javascript:x.jpg" },
         LinkCase { "ColonAndEscapes", "", "a:b #1&2.jpg", "./a:b %231&amp;2.jpg" },
         LinkCase { "PlainName", "", "DSC0001.JPG", "DSC0001.JPG" },
-        LinkCase { "FullWidthColonIsNoScheme", "", QString::fromUtf8("a\uff1ab.jpg"), QString::fromUtf8("a\uff1ab.jpg") },
+        LinkCase {
+            "FullWidthColonIsNoScheme", "", QString::fromUtf8("a\uff1ab.jpg"), QString::fromUtf8("a\uff1ab.jpg") },
         LinkCase { "FolderBeforeTheColon", "nails", "_javascript:x.jpg", "nails/_javascript:x.jpg" },
         LinkCase { "FolderWithAColon", "data:nails", "_a.jpg", "./data:nails/_a.jpg" },
         LinkCase { "PlainFolder", "my#nails", "_a.jpg", "my%23nails/_a.jpg" }),

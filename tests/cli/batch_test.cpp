@@ -213,7 +213,8 @@ TEST_F(BatchCommand, AThinPictureIsConverted)
     const Outcome outcome = run({ source, u"--quiet"_qs });
 
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
-    EXPECT_FALSE(outcome.out.contains(u"corrupt"_qs) || outcome.out.contains(u"壊れて"_qs)) << outcome.out.toStdString();
+    EXPECT_FALSE(outcome.out.contains(u"corrupt"_qs) || outcome.out.contains(u"壊れて"_qs))
+        << outcome.out.toStdString();
     const test::JpegFacts thumbnail = test::inspectJpeg(dir.readFile(u"photos/_strip.jpg"_qs));
     EXPECT_EQ(thumbnail.width, 160);
     EXPECT_EQ(thumbnail.height, 1);

@@ -110,8 +110,8 @@ TEST(TerminalReporter, ControlCharactersInNamesAreEscapedOnATerminalOnly)
 TEST(TerminalSafeText, EscapesWhatDrivesOrReordersATerminalAndNothingElse)
 {
     EXPECT_EQ(terminalSafeText(u"写真 a&b (1).jpg", false), u"写真 a&b (1).jpg"_qs);
-    EXPECT_EQ(terminalSafeText(u"a\tb\nc\x7f\u009b\u200f\u2066.jpg", false),
-        u"a\\x09b\\x0Ac\\x7F\\x9B\\u200F\\u2066.jpg"_qs);
+    EXPECT_EQ(
+        terminalSafeText(u"a\tb\nc\x7f\u009b\u200f\u2066.jpg", false), u"a\\x09b\\x0Ac\\x7F\\x9B\\u200F\\u2066.jpg"_qs);
     EXPECT_EQ(terminalSafeText(u"line\nnext\x1b", true), u"line\nnext\\x1B"_qs);
 }
 

@@ -49,7 +49,7 @@ Rgb pixelAt(const Raster& raster, int x, int y)
 LoadedPicture pictureOf(const QByteArray& jpeg)
 {
     const test::JpegFacts facts = test::inspectJpeg(jpeg);
-    return LoadedPicture { jpeg, facts.width, facts.height };
+    return LoadedPicture { jpeg, facts.width, facts.height, nullptr };
 }
 
 // The thumbnail sampled from a whole decoded picture.
@@ -390,9 +390,10 @@ QByteArray smallProgressive(int lumaH = 2, int lumaV = 2)
 
 QByteArray smallCmykProgressive()
 {
-    return encodeJpeg(test::cmykPixels(64, 48, [](int x, int y) {
-        return std::array<std::uint8_t, 4> { std::uint8_t(x), std::uint8_t(y), 30, 40 };
-    }),
+    return encodeJpeg(test::cmykPixels(64, 48,
+                          [](int x, int y) {
+                              return std::array<std::uint8_t, 4> { std::uint8_t(x), std::uint8_t(y), 30, 40 };
+                          }),
         { .lumaH = 1, .lumaV = 1, .progressive = true });
 }
 
@@ -423,8 +424,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DecodingCost,
             false },
         CostCase { "Progressive444At16384x8000",
             [] { return test::withClaimedSize(smallProgressive(1, 1), 16384, 8000); }, false },
-        CostCase { "CmykProgressive16384x8000", [] { return test::withClaimedSize(smallCmykProgressive(), 16384, 8000); },
-            false },
+        CostCase { "CmykProgressive16384x8000",
+            [] { return test::withClaimedSize(smallCmykProgressive(), 16384, 8000); }, false },
         CostCase { "ThousandsOfEmptyScans", [] { return withEmptyScans(smallProgressive(), 3000); }, false },
         CostCase { "OneScanTooMany",
             [] {

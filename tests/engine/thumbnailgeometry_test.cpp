@@ -43,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Box160x120, FitInBoxTable,
 
 INSTANTIATE_TEST_SUITE_P(ThinPicturesKeepOnePixel, FitInBoxTable,
     ::testing::Values(FitCase { 2000, 10, QSize(160, 1) }, FitCase { 65500, 1, QSize(160, 1) },
-        FitCase { 10, 2000, QSize(1, 120) }, FitCase { 1, 65500, QSize(1, 120) },
-        FitCase { 161, 1, QSize(160, 1) }));
+        FitCase { 10, 2000, QSize(1, 120) }, FitCase { 1, 65500, QSize(1, 120) }, FitCase { 161, 1, QSize(160, 1) }));
 
 TEST(NearestSourceIndex, TakesThePixelUnderEachThumbnailPixelsCentre)
 {

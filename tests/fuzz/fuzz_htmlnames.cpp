@@ -108,7 +108,8 @@ QString cp932Decoded(const QByteArray& bytes)
     size_t outLeft = size_t(out.size());
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     check(iconv(cd, &in, &inLeft, &to, &outLeft) != size_t(-1) && inLeft == 0);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(out.constData()), (out.size() - qsizetype(outLeft)) / 2);
+    return QString::fromUtf16(
+        reinterpret_cast<const char16_t*>(out.constData()), (out.size() - qsizetype(outLeft)) / 2);
 }
 
 // Half a surrogate pair is no character; the page gets U+FFFD for it.
@@ -136,8 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orvinet;
     // Two names (a folder and a file), UTF-16 code units split at the first zero unit, so any
     // character a name can hold, paired or not, is reached.
-    const QString input
-        = QString::fromUtf16(reinterpret_cast<const char16_t*>(data), qsizetype(size / 2));
+    const QString input = QString::fromUtf16(reinterpret_cast<const char16_t*>(data), qsizetype(size / 2));
     const qsizetype split = input.indexOf(QChar(u'\0'));
     const QString folder = split < 0 ? QString() : input.left(split);
     const QString name = split < 0 ? input : input.mid(split + 1);

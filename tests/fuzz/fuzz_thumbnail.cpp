@@ -14,13 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace orvinet;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    LoadedPicture picture { bytes };
+    LoadedPicture picture { bytes, 0, 0, nullptr };
     if (const DecompressorPtr header = decompressorWithHeader(bytes)) {
         picture.width = qint32(header->info.image_width);
         picture.height = qint32(header->info.image_height);
     } else {
         return 0;
     }
+    // Large pictures cost a lot per run and find nothing small ones do not; the headers are
+    // fuzzed all the same. The cost of huge headers is bounded by the decoder and tested apart.
+    if (qint64(picture.width) * picture.height > (qint64(1) << 20))
+        return 0;
     const int pick = size > 0 ? data[size - 1] : 0;
     const qint32 boxWidth = pick < 128 ? 160 : 32 + (pick & 0x7F) * 168 / 127;
     const qint32 boxHeight = pick < 128 ? 120 : 200 - (pick & 0x7F) * 168 / 127;
