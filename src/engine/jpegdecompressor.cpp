@@ -22,11 +22,14 @@ struct StreamSource
 
 void initStream(j_decompress_ptr) { }
 
-boolean fillFromStream(j_decompress_ptr info)
+// Fills the buffer from the file; false when the file has ended and an end marker stands in for
+// the rest.
+bool refill(j_decompress_ptr info)
 {
     auto* source = reinterpret_cast<StreamSource*>(info->src);
     std::size_t count = std::fread(source->buffer, 1, sizeof source->buffer, source->file);
-    if (count == 0) {
+    const bool read = count > 0;
+    if (!read) {
         // A file cut short ends as if its end marker followed, exactly as for data held in
         // memory: the rest of the picture decodes as best it can.
         WARNMS(info, JWRN_JPEG_EOF);
@@ -36,6 +39,12 @@ boolean fillFromStream(j_decompress_ptr info)
     }
     source->manager.next_input_byte = source->buffer;
     source->manager.bytes_in_buffer = count;
+    return read;
+}
+
+boolean fillFromStream(j_decompress_ptr info)
+{
+    refill(info);
     return TRUE;
 }
 
@@ -46,7 +55,9 @@ void skipInStream(j_decompress_ptr info, long count)
     jpeg_source_mgr* source = info->src;
     while (std::size_t(count) > source->bytes_in_buffer) {
         count -= long(source->bytes_in_buffer);
-        fillFromStream(info);
+        // A skip past the end leaves the end marker next, as it does in memory.
+        if (!refill(info))
+            return;
     }
     source->next_input_byte += count;
     source->bytes_in_buffer -= std::size_t(count);

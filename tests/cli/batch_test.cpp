@@ -210,7 +210,8 @@ TEST_F(BatchCommand, AThinPictureIsConverted)
 {
     addPicture(u"strip.jpg"_qs, 2000, 10);
 
-    const Outcome outcome = run({ source, u"--quiet"_qs });
+    const Outcome outcome
+        = run({ u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs, source, u"--quiet"_qs });
 
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_FALSE(outcome.out.contains(u"corrupt"_qs) || outcome.out.contains(u"壊れて"_qs))

@@ -413,8 +413,9 @@ TEST_P(DecodingCost, IsInProportionToTheFile)
     const std::size_t largest
         = largestAllocationDuring([&] { thumbnail = renderThumbnail(picture, size.width(), size.height()); });
     EXPECT_EQ(thumbnail.has_value(), GetParam().draws);
-    if (!GetParam().draws)
+    if (!GetParam().draws) {
         EXPECT_LT(largest, std::size_t(64) << 20);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DecodingCost,
