@@ -1,6 +1,9 @@
 #include "engine/jpegdecompressor.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstddef>
+#include <type_traits>
 #include <cstdlib>
 
 #include <jerror.h>
@@ -80,11 +83,25 @@ void useStream(j_decompress_ptr info, std::FILE* file)
     info->src = &source->manager;
 }
 
-void limitScans(j_common_ptr common)
+static_assert(std::is_standard_layout_v<Decompressor> && offsetof(Decompressor, info) == 0);
+
+// Called by libjpeg as it reads the data of each scan, a row of blocks at a time.
+void limitCost(j_common_ptr common)
 {
-    auto* info = reinterpret_cast<j_decompress_ptr>(common);
-    if (info->input_scan_number > kMaxScans)
+    // The libjpeg struct is the first member of the decompressor.
+    auto* decompressor = reinterpret_cast<Decompressor*>(common);
+    const jpeg_decompress_struct& info = decompressor->info;
+    if (info.input_scan_number == decompressor->countedScans)
+        return;
+    decompressor->countedScans = info.input_scan_number;
+    if (info.input_scan_number > kMaxScans)
         failWith(common, "too many scans");
+    for (int i = 0; i < info.comps_in_scan; ++i) {
+        const jpeg_component_info* component = info.cur_comp_info[i];
+        decompressor->blockPasses += qint64(component->width_in_blocks) * qint64(component->height_in_blocks);
+    }
+    if (decompressor->blockPasses > std::max(kFreeBlockPasses, kBlockPassesPerByte * decompressor->dataSize))
+        failWith(common, "too many blocks for the data");
 }
 
 // setjmp lives in a function of its own whose only locals are its arguments, so nothing the
@@ -95,7 +112,7 @@ bool startDecompressor(Decompressor* const decompressor, const QByteArray* const
         return false;
     jpeg_create_decompress(&decompressor->info);
     decompressor->info.mem->max_memory_to_use = kMaxDecoderMemory;
-    decompressor->progress.progress_monitor = limitScans;
+    decompressor->progress.progress_monitor = limitCost;
     decompressor->info.progress = &decompressor->progress;
     if (data) {
         jpeg_mem_src(&decompressor->info, reinterpret_cast<const unsigned char*>(data->constData()),

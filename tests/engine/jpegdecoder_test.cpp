@@ -440,6 +440,15 @@ INSTANTIATE_TEST_SUITE_P(Files, DecodingCost,
                 return withEmptyScans(jpeg, kMaxScans - scanCount(jpeg));
             },
             true },
+        // 32 MB of coefficients are in proportion, but 40 passes over them without data are not.
+        CostCase { "EmptyScansOverALargePicture",
+            [] {
+                const QByteArray grey
+                    = encodeJpeg(test::greyPixels(64, 48, [](int x, int y) { return std::uint8_t(x * y); }),
+                        { .progressive = true });
+                return withEmptyScans(test::withClaimedSize(grey, 4096, 4096), 40);
+            },
+            false },
         // 24 megapixels in 4:2:0 keep 72 MB of coefficients: within the bound however short the
         // file, so a photograph cut short after its first scan still draws.
         CostCase { "Progressive24MegapixelsCutShort",
