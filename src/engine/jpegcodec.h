@@ -22,7 +22,8 @@ struct LoadedPicture
     std::shared_ptr<PictureFile> file;
 };
 
-// Opens the file and parses its JPEG header, reading no more of the file than the header.
+// Opens the file and parses its JPEG header, reading no more of the file than the header (a
+// pipe, which can be read only once, is read whole).
 // Nothing means a load failure: the file cannot be opened or read, is not a JPEG file, or its
 // header is invalid. An empty file has no header to parse: it loads with width and height 0 and
 // then fails to render.

@@ -46,6 +46,15 @@ bool advanceTo(Decompressor* decompressor, JDIMENSION row, bool maySkip, JSAMPRO
     return true;
 }
 
+// Reads the stream to its end; false on a read error.
+bool readWhole(std::FILE* stream, QByteArray& data)
+{
+    char buffer[64 * 1024];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, stream))
+        data.append(buffer, qsizetype(count));
+    return !std::ferror(stream);
+}
+
 } // namespace
 
 std::optional<LoadedPicture> loadPicture(const QString& path)
@@ -54,11 +63,24 @@ std::optional<LoadedPicture> loadPicture(const QString& path)
     picture.file = PictureFile::open(path);
     if (!picture.file)
         return std::nullopt;
-    if (picture.file->size() == 0)
+    if (!picture.file->isRegular()) {
+        // A pipe cannot be read a second time for the drawing: it is held in memory instead.
+        try {
+            if (!readWhole(picture.file->stream(), picture.data))
+                return std::nullopt;
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
+        picture.file.reset();
+        if (picture.data.isEmpty())
+            return picture;
+    } else if (picture.file->size() == 0) {
         return picture;
+    }
 
-    const DecompressorPtr decompressor = decompressorWithHeader(*picture.file);
-    if (!decompressor || std::ferror(picture.file->stream()))
+    const DecompressorPtr decompressor
+        = picture.file ? decompressorWithHeader(*picture.file) : decompressorWithHeader(picture.data);
+    if (!decompressor || (picture.file && std::ferror(picture.file->stream())))
         return std::nullopt;
     picture.width = qint32(decompressor->info.image_width);
     picture.height = qint32(decompressor->info.image_height);

@@ -18,12 +18,13 @@ std::shared_ptr<PictureFile> PictureFile::open(const QString& path)
     }
     // The decoder reads through its own buffer; a second one in stdio would only copy twice.
     std::setvbuf(stream, nullptr, _IONBF, 0);
-    return std::shared_ptr<PictureFile>(new PictureFile(stream, qint64(facts.st_size)));
+    return std::shared_ptr<PictureFile>(new PictureFile(stream, qint64(facts.st_size), S_ISREG(facts.st_mode)));
 }
 
-PictureFile::PictureFile(std::FILE* stream, qint64 size)
+PictureFile::PictureFile(std::FILE* stream, qint64 size, bool regular)
     : m_stream(stream)
     , m_size(size)
+    , m_regular(regular)
 { }
 
 PictureFile::~PictureFile()

@@ -24,12 +24,15 @@ public:
     std::FILE* stream() const { return m_stream; }
     // The size when the file was opened.
     qint64 size() const { return m_size; }
+    // False for a pipe or a device, which can be read only once, from where it stands.
+    bool isRegular() const { return m_regular; }
 
 private:
-    PictureFile(std::FILE* stream, qint64 size);
+    PictureFile(std::FILE* stream, qint64 size, bool regular);
 
     std::FILE* m_stream;
     qint64 m_size;
+    bool m_regular;
 };
 
 } // namespace orvinet
