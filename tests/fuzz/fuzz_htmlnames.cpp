@@ -2,7 +2,9 @@
 // name comes back exactly from what a browser reads, no name adds markup or cuts a link short,
 // no link reads as a URL scheme, and names without a colon keep their bytes.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <source_location>
 
 #include <iconv.h>
 
@@ -13,10 +15,13 @@
 
 namespace {
 
-void check(bool condition)
+// A broken promise ends the run, naming the line that states it.
+void check(bool condition, std::source_location where = std::source_location::current())
 {
-    if (!condition)
-        std::abort();
+    if (condition)
+        return;
+    std::fprintf(stderr, "invariant broken at %s:%u\n", where.file_name(), unsigned(where.line()));
+    std::abort();
 }
 
 // What an HTML parser reads from the text of an attribute or an element: the four entities the
@@ -44,8 +49,13 @@ QString unescaped(const QString& html)
             bool ok = false;
             const uint codePoint = name.mid(1).toUInt(&ok);
             check(ok && codePoint <= 0x10FFFF);
-            const char32_t c = codePoint;
-            out += QString::fromUcs4(&c, 1);
+            // Built by hand: Qt's UCS-4 and UTF-16 decoders drop U+FEFF as a byte order mark.
+            if (QChar::requiresSurrogates(codePoint)) {
+                out += QChar(QChar::highSurrogate(codePoint));
+                out += QChar(QChar::lowSurrogate(codePoint));
+            } else {
+                out += QChar(char16_t(codePoint));
+            }
         } else {
             check(false);
         }
