@@ -118,8 +118,10 @@ QString cp932Decoded(const QByteArray& bytes)
     size_t outLeft = size_t(out.size());
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     check(iconv(cd, &in, &inLeft, &to, &outLeft) != size_t(-1) && inLeft == 0);
-    return QString::fromUtf16(
-        reinterpret_cast<const char16_t*>(out.constData()), (out.size() - qsizetype(outLeft)) / 2);
+    QString text;
+    for (qsizetype i = 0; i + 1 < out.size() - qsizetype(outLeft); i += 2)
+        text += QChar(char16_t(static_cast<unsigned char>(out[i]) | static_cast<unsigned char>(out[i + 1]) << 8));
+    return text;
 }
 
 // Half a surrogate pair is no character; the page gets U+FFFD for it.
@@ -147,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orvinet;
     // Two names (a folder and a file), UTF-16 code units split at the first zero unit, so any
     // character a name can hold, paired or not, is reached.
-    const QString input = QString::fromUtf16(reinterpret_cast<const char16_t*>(data), qsizetype(size / 2));
+    QString input;
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        input += QChar(char16_t(data[i] | data[i + 1] << 8));
     const qsizetype split = input.indexOf(QChar(u'\0'));
     const QString folder = split < 0 ? QString() : input.left(split);
     const QString name = split < 0 ? input : input.mid(split + 1);
