@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 
 #include <iconv.h>
 
@@ -16,13 +15,14 @@
 namespace {
 
 // A broken promise ends the run, naming the line that states it.
-void check(bool condition, std::source_location where = std::source_location::current())
+void checkAt(bool condition, int line)
 {
     if (condition)
         return;
-    std::fprintf(stderr, "invariant broken at %s:%u\n", where.file_name(), unsigned(where.line()));
+    std::fprintf(stderr, "invariant broken at line %d of %s\n", line, __FILE__);
     std::abort();
 }
+#define check(condition) checkAt((condition), __LINE__)
 
 // What an HTML parser reads from the text of an attribute or an element: the four entities the
 // writer uses and numeric character references. Anything else is left as it stands.
@@ -171,9 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(path == htmlLinkName(name));
     } else {
         const QString encodedPath = checkedLink(path, firstPartHasColon(folder));
-        const qsizetype slash = encodedPath.indexOf(u'/');
-        check(slash >= 0 && encodedPath.mid(slash + 1) == encodedName);
-        check(percentDecoded(encodedPath.left(slash)) == folder);
+        check(encodedPath.endsWith(u'/' + encodedName));
+        check(percentDecoded(encodedPath.chopped(encodedName.size() + 1)) == folder);
     }
 
     // The page's bytes read back as the very same characters.
