@@ -53,8 +53,8 @@ inline constexpr int kMaxScans = 100;
 // The most block passes a file may cost: kFreeBlockPasses, or kBlockPassesPerByte for each byte
 // of the file if that is more. A photograph needs a pass over each block for about every three
 // bytes it has (a cut-short one too, as the scans it lacks cost nothing), and the free passes
-// cover the first scans of any picture up to the pixel limit; a file of a few kilobytes whose
-// scans are empty passes over millions of blocks without a byte of data for them.
+// cover eight whole scans of any picture within kFreeCoefficientBytes; a file of a few kilobytes
+// whose scans are empty passes over millions of blocks without a byte of data for them.
 inline constexpr qint64 kFreeBlockPasses = qint64(8) << 20;
 inline constexpr qint64 kBlockPassesPerByte = 8;
 
