@@ -18,6 +18,8 @@ packages=(
     xdotool x11-apps netpbm
     # the Debian package: library dependencies, and the checks of the menu entry and metadata
     dpkg-dev file desktop-file-utils appstream
+    # fuzzing (scripts/fuzz.sh) and the generated test inputs
+    clang python3
 )
 
 missing=()

@@ -37,7 +37,9 @@ QString htmlName(QStringView name)
     return replaceEach(name, { { u'&', u"&amp;" }, { u'<', u"&lt;" }, { u'>', u"&gt;" }, { u'"', u"&quot;" } });
 }
 
-QString htmlLinkName(QStringView name)
+namespace {
+
+QString percentEncoded(QStringView name)
 {
     QString encoded;
     encoded.reserve(name.size());
@@ -48,7 +50,29 @@ QString htmlLinkName(QStringView name)
         else
             encoded += c;
     }
-    return htmlName(encoded);
+    return encoded;
+}
+
+// The first part of a link, so that a browser can never take its text before a colon for a
+// scheme: "./" makes it a relative path whatever follows.
+QString leadingPart(QStringView name)
+{
+    const QString encoded = percentEncoded(name);
+    return encoded.left(encoded.indexOf(u'/')).contains(u':') ? QStringLiteral("./") + encoded : encoded;
+}
+
+} // namespace
+
+QString htmlLinkName(QStringView name)
+{
+    return htmlName(leadingPart(name));
+}
+
+QString htmlLinkPath(QStringView folder, QStringView name)
+{
+    if (folder.isEmpty())
+        return htmlLinkName(name);
+    return htmlName(leadingPart(folder) + u'/' + percentEncoded(name));
 }
 
 } // namespace orvinet

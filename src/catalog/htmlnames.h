@@ -14,7 +14,14 @@ QString htmlName(QStringView name);
 // A name as an HREF or SRC value: % # ? are percent-encoded first, and so are the backslash and
 // the control characters, which a browser takes for a separator or drops from a link; then the
 // text escaping applies. Every other character stays as it is, so ordinary names (and every name
-// a Windows folder can hold) come out unchanged.
+// a Windows folder can hold) come out unchanged. A name with a colon is led by "./": a link
+// whose first part holds a colon reads as a URL scheme, and "javascript:alert(1).jpg" would run
+// as a script.
 QString htmlLinkName(QStringView name);
+
+// A link to `name` in the folder `folder` ("" for the page's own folder), as htmlLinkName gives
+// each part, joined by "/". Only the link's first part can read as a scheme, so only that part is
+// guarded.
+QString htmlLinkPath(QStringView folder, QStringView name);
 
 } // namespace orvinet

@@ -28,6 +28,11 @@ void PageFile::writeLinkName(QStringView name)
     writeBytes(m_encoder.encode(htmlLinkName(name)));
 }
 
+void PageFile::writeLinkPath(QStringView folder, QStringView name)
+{
+    writeBytes(m_encoder.encode(htmlLinkPath(folder, name)));
+}
+
 void PageFile::endLine()
 {
     writeBytes(QByteArrayLiteral("\r\n"));

@@ -23,10 +23,13 @@ public:
 
     // Text of the program or of the user's HTML, written as it is.
     void write(QStringView text);
-    // A name from the disk shown as text or in an ALT attribute.
+    // Text that is data, not markup, shown as text or inside an attribute: a name from the disk,
+    // the maintainer's address.
     void writeName(QStringView name);
     // A name from the disk as an HREF or SRC value.
     void writeLinkName(QStringView name);
+    // A name from the disk in a folder below the page's as an HREF or SRC value.
+    void writeLinkPath(QStringView folder, QStringView name);
     void endLine();
     void writeLine(QStringView text)
     {

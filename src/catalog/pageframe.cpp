@@ -44,7 +44,8 @@ void writePageOpening(
     writeTitleLine(file, options, run, u"<TITLE>", u"</TITLE>");
     if (!run.maintainerEmail.isEmpty()) {
         file.write(u"<LINK REV=\"MADE\" HREF=\"mailto:");
-        file.write(run.maintainerEmail);
+        // Inside an attribute the address is text, not markup: a double quote must not end it.
+        file.writeName(run.maintainerEmail);
         file.writeLine(u"\">");
     }
     file.writeLine(u"</HEAD>");
@@ -83,7 +84,7 @@ void writePageClosing(PageFile& file, const OptionsSource& options, const Conver
         file.write(u"<P>email: ");
         if (hasEmail) {
             file.write(u"<A HREF=\"mailto:");
-            file.write(run.maintainerEmail);
+            file.writeName(run.maintainerEmail);
             file.write(u"\">");
         }
         file.write(run.maintainerName);

@@ -58,10 +58,8 @@ void writeCell(PageFile& file, const OptionsSource& options, const ConversionRun
     file.write(u"\">");
 
     file.write(u"<IMG SRC=\"");
-    file.writeLinkName(run.relThumbFolder.endsWith(u'/') ? run.relThumbFolder.chopped(1) : run.relThumbFolder);
-    if (!run.relThumbFolder.isEmpty())
-        file.write(u"/");
-    file.writeLinkName(picture.thumbName);
+    file.writeLinkPath(
+        run.relThumbFolder.endsWith(u'/') ? run.relThumbFolder.chopped(1) : run.relThumbFolder, picture.thumbName);
     file.write(u"\"");
     // The ALT text carries the facts that are not shown as captions.
     if (!noAlt) {

@@ -106,6 +106,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
     run.catalogOn = request.catalogOn;
 
     TerminalReporter terminal(!request.quiet && stderrIsTerminal());
+    terminal.setUnreadableNames(sourceFolder, listUnreadableJpegNames(sourceFolder));
 
     MapOptionsSource options;
     PicturePreview preview(terminal, terminal, options);

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
+#include "cli/terminaltext.h"
+#include "engine/jpegfilelisting.h"
+#include "base/paths.h"
+
 namespace orvinet {
 
 namespace {
+
+bool isTerminal(std::FILE* file)
+{
+    return isatty(fileno(file)) != 0;
+}
 
 void writeLine(std::FILE* file, const QString& text)
 {
@@ -20,12 +31,21 @@ TerminalReporter::TerminalReporter(bool showProgress, std::FILE* out, std::FILE*
     : m_showProgress(showProgress)
     , m_out(out)
     , m_err(err)
+    , m_outIsTerminal(isTerminal(out))
+    , m_errIsTerminal(isTerminal(err))
 { }
+
+void TerminalReporter::logCleared()
+{
+    // The log on standard output cannot be taken back; a run's log begins here.
+    for (const QString& name : std::as_const(m_unreadableNames))
+        logLine(unreadableNameLogLine(joinPath(m_sourceFolder, name)));
+}
 
 void TerminalReporter::logLine(const QString& line)
 {
     eraseStatusLine();
-    writeLine(m_out, line);
+    writeLine(m_out, m_outIsTerminal ? terminalSafeText(line, false) : line);
     drawStatusLine();
 }
 
@@ -54,14 +74,14 @@ void TerminalReporter::showMessage(const QString& text, MessageKind kind, Messag
 {
     eraseStatusLine();
     const QString caption = kind == MessageKind::Warning ? QStringLiteral("警告") : QStringLiteral("情報");
-    writeLine(m_err, caption + QStringLiteral(": ") + text);
+    writeLine(m_err, caption + QStringLiteral(": ") + (m_errIsTerminal ? terminalSafeText(text, true) : text));
     drawStatusLine();
 }
 
 void TerminalReporter::showErrorReport(const QString& text)
 {
     eraseStatusLine();
-    writeLine(m_err, QStringLiteral("Orvinet 2.0J: ") + text);
+    writeLine(m_err, QStringLiteral("Orvinet 2.0J: ") + (m_errIsTerminal ? terminalSafeText(text, true) : text));
 }
 
 void TerminalReporter::drawStatusLine()
@@ -72,7 +92,8 @@ void TerminalReporter::drawStatusLine()
     const int span = std::max(1, m_upper - m_lower + 1);
     const int done = std::clamp((m_position - m_lower + 1) * barWidth / span, 0, barWidth);
     const QString bar = QString(done, u'#') + QString(barWidth - done, u'-');
-    const QByteArray line = (QStringLiteral("\r\x1b[K[") + bar + QStringLiteral("] ") + m_status).toUtf8();
+    const QByteArray line
+        = (QStringLiteral("\r\x1b[K[") + bar + QStringLiteral("] ") + terminalSafeText(m_status, false)).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), m_err);
     std::fflush(m_err);
     m_statusShown = true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QString>
+#include <QStringList>
 
 #include "engine/runobserver.h"
 #include "base/messagesink.h"
@@ -11,12 +12,22 @@ namespace orvinet {
 
 // The batch command's screen: the work log on standard output and the boxes on standard error.
 // Status and progress are drawn on standard error only when it is a terminal and the user did
-// not ask for quiet.
+// not ask for quiet. What goes to a terminal shows control characters escaped (see
+// terminalSafeText); what goes to a file or a pipe is written as it is.
 class TerminalReporter : public RunObserver, public MessageSink
 {
 public:
     explicit TerminalReporter(bool showProgress, std::FILE* out = stdout, std::FILE* err = stderr);
 
+    // Pictures of the source folder that cannot be opened because their names are not valid
+    // UTF-8 (shown with the bytes that are not as "\xHH"); each run's log starts by listing them.
+    void setUnreadableNames(QString sourceFolder, QStringList names)
+    {
+        m_sourceFolder = std::move(sourceFolder);
+        m_unreadableNames = std::move(names);
+    }
+
+    void logCleared() override;
     void logLine(const QString& line) override;
     void progressRange(int lower, int upper) override;
     void progress(int position) override;
@@ -29,9 +40,13 @@ private:
     void drawStatusLine();
     void eraseStatusLine();
 
+    QString m_sourceFolder;
+    QStringList m_unreadableNames;
     bool m_showProgress;
     std::FILE* m_out;
     std::FILE* m_err;
+    bool m_outIsTerminal;
+    bool m_errIsTerminal;
     int m_lower = 0;
     int m_upper = 100;
     int m_position = 0;

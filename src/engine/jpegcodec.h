@@ -1,33 +1,39 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
+#include "engine/picturefile.h"
 #include "engine/raster.h"
 
 namespace orvinet {
 
-// A picture file held in memory with the size its JPEG header gives. The image data is not
-// decoded until a thumbnail is rendered from it.
+// A picture with the size its JPEG header gives: bytes held in memory, or else a file kept open
+// and read as a stream. The image data is not decoded until a thumbnail is rendered from it.
 struct LoadedPicture
 {
     QByteArray data;
     qint32 width = 0;
     qint32 height = 0;
+    std::shared_ptr<PictureFile> file;
 };
 
-// Reads the whole file and parses its JPEG header. Nothing means a load failure: the file cannot
-// be opened or read, is not a JPEG file, or its header is invalid. An empty file has no header to
-// parse: it loads with width and height 0 and then fails to render.
+// Opens the file and parses its JPEG header, reading no more of the file than the header (a
+// pipe, which can be read only once, is read whole).
+// Nothing means a load failure: the file cannot be opened or read, is not a JPEG file, or its
+// header is invalid. An empty file has no header to parse: it loads with width and height 0 and
+// then fails to render.
 std::optional<LoadedPicture> loadPicture(const QString& path);
 
 // Decodes the picture (full size, accurate integer IDCT, fancy upsampling; greyscale through 236
 // dithered grey levels; CMYK converted to RGB) and samples it into a newWidth by newHeight raster,
 // each thumbnail pixel taking the nearest source pixel. Nothing means a draw failure: a fatal
-// decoding error, no memory, a picture too large to handle, no data, or a size below 1.
+// decoding error, no memory, a picture too large to handle (or too costly for the data its file
+// holds), no data, or a size below 1.
 std::optional<Raster> renderThumbnail(const LoadedPicture& picture, qint32 newWidth, qint32 newHeight);
 
 // The raster as a baseline JFIF file at quality 90, YCbCr with 2x2 chroma subsampling, always

@@ -5,8 +5,6 @@
 #include <new>
 #include <vector>
 
-#include <QFile>
-
 #include <jpeglib.h>
 
 #include "engine/jpegdecompressor.h"
@@ -48,26 +46,41 @@ bool advanceTo(Decompressor* decompressor, JDIMENSION row, bool maySkip, JSAMPRO
     return true;
 }
 
+// Reads the stream to its end; false on a read error.
+bool readWhole(std::FILE* stream, QByteArray& data)
+{
+    char buffer[64 * 1024];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, stream))
+        data.append(buffer, qsizetype(count));
+    return !std::ferror(stream);
+}
+
 } // namespace
 
 std::optional<LoadedPicture> loadPicture(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     LoadedPicture picture;
-    try {
-        picture.data = file.readAll();
-    } catch (const std::bad_alloc&) {
+    picture.file = PictureFile::open(path);
+    if (!picture.file)
         return std::nullopt;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    if (picture.data.isEmpty())
+    if (!picture.file->isRegular()) {
+        // A pipe cannot be read a second time for the drawing: it is held in memory instead.
+        try {
+            if (!readWhole(picture.file->stream(), picture.data))
+                return std::nullopt;
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
+        picture.file.reset();
+        if (picture.data.isEmpty())
+            return picture;
+    } else if (picture.file->size() == 0) {
         return picture;
+    }
 
-    const DecompressorPtr decompressor = decompressorWithHeader(picture.data);
-    if (!decompressor)
+    const DecompressorPtr decompressor
+        = picture.file ? decompressorWithHeader(*picture.file) : decompressorWithHeader(picture.data);
+    if (!decompressor || (picture.file && std::ferror(picture.file->stream())))
         return std::nullopt;
     picture.width = qint32(decompressor->info.image_width);
     picture.height = qint32(decompressor->info.image_height);
@@ -82,10 +95,14 @@ std::optional<Raster> renderThumbnail(const LoadedPicture& picture, qint32 newWi
 std::optional<Raster> renderThumbnail(
     const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading)
 {
-    if (picture.data.isEmpty() || newWidth < 1 || newHeight < 1 || qint64(newWidth) * newHeight > kMaxPicturePixels)
+    const bool hasData = picture.file ? picture.file->size() > 0 : !picture.data.isEmpty();
+    if (!hasData || newWidth < 1 || newHeight < 1 || qint64(newWidth) * newHeight > kMaxPicturePixels)
+        return std::nullopt;
+    if (picture.file && !picture.file->rewind())
         return std::nullopt;
     try {
-        const DecompressorPtr decompressor = decompressorWithHeader(picture.data);
+        const DecompressorPtr decompressor
+            = picture.file ? decompressorWithHeader(*picture.file) : decompressorWithHeader(picture.data);
         if (!decompressor)
             return std::nullopt;
         jpeg_decompress_struct& info = decompressor->info;
@@ -123,6 +140,9 @@ std::optional<Raster> renderThumbnail(
                 out += 3;
             }
         }
+        // A read error ends the stream like a file cut short; it is a failure all the same.
+        if (picture.file && std::ferror(picture.file->stream()))
+            return std::nullopt;
         return raster;
     } catch (const std::bad_alloc&) {
         return std::nullopt;

@@ -1,41 +1,153 @@
 #include "engine/jpegdecompressor.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstddef>
+#include <type_traits>
 #include <cstdlib>
 
+#include <jerror.h>
+
 #include "engine/jpegdecoder.h"
+#include "engine/picturefile.h"
 
 namespace orvinet {
 
 namespace {
 
-// setjmp lives in a function of its own whose only local is its argument, so nothing the
+// A libjpeg data source over a file read as a stream, a buffer at a time.
+struct StreamSource
+{
+    jpeg_source_mgr manager; // first, so the source manager is where the struct begins
+    std::FILE* file;
+    JOCTET buffer[64 * 1024];
+};
+
+void initStream(j_decompress_ptr) { }
+
+// Fills the buffer from the file; false when the file has ended and an end marker stands in for
+// the rest.
+bool refill(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
+    std::size_t count = std::fread(source->buffer, 1, sizeof source->buffer, source->file);
+    const bool read = count > 0;
+    if (!read) {
+        // A file cut short ends as if its end marker followed, exactly as for data held in
+        // memory: the rest of the picture decodes as best it can.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        count = 2;
+    }
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = count;
+    return read;
+}
+
+boolean fillFromStream(j_decompress_ptr info)
+{
+    refill(info);
+    return TRUE;
+}
+
+void skipInStream(j_decompress_ptr info, long count)
+{
+    if (count <= 0)
+        return;
+    jpeg_source_mgr* source = info->src;
+    while (std::size_t(count) > source->bytes_in_buffer) {
+        count -= long(source->bytes_in_buffer);
+        // A skip past the end leaves the end marker next, as it does in memory.
+        if (!refill(info))
+            return;
+    }
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= std::size_t(count);
+}
+
+void termStream(j_decompress_ptr) { }
+
+void useStream(j_decompress_ptr info, std::FILE* file)
+{
+    auto* source = static_cast<StreamSource*>(
+        (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(StreamSource)));
+    source->manager.init_source = initStream;
+    source->manager.fill_input_buffer = fillFromStream;
+    source->manager.skip_input_data = skipInStream;
+    source->manager.resync_to_restart = jpeg_resync_to_restart;
+    source->manager.term_source = termStream;
+    source->manager.bytes_in_buffer = 0;
+    source->manager.next_input_byte = nullptr;
+    source->file = file;
+    info->src = &source->manager;
+}
+
+static_assert(std::is_standard_layout_v<Decompressor> && offsetof(Decompressor, info) == 0);
+
+// Called by libjpeg as it reads the data of each scan, a row of blocks at a time.
+void limitCost(j_common_ptr common)
+{
+    // The libjpeg struct is the first member of the decompressor.
+    auto* decompressor = reinterpret_cast<Decompressor*>(common);
+    const jpeg_decompress_struct& info = decompressor->info;
+    if (info.input_scan_number == decompressor->countedScans)
+        return;
+    decompressor->countedScans = info.input_scan_number;
+    if (info.input_scan_number > kMaxScans)
+        failWith(common, "too many scans");
+    for (int i = 0; i < info.comps_in_scan; ++i) {
+        const jpeg_component_info* component = info.cur_comp_info[i];
+        decompressor->blockPasses += qint64(component->width_in_blocks) * qint64(component->height_in_blocks);
+    }
+    if (decompressor->blockPasses > std::max(kFreeBlockPasses, kBlockPassesPerByte * decompressor->dataSize))
+        failWith(common, "too many blocks for the data");
+}
+
+// setjmp lives in a function of its own whose only locals are its arguments, so nothing the
 // optimiser keeps in a register can be lost when a fatal error jumps back.
-bool startDecompressor(Decompressor* const decompressor, const QByteArray& data)
+bool startDecompressor(Decompressor* const decompressor, const QByteArray* const data, std::FILE* const file)
 {
     if (setjmp(decompressor->trap.jump))
         return false;
     jpeg_create_decompress(&decompressor->info);
     decompressor->info.mem->max_memory_to_use = kMaxDecoderMemory;
-    jpeg_mem_src(&decompressor->info, reinterpret_cast<const unsigned char*>(data.constData()),
-        static_cast<unsigned long>(data.size()));
+    decompressor->progress.progress_monitor = limitCost;
+    decompressor->info.progress = &decompressor->progress;
+    if (data) {
+        jpeg_mem_src(&decompressor->info, reinterpret_cast<const unsigned char*>(data->constData()),
+            static_cast<unsigned long>(data->size()));
+    } else {
+        useStream(&decompressor->info, file);
+    }
     return true;
+}
+
+Decompressor* openOver(const QByteArray* data, std::FILE* file, qint64 size)
+{
+    auto* decompressor = static_cast<Decompressor*>(std::calloc(1, sizeof(Decompressor)));
+    if (!decompressor)
+        return nullptr;
+    decompressor->info.err = installErrorTrap(decompressor->trap);
+    decompressor->dataSize = size;
+    if (!startDecompressor(decompressor, data, file)) {
+        jpeg_destroy_decompress(&decompressor->info);
+        std::free(decompressor);
+        return nullptr;
+    }
+    return decompressor;
 }
 
 } // namespace
 
 Decompressor* openDecompressor(const QByteArray& data)
 {
-    auto* decompressor = static_cast<Decompressor*>(std::calloc(1, sizeof(Decompressor)));
-    if (!decompressor)
-        return nullptr;
-    decompressor->info.err = installErrorTrap(decompressor->trap);
-    if (!startDecompressor(decompressor, data)) {
-        jpeg_destroy_decompress(&decompressor->info);
-        std::free(decompressor);
-        return nullptr;
-    }
-    return decompressor;
+    return openOver(&data, nullptr, data.size());
+}
+
+Decompressor* openDecompressor(PictureFile& file)
+{
+    return openOver(nullptr, file.stream(), file.size());
 }
 
 void closeDecompressor(Decompressor* decompressor)
@@ -55,19 +167,49 @@ bool readHeader(Decompressor* decompressor)
     return jpeg_read_header(&decompressor->info, TRUE) == JPEG_HEADER_OK;
 }
 
-} // namespace
-
-DecompressorPtr decompressorWithHeader(const QByteArray& data)
+DecompressorPtr withHeader(Decompressor* opened)
 {
-    DecompressorPtr decompressor(openDecompressor(data));
+    DecompressorPtr decompressor(opened);
     if (!decompressor || !readHeader(decompressor.get()))
         return nullptr;
     return decompressor;
 }
 
+} // namespace
+
+DecompressorPtr decompressorWithHeader(const QByteArray& data)
+{
+    return withHeader(openDecompressor(data));
+}
+
+DecompressorPtr decompressorWithHeader(PictureFile& file)
+{
+    return withHeader(openDecompressor(file));
+}
+
+namespace {
+
+bool coefficientBufferInProportion(Decompressor* decompressor)
+{
+    jpeg_decompress_struct& info = decompressor->info;
+    if (!jpeg_has_multiple_scans(&info))
+        return true;
+    qint64 blocks = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& component = info.comp_info[i];
+        blocks += qint64(component.width_in_blocks) * qint64(component.height_in_blocks);
+    }
+    return blocks * qint64(DCTSIZE2 * sizeof(JCOEF)) <= kFreeCoefficientBytes || blocks <= decompressor->dataSize;
+}
+
+} // namespace
+
 bool startDecompress(Decompressor* decompressor)
 {
     if (setjmp(decompressor->trap.jump))
+        return false;
+    // Checked before libjpeg allocates the buffer, which it does as it starts.
+    if (!coefficientBufferInProportion(decompressor))
         return false;
     return jpeg_start_decompress(&decompressor->info) == TRUE;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <jpeglib.h>
 
@@ -13,17 +14,25 @@
 
 namespace orvinet {
 
+class PictureFile;
+
 // All libjpeg state of one decode, made by openDecompressor and ended by closeDecompressor (use
 // DecompressorPtr). The functions below that call into libjpeg arm the trap themselves, so a fatal
-// error comes back as a plain false and C++ code around them stays in charge. The data must
-// outlive the decompressor.
+// error comes back as a plain false and C++ code around them stays in charge. The data or the
+// file must outlive the decompressor.
 struct Decompressor
 {
     jpeg_decompress_struct info;
     JpegErrorTrap trap;
+    jpeg_progress_mgr progress;
+    qint64 dataSize; // bytes of the whole file
+    int countedScans; // scans whose blocks are in blockPasses
+    qint64 blockPasses; // blocks decoded so far, a block counting once for each scan it is in
 };
 
+// Over bytes held in memory, or over a file read as a stream from where it stands.
 Decompressor* openDecompressor(const QByteArray& data);
+Decompressor* openDecompressor(PictureFile& file);
 void closeDecompressor(Decompressor* decompressor);
 
 struct CloseDecompressor
@@ -34,7 +43,31 @@ using DecompressorPtr = std::unique_ptr<Decompressor, CloseDecompressor>;
 
 // A decompressor over data whose header has been read; null when that fails.
 DecompressorPtr decompressorWithHeader(const QByteArray& data);
+DecompressorPtr decompressorWithHeader(PictureFile& file);
 
+// The most scans a file may have. Each scan of a progressive file passes over every block of the
+// components it holds, even when it holds no data, so a small file of thousands of empty scans
+// would cost minutes. Photographs have about ten.
+inline constexpr int kMaxScans = 100;
+
+// The most block passes a file may cost: kFreeBlockPasses, or kBlockPassesPerByte for each byte
+// of the file if that is more. A photograph needs a pass over each block for about every three
+// bytes it has (a cut-short one too, as the scans it lacks cost nothing), and the free passes
+// cover eight whole scans of any picture within kFreeCoefficientBytes; a file of a few kilobytes
+// whose scans are empty passes over millions of blocks without a byte of data for them.
+inline constexpr qint64 kFreeBlockPasses = qint64(8) << 20;
+inline constexpr qint64 kBlockPassesPerByte = 8;
+
+// A progressive or multi-scan file keeps a whole-picture coefficient buffer of 128 bytes a
+// block. Up to kFreeCoefficientBytes any file may have it, so a picture of up to 44 megapixels in
+// 4:2:0 (22 in 4:4:4) decodes however short it is cut; beyond that the file must hold at least a
+// byte for every block, or it is not decoded. A file of a few kilobytes that declares 16384 x
+// 16384 would otherwise take most of a gigabyte and seconds of decoding to draw uniform grey.
+inline constexpr qint64 kFreeCoefficientBytes = qint64(128) << 20;
+
+// Starts the decompression; false for a fatal error or a coefficient buffer out of proportion
+// with the data. From here on, more than kMaxScans scans or more block passes than the file
+// allows end the decoding as a fatal error.
 bool startDecompress(Decompressor* decompressor);
 bool readScanline(Decompressor* decompressor, JSAMPROW row);
 bool skipScanlines(Decompressor* decompressor, JDIMENSION count);

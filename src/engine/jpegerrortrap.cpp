@@ -20,6 +20,13 @@ void ignoreOutput(j_common_ptr) { }
 
 } // namespace
 
+void failWith(j_common_ptr info, const char* reason)
+{
+    auto* trap = reinterpret_cast<JpegErrorTrap*>(info->err);
+    std::strncpy(trap->message, reason, sizeof trap->message - 1);
+    std::longjmp(trap->jump, 1);
+}
+
 jpeg_error_mgr* installErrorTrap(JpegErrorTrap& trap)
 {
     jpeg_error_mgr* manager = jpeg_std_error(&trap.manager);

@@ -24,4 +24,8 @@ struct JpegErrorTrap
 // Fills `trap` and returns the manager to put into the libjpeg struct's `err` field.
 jpeg_error_mgr* installErrorTrap(JpegErrorTrap& trap);
 
+// Ends the libjpeg call under way as a fatal error with `reason` as its message; for limits the
+// program sets itself, from inside libjpeg's callbacks.
+[[noreturn]] void failWith(j_common_ptr info, const char* reason);
+
 } // namespace orvinet

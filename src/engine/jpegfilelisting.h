@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace orvinet {
@@ -7,5 +8,16 @@ namespace orvinet {
 // The names a file list shows for a folder: plain, non-hidden files matching "*.jpg;*.jpeg"
 // without regard to letter case, sorted by name with letter case ignored.
 QStringList listJpegFiles(const QString& folder);
+
+// The JPEG files of the folder (as listJpegFiles counts them) whose names are not valid UTF-8.
+// Such a name has no exact form in the program's text, so the file cannot be opened by it and is
+// left out of listJpegFiles. Each comes back readable, the bytes that are not UTF-8 as "\xHH".
+QStringList listUnreadableJpegNames(const QString& folder);
+
+// The work log line for such a file, by its path.
+inline QString unreadableNameLogLine(const QString& path)
+{
+    return QStringLiteral("%1 is skipped: its name is not valid UTF-8.").arg(path);
+}
 
 } // namespace orvinet

@@ -151,9 +151,11 @@ bool PicturePreview::takeRemembered(const QString& path)
         return false;
     // The thumbnail's own encoding is decoded for the preview; the file written is that same
     // encoding, byte for byte what encoding the rendered raster gives.
-    std::optional<Raster> raster
-        = renderThumbnail(LoadedPicture { entry.thumbnailJpeg, entry.thumbWidth, entry.thumbHeight }, entry.thumbWidth,
-            entry.thumbHeight);
+    LoadedPicture remembered;
+    remembered.data = entry.thumbnailJpeg;
+    remembered.width = entry.thumbWidth;
+    remembered.height = entry.thumbHeight;
+    std::optional<Raster> raster = renderThumbnail(remembered, entry.thumbWidth, entry.thumbHeight);
     if (!raster)
         return false;
     m_pictureWidth = entry.pictureWidth;

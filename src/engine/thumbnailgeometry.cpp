@@ -26,6 +26,13 @@ qint32 truncateToInt(float value)
     return static_cast<qint32>(value);
 }
 
+// A very long and thin picture fits to a side of less than a pixel, which truncates to 0; it still
+// gets a thumbnail, one pixel thick. A negative side (from a negative box) is left to fail.
+qint32 visibleSide(qint32 side)
+{
+    return side == 0 ? 1 : side;
+}
+
 } // namespace
 
 QSize FitInBox(qint32 w, qint32 h, qint32 boxW, qint32 boxH)
@@ -42,10 +49,10 @@ QSize FitInBox(qint32 w, qint32 h, qint32 boxW, qint32 boxH)
 
     // Exact comparison of the integer box height with the single-precision height: equality fits.
     if (static_cast<double>(boxH) >= static_cast<double>(heightForWidth))
-        return QSize(boxW, truncateToInt(heightForWidth));
+        return QSize(boxW, visibleSide(truncateToInt(heightForWidth)));
 
     const float widthForHeight = toSingle(static_cast<double>(boxH) * static_cast<double>(ratio));
-    return QSize(truncateToInt(widthForHeight), boxH);
+    return QSize(visibleSide(truncateToInt(widthForHeight)), boxH);
 }
 
 qint32 nearestSourceIndex(qint32 dst, qint32 srcLength, qint32 dstLength)

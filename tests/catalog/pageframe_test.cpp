@@ -108,6 +108,24 @@ INSTANTIATE_TEST_SUITE_P(Options, PageFrameCases,
                 "</BODY>", "</HTML>" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The address goes into an HREF attribute: there it is text, and a double quote cannot end the
+// attribute. The name and every text the user writes as page content stay as typed.
+TEST(PageFrame, MaintainerEmailIsEscapedInsideItsAttribute)
+{
+    MapOptionsSource options;
+    options.set("DateAndTime", QStringLiteral("0"));
+    const QByteArray page
+        = emptyPage(options, QStringLiteral("<B>Taro</B>"), QStringLiteral("a\"><script>x()</script>&@b"));
+    EXPECT_TRUE(
+        page.contains("\r\n<LINK REV=\"MADE\" HREF=\"mailto:a&quot;&gt;&lt;script&gt;x()&lt;/script&gt;&amp;@b\">\r\n"))
+        << page.data();
+    EXPECT_TRUE(
+        page.contains("\r\n<P>&nbsp;</P><P>email: <A "
+                      "HREF=\"mailto:a&quot;&gt;&lt;script&gt;x()&lt;/script&gt;&amp;@b\"><B>Taro</B></A></P>\r\n"))
+        << page.data();
+    EXPECT_FALSE(page.contains("<script>"));
+}
+
 TEST(PageFrame, FolderAtTheRootLeavesABlankBeforeTheEndTag)
 {
     MapOptionsSource options;

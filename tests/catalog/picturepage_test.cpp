@@ -98,6 +98,28 @@ TEST(PicturePage, StandsBesideThePictureUnderTheRunsPageName)
         crlfLines({ kMarker, R"(<IMG SRC="50%25 &quot;off&quot;.jpeg" BORDER=0 WIDTH=640 HEIGHT=480>)" })));
 }
 
+// The picture line's SRC is a link like any other: a name that reads as a URL scheme is led by
+// "./", and a plain name keeps its bytes (the cases above).
+TEST(PicturePage, APictureNameNeverReadsAsAScheme)
+{
+    SandBoxDir sandbox;
+    MapOptionsSource options;
+    options.set("ImgHTML", kMarker + "\r\n");
+    HtmlCatalog catalog(options, fixedEnvironment());
+    ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
+    run.picturePagesOn = true;
+    PictureValues picture;
+    picture.fileName = QStringLiteral("javascript:alert(1).jpg");
+    picture.sourceWidth = 640;
+    picture.sourceHeight = 480;
+    picture.pageName = QStringLiteral("javascript:alert(1).html");
+
+    catalog.writePicturePage(run, picture);
+
+    EXPECT_TRUE(sameLines(readFile(joinPath(sandbox.path(), picture.pageName)),
+        crlfLines({ kMarker, R"(<IMG SRC="./javascript:alert(1).jpg" BORDER=0 WIDTH=640 HEIGHT=480>)" })));
+}
+
 // The run writes each passing picture's page right after its cell, while the catalog page is
 // open; the cell links to the page.
 TEST(PicturePage, IsWrittenForEveryPictureWithAThumbnailAndLinkedFromItsCell)

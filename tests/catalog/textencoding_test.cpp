@@ -96,6 +96,46 @@ TEST(HtmlNames, EscapeMarkupAndPercentEncodeWhatWouldCutALink)
     EXPECT_EQ(htmlName(u"a\\b.jpg"), QStringLiteral("a\\b.jpg"));
 }
 
+struct LinkCase
+{
+    const char* name;
+    QString folder;
+    QString file;
+    QString link;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SchemeGuard : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+// A link's text before its first "/" must never hold a colon, or a browser takes it for a scheme
+// ("javascript:", "data:", "file:", a drive letter); everything else keeps its bytes.
+TEST_P(SchemeGuard, NoLinkReadsAsAScheme)
+{
+    const LinkCase& c = GetParam();
+    EXPECT_EQ(c.folder.isEmpty() ? htmlLinkName(c.file) : htmlLinkPath(c.folder, c.file), c.link);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SchemeGuard,
+    ::testing::Values(
+        LinkCase { "Script", "", "javascript:alert(document.domain).jpg", "./javascript:alert(document.domain).jpg" },
+        LinkCase { "DriveLetter", "", "c:photo.jpg", "./c:photo.jpg" },
+        LinkCase { "ColonAfterOtherCharacters", "", "12:30 lunch.jpg", "./12:30 lunch.jpg" },
+        LinkCase { "BlankBeforeTheScheme", "", " javascript:x.jpg", "./ javascript:x.jpg" },
+        LinkCase { "ColonAndEscapes", "", "a:b #1&2.jpg", "./a:b %231&amp;2.jpg" },
+        LinkCase { "PlainName", "", "DSC0001.JPG", "DSC0001.JPG" },
+        LinkCase {
+            "FullWidthColonIsNoScheme", "", QString::fromUtf8("a\uff1ab.jpg"), QString::fromUtf8("a\uff1ab.jpg") },
+        LinkCase { "FolderBeforeTheColon", "nails", "_javascript:x.jpg", "nails/_javascript:x.jpg" },
+        LinkCase { "FolderWithAColon", "data:nails", "_a.jpg", "./data:nails/_a.jpg" },
+        LinkCase { "PlainFolder", "my#nails", "_a.jpg", "my%23nails/_a.jpg" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FileSizeOf, GivesTheLowThirtyTwoBitsOfTheSize)
 {
     SandBoxDir sandbox;

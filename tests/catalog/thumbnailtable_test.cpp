@@ -148,7 +148,18 @@ INSTANTIATE_TEST_SUITE_P(Options, ThumbnailCells,
         CellCase { "NameWithMarkupCharacters", { { "NameInfo", "0" } }, R"(a&b "c" <d>.jpg)", "nails/", false, 1,
             R"(<A HREF="a&amp;b &quot;c&quot; &lt;d&gt;.jpg"><IMG SRC="nails/_a&amp;b &quot;c&quot; &lt;d&gt;.jpg" ALT="a&amp;b &quot;c&quot; &lt;d&gt;.jpg 1600x1200 456,789 Bytes" WIDTH=160 HEIGHT=120 BORDER=0></A></TD>)" },
         CellCase { "NameWithLinkCharacters", { { "NoAlt", "1" } }, "50% #1?.jpg", "my#nails/", false, 1,
-            R"(<A HREF="50%25 %231%3F.jpg"><IMG SRC="my%23nails/_50%25 %231%3F.jpg" WIDTH=160 HEIGHT=120 BORDER=0><BR>50% #1?.jpg</A></TD>)" }),
+            R"(<A HREF="50%25 %231%3F.jpg"><IMG SRC="my%23nails/_50%25 %231%3F.jpg" WIDTH=160 HEIGHT=120 BORDER=0><BR>50% #1?.jpg</A></TD>)" },
+        // A link whose text before its first "/" holds a colon would read as a URL scheme; it is
+        // led by "./". Only the link's first part can do that.
+        CellCase { "NameThatReadsAsAScheme", { { "NoAlt", "1" } }, "javascript:alert(document.domain).jpg", "", false,
+            1,
+            R"(<A HREF="./javascript:alert(document.domain).jpg"><IMG SRC="./_javascript:alert(document.domain).jpg" WIDTH=160 HEIGHT=120 BORDER=0><BR>javascript:alert(document.domain).jpg</A></TD>)" },
+        CellCase { "SchemeNameInAThumbnailFolder", { { "NoAlt", "1" } }, "javascript:x.jpg", "nails/", false, 1,
+            R"(<A HREF="./javascript:x.jpg"><IMG SRC="nails/_javascript:x.jpg" WIDTH=160 HEIGHT=120 BORDER=0><BR>javascript:x.jpg</A></TD>)" },
+        CellCase { "ThumbnailFolderThatReadsAsAScheme", { { "NoAlt", "1" } }, "a.jpg", "data:nails/", false, 1,
+            R"(<A HREF="a.jpg"><IMG SRC="./data:nails/_a.jpg" WIDTH=160 HEIGHT=120 BORDER=0><BR>a.jpg</A></TD>)" },
+        CellCase { "PicturePageThatReadsAsAScheme", { { "NoAlt", "1" } }, "vbscript:x.jpg", "nails/", true, 1,
+            R"(<A HREF="./vbscript:x.html"><IMG SRC="nails/_vbscript:x.jpg" WIDTH=160 HEIGHT=120 BORDER=0><BR>vbscript:x.jpg</A></TD>)" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ThumbnailTable, RowAndTableOptionsGoIntoTheirTags)

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -131,6 +133,46 @@ TEST_F(BatchCommand, ExitStatusTellsHowTheRunEnded)
     }
     EXPECT_TRUE(run({ u"--version"_qs }).out.contains(u"2.0.6.3"_qs));
     EXPECT_FALSE(QFileInfo::exists(source + u"/_a.jpg"_qs));
+}
+
+// A name that is not UTF-8 has no exact form in the program's text, so the file cannot be opened
+// by it. It used to be left out without a word ("Number of Files : 1" for two files); it is now
+// named in the log as skipped, and the other pictures are converted.
+TEST_F(BatchCommand, APictureWhoseNameIsNotUtf8IsLoggedAsSkipped)
+{
+    addPicture(u"a.jpg"_qs, 320, 240);
+    {
+        std::FILE* file = std::fopen((QFile::encodeName(source) + "/b\xff\xfe.jpg").constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        const QByteArray jpeg = test::encodeJpeg(test::texturedPixels(320, 240));
+        std::fwrite(jpeg.constData(), 1, std::size_t(jpeg.size()), file);
+        std::fclose(file);
+    }
+
+    const Outcome outcome = run({ source, u"--quiet"_qs, u"--no-html"_qs });
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(source + u"/b\\xFF\\xFE.jpg is skipped: its name is not valid UTF-8.\n"_qs))
+        << outcome.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(source + u"/_a.jpg"_qs));
+}
+
+// A valid picture 2000 x 10 fits the box at 160 x 0.8, which truncated to no row at all and was
+// reported corrupt; it gets a thumbnail one pixel high.
+TEST_F(BatchCommand, AThinPictureIsConverted)
+{
+    addPicture(u"strip.jpg"_qs, 2000, 10);
+
+    const Outcome outcome
+        = run({ u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs, source, u"--quiet"_qs });
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_FALSE(outcome.out.contains(u"corrupt"_qs) || outcome.out.contains(u"壊れて"_qs))
+        << outcome.out.toStdString();
+    const test::JpegFacts thumbnail = test::inspectJpeg(dir.readFile(u"photos/_strip.jpg"_qs));
+    EXPECT_EQ(thumbnail.width, 160);
+    EXPECT_EQ(thumbnail.height, 1);
+    EXPECT_TRUE(dir.readFile(u"photos/index.html"_qs).contains("WIDTH=160 HEIGHT=1 "));
 }
 
 } // namespace

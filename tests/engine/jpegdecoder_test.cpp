@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <ostream>
+#include <functional>
 #include <string>
 
 #include <QFile>
@@ -16,6 +17,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(
 
 #include "engine/jpegcodec.h"
 #include "engine/jpegdecoder.h"
+#include "engine/jpegdecompressor.h"
 #include "engine/thumbnailgeometry.h"
 #include "jpegfixtures.h"
 #include "sandboxdir.h"
@@ -47,7 +49,7 @@ Rgb pixelAt(const Raster& raster, int x, int y)
 LoadedPicture pictureOf(const QByteArray& jpeg)
 {
     const test::JpegFacts facts = test::inspectJpeg(jpeg);
-    return LoadedPicture { jpeg, facts.width, facts.height };
+    return LoadedPicture { jpeg, facts.width, facts.height, nullptr };
 }
 
 // The thumbnail sampled from a whole decoded picture.
@@ -152,16 +154,53 @@ TEST(LoadPicture, AMissingFileIsALoadFailure)
     EXPECT_FALSE(loadPicture(sandbox.filePath(QStringLiteral("nowhere.jpg"))).has_value());
 }
 
-TEST(LoadPicture, KeepsTheFileAndTheHeaderSize)
+TEST(LoadPicture, KeepsTheFileOpenAndTheHeaderSize)
 {
     const test::SandBoxDir sandbox;
     const QByteArray jpeg = encodeJpeg(test::texturedPixels(333, 97));
     sandbox.writeFile(QStringLiteral("a.jpg"), jpeg);
     const std::optional<LoadedPicture> picture = loadPicture(sandbox.filePath(QStringLiteral("a.jpg")));
     ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(picture->data, jpeg);
+    EXPECT_TRUE(picture->data.isEmpty());
+    ASSERT_TRUE(picture->file);
+    EXPECT_EQ(picture->file->size(), jpeg.size());
     EXPECT_EQ(picture->width, 333);
     EXPECT_EQ(picture->height, 97);
+}
+
+// Read as a stream, a picture draws exactly as it does from memory: complete or cut short, in
+// every kind of file.
+TEST(LoadPicture, AStreamDrawsTheSameThumbnailAsTheBytesInMemory)
+{
+    const test::Pixels pixels = test::texturedPixels(301, 203);
+    const struct
+    {
+        const char* name;
+        QByteArray jpeg;
+    } files[] = {
+        { "baseline", encodeJpeg(pixels) },
+        { "progressive", encodeJpeg(pixels, { .progressive = true }) },
+        { "progressive cut short", test::cutShortAfterScanStart(encodeJpeg(pixels, { .progressive = true }), 0.4) },
+        { "baseline cut short", test::cutShortAfterScanStart(encodeJpeg(pixels), 0.5) },
+        { "arithmetic with restarts", encodeJpeg(pixels, { .arithmetic = true, .restartRows = 2 }) },
+        { "grey", encodeJpeg(test::greyPixels(301, 203, [](int x, int y) { return std::uint8_t(x ^ y); })) },
+    };
+    const test::SandBoxDir sandbox;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        sandbox.writeFile(QStringLiteral("a.jpg"), file.jpeg);
+        const std::optional<LoadedPicture> streamed = loadPicture(sandbox.filePath(QStringLiteral("a.jpg")));
+        ASSERT_TRUE(streamed.has_value());
+        const std::optional<Raster> fromStream = renderThumbnail(*streamed, 160, 107);
+        const std::optional<Raster> fromMemory = renderThumbnail(pictureOf(file.jpeg), 160, 107);
+        ASSERT_TRUE(fromStream.has_value());
+        ASSERT_TRUE(fromMemory.has_value());
+        EXPECT_EQ(fromStream->rgb, fromMemory->rgb);
+        // Rendering again starts from the top of the file.
+        const std::optional<Raster> again = renderThumbnail(*streamed, 160, 107);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->rgb, fromMemory->rgb);
+    }
 }
 
 TEST(RenderThumbnail, SizesBelowOnePixelAreDrawFailures)
@@ -312,6 +351,143 @@ TEST(RenderThumbnail, AHugeHeaderIsADrawFailureWithoutAllocatingThePicture)
         EXPECT_FALSE(thumbnail.has_value());
         EXPECT_LT(largest, std::size_t(64) << 20);
     }
+}
+
+// --- A small file costs little, whatever it declares -------------------------------------------
+
+// The file with `count` more scans of the first component's AC coefficients, each without data,
+// before its end marker. libjpeg passes over every block of the component for each of them.
+QByteArray withEmptyScans(const QByteArray& jpeg, int count)
+{
+    const QByteArray emptyScan = QByteArray::fromHex("FFDA0008010100013F00");
+    QByteArray out = jpeg.chopped(2);
+    for (int i = 0; i < count; ++i)
+        out += emptyScan;
+    return out + QByteArray::fromHex("FFD9");
+}
+
+struct CostCase
+{
+    const char* name;
+    std::function<QByteArray()> jpeg;
+    bool draws;
+};
+
+void PrintTo(const CostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+int scanCount(const QByteArray& jpeg)
+{
+    return int(jpeg.count(QByteArrayView("\xFF\xDA")));
+}
+
+QByteArray smallProgressive(int lumaH = 2, int lumaV = 2)
+{
+    return encodeJpeg(test::texturedPixels(64, 48), { .lumaH = lumaH, .lumaV = lumaV, .progressive = true });
+}
+
+QByteArray smallCmykProgressive()
+{
+    return encodeJpeg(test::cmykPixels(64, 48,
+                          [](int x, int y) {
+                              return std::array<std::uint8_t, 4> { std::uint8_t(x), std::uint8_t(y), 30, 40 };
+                          }),
+        { .lumaH = 1, .lumaV = 1, .progressive = true });
+}
+
+class DecodingCost : public ::testing::TestWithParam<CostCase>
+{
+};
+
+// A few kilobytes that declare a picture at the pixel limit used to take most of a gigabyte and
+// seconds each; a file of thousands of empty scans, minutes. Such files are draw failures before
+// anything large is allocated, while a photograph cut short within the bound still draws.
+TEST_P(DecodingCost, IsInProportionToTheFile)
+{
+    const QByteArray jpeg = GetParam().jpeg();
+    const LoadedPicture picture = pictureOf(jpeg);
+    const QSize size = FitInBox(picture.width, picture.height, 160, 120);
+    std::optional<Raster> thumbnail;
+    const std::size_t largest
+        = largestAllocationDuring([&] { thumbnail = renderThumbnail(picture, size.width(), size.height()); });
+    EXPECT_EQ(thumbnail.has_value(), GetParam().draws);
+    if (!GetParam().draws) {
+        EXPECT_LT(largest, std::size_t(64) << 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DecodingCost,
+    ::testing::Values(
+        CostCase { "Progressive16384Squared",
+            [] { return test::withClaimedSize(test::cutShortAfterScanStart(smallProgressive(), 0.5), 16384, 16384); },
+            false },
+        CostCase { "Progressive444At16384x8000",
+            [] { return test::withClaimedSize(smallProgressive(1, 1), 16384, 8000); }, false },
+        CostCase { "CmykProgressive16384x8000",
+            [] { return test::withClaimedSize(smallCmykProgressive(), 16384, 8000); }, false },
+        CostCase { "ThousandsOfEmptyScans", [] { return withEmptyScans(smallProgressive(), 3000); }, false },
+        CostCase { "OneScanTooMany",
+            [] {
+                const QByteArray jpeg = smallProgressive();
+                return withEmptyScans(jpeg, kMaxScans + 1 - scanCount(jpeg));
+            },
+            false },
+        CostCase { "AsManyScansAsAllowed",
+            [] {
+                const QByteArray jpeg = smallProgressive();
+                return withEmptyScans(jpeg, kMaxScans - scanCount(jpeg));
+            },
+            true },
+        // 32 MB of coefficients are in proportion, but 40 passes over them without data are not.
+        CostCase { "EmptyScansOverALargePicture",
+            [] {
+                const QByteArray grey
+                    = encodeJpeg(test::greyPixels(64, 48, [](int x, int y) { return std::uint8_t(x * y); }),
+                        { .progressive = true });
+                return withEmptyScans(test::withClaimedSize(grey, 4096, 4096), 40);
+            },
+            false },
+        // 24 megapixels in 4:2:0 keep 72 MB of coefficients: within the bound however short the
+        // file, so a photograph cut short after its first scan still draws.
+        CostCase { "Progressive24MegapixelsCutShort",
+            [] { return test::withClaimedSize(test::cutShortAfterScanStart(smallProgressive(), 0.5), 6000, 4000); },
+            true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture file is read a buffer at a time, never whole: 32 MB of application data in front of
+// the picture cost no allocation of that size.
+TEST(LoadPicture, ReadsTheFileAsAStream)
+{
+    const QByteArray picture = smallBaseline();
+    QByteArray padded = picture.left(2);
+    const QByteArray padding = QByteArray::fromHex("FFEFFFFF") + QByteArray(0xFFFF - 2, 'x');
+    while (padded.size() < (32 << 20))
+        padded += padding;
+    padded += picture.mid(2);
+    const test::SandBoxDir sandbox;
+    sandbox.writeFile(QStringLiteral("padded.jpg"), padded);
+    std::optional<Raster> thumbnail;
+    const std::size_t largest = largestAllocationDuring([&] {
+        const std::optional<LoadedPicture> loaded = loadPicture(sandbox.filePath(QStringLiteral("padded.jpg")));
+        ASSERT_TRUE(loaded.has_value());
+        thumbnail = renderThumbnail(*loaded, loaded->width, loaded->height);
+    });
+    ASSERT_TRUE(thumbnail.has_value());
+    EXPECT_EQ(thumbnail->rgb, renderThumbnail(pictureOf(picture), thumbnail->width, thumbnail->height)->rgb);
+    EXPECT_LT(largest, std::size_t(1) << 20);
+}
+
+// A picture so long and thin that it fits to less than a pixel still gets its one-pixel row.
+TEST(RenderThumbnail, AThinPictureGetsAThumbnailOnePixelHigh)
+{
+    const LoadedPicture picture = pictureOf(encodeJpeg(test::texturedPixels(2000, 10)));
+    const QSize size = FitInBox(picture.width, picture.height, 160, 120);
+    ASSERT_EQ(size, QSize(160, 1));
+    const std::optional<Raster> thumbnail = renderThumbnail(picture, size.width(), size.height());
+    ASSERT_TRUE(thumbnail.has_value());
+    EXPECT_EQ(thumbnail->height, 1);
 }
 
 // --- Skipping rows changes nothing ------------------------------------------------------------

@@ -79,7 +79,7 @@ TEST(EncodeThumbnail, AGreyscaleSourceGivesAColourFileWithNeutralChroma)
 {
     const test::Pixels grey
         = test::greyPixels(200, 150, [](int x, int y) { return std::uint8_t((x * 3 + y * 5) % 256); });
-    const LoadedPicture picture { test::encodeJpeg(grey), 200, 150 };
+    const LoadedPicture picture { test::encodeJpeg(grey), 200, 150, nullptr };
     const std::optional<Raster> thumbnail = renderThumbnail(picture, 160, 120);
     ASSERT_TRUE(thumbnail.has_value());
     const QByteArray jpeg = encodeThumbnail(*thumbnail);

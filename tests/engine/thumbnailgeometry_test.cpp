@@ -41,11 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Box160x120, FitInBoxTable,
         // Pictures that fit, the box size included, are never enlarged.
         FitCase { 100, 50, QSize(100, 50) }, FitCase { 160, 120, QSize(160, 120) }, FitCase { 1, 1, QSize(1, 1) }));
 
-TEST(FitInBox, AVeryWidePictureGetsNoRowsAtAll)
-{
-    // Such a thumbnail cannot be drawn; the renderer turns the empty size into a draw failure.
-    EXPECT_EQ(FitInBox(65500, 1, 160, 120), QSize(160, 0));
-}
+INSTANTIATE_TEST_SUITE_P(ThinPicturesKeepOnePixel, FitInBoxTable,
+    ::testing::Values(FitCase { 2000, 10, QSize(160, 1) }, FitCase { 65500, 1, QSize(160, 1) },
+        FitCase { 10, 2000, QSize(1, 120) }, FitCase { 1, 65500, QSize(1, 120) }, FitCase { 161, 1, QSize(160, 1) }));
 
 TEST(NearestSourceIndex, TakesThePixelUnderEachThumbnailPixelsCentre)
 {

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs a fuzzing campaign: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
+#   TARGET: fuzz_thumbnail, fuzz_settingsstore or fuzz_htmlnames (tests/fuzz/).
+# Builds the target with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-fuzz/, then fuzzes from the seed corpus in tests/fuzz/corpus/TARGET. New inputs collect in
+# build-fuzz/corpus/TARGET; an input that finds a fault is written to build-fuzz/artifacts/ and
+# belongs in the seed corpus once the fault is mended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target="${1:?usage: scripts/fuzz.sh TARGET SECONDS}"
+seconds="${2:?usage: scripts/fuzz.sh TARGET SECONDS}"
+shift 2
+
+if [ ! -f build-fuzz/CMakeCache.txt ]; then
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DORVINET_SANITIZE=ON -DORVINET_FUZZ=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+cmake --build build-fuzz -j2 --target "$target"
+
+mkdir -p "build-fuzz/corpus/$target" build-fuzz/artifacts
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+HOME="$home" XDG_CONFIG_HOME="$home/config" QT_QPA_PLATFORM=offscreen \
+    "build-fuzz/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$@" \
+    "build-fuzz/corpus/$target" "tests/fuzz/corpus/$target"

@@ -1,0 +1,43 @@
+// The decoder and the thumbnail rendering, from the bytes of a file. The last byte picks the
+// thumbnail box (bytes after the end of a JPEG file are never read), so boxes other than the
+// default are reached too.
+#include <cstdint>
+#include <cstdlib>
+
+#include <QByteArray>
+
+#include "engine/jpegcodec.h"
+#include "engine/jpegdecompressor.h"
+#include "engine/thumbnailgeometry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace orvinet;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    LoadedPicture picture { bytes, 0, 0, nullptr };
+    if (const DecompressorPtr header = decompressorWithHeader(bytes)) {
+        picture.width = qint32(header->info.image_width);
+        picture.height = qint32(header->info.image_height);
+    } else {
+        return 0;
+    }
+    // Large pictures cost a lot per run and find nothing small ones do not; the headers are
+    // fuzzed all the same. The cost of huge headers is bounded by the decoder and tested apart.
+    if (qint64(picture.width) * picture.height > (qint64(1) << 20))
+        return 0;
+    const int pick = size > 0 ? data[size - 1] : 0;
+    const qint32 boxWidth = pick < 128 ? 160 : 32 + (pick & 0x7F) * 168 / 127;
+    const qint32 boxHeight = pick < 128 ? 120 : 200 - (pick & 0x7F) * 168 / 127;
+    const QSize fitted = FitInBox(picture.width, picture.height, boxWidth, boxHeight);
+    const std::optional<Raster> thumbnail = renderThumbnail(picture, fitted.width(), fitted.height());
+    if (!thumbnail)
+        return 0;
+    // What is drawn has exactly the fitted size and fits the box.
+    if (thumbnail->width != fitted.width() || thumbnail->height != fitted.height()
+        || thumbnail->rgb.size() != std::size_t(fitted.width()) * std::size_t(fitted.height()) * 3
+        || fitted.width() > boxWidth || fitted.height() > boxHeight)
+        std::abort();
+    if (pick % 16 == 0)
+        (void)encodeThumbnail(*thumbnail);
+    return 0;
+}
