@@ -83,8 +83,8 @@ TEST(TerminalReporter, ControlCharactersInNamesAreEscapedOnATerminalOnly)
         const PseudoTerminal terminal;
         ASSERT_NE(terminal.file(), nullptr);
         std::FILE* file = std::tmpfile();
-        TerminalReporter reporter(u"/photos"_qs, u"/photos"_qs, {}, {}, false, terminal.file(), file);
-        reporter.appendLogLine(kHostileName + u" is corrupt."_qs);
+        TerminalReporter reporter(false, terminal.file(), file);
+        reporter.logLine(kHostileName + u" is corrupt."_qs);
         reporter.showMessage(kHostileName + u"\nX=1"_qs, MessageKind::Warning, MessageButtons::Ok);
         EXPECT_EQ(terminal.readAll(), (kShownName + u" is corrupt.\n"_qs).toUtf8());
         EXPECT_EQ(contentsOf(file), (u"警告: "_qs + kHostileName + u"\nX=1\n"_qs).toUtf8());
@@ -95,8 +95,8 @@ TEST(TerminalReporter, ControlCharactersInNamesAreEscapedOnATerminalOnly)
         const PseudoTerminal terminal;
         ASSERT_NE(terminal.file(), nullptr);
         std::FILE* file = std::tmpfile();
-        TerminalReporter reporter(u"/photos"_qs, u"/photos"_qs, {}, {}, false, file, terminal.file());
-        reporter.appendLogLine(kHostileName + u" is corrupt."_qs);
+        TerminalReporter reporter(false, file, terminal.file());
+        reporter.logLine(kHostileName + u" is corrupt."_qs);
         reporter.showMessage(kHostileName + u"\nX=1"_qs, MessageKind::Warning, MessageButtons::Ok);
         reporter.showErrorReport(kHostileName);
         EXPECT_EQ(contentsOf(file), (kHostileName + u" is corrupt.\n"_qs).toUtf8());
