@@ -29,6 +29,8 @@ void RunPictures::plan(const RunRequest& request)
 
 std::optional<RenderedPicture> RunPictures::take(const QString& path)
 {
+    if (m_stop.stop_requested())
+        return std::nullopt;
     const RenderOptions options = m_preview.renderOptions();
     std::optional<RenderedPicture> picture = m_kept.take(path);
     if (!picture) {
