@@ -1,5 +1,7 @@
 #include "engine/renderahead.h"
 
+#include <algorithm>
+
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -21,6 +23,7 @@ RenderAhead::~RenderAhead()
 
 void RenderAhead::plan(const QStringList& paths, const RenderOptions& options)
 {
+    m_ahead.clear();
     m_planned = paths;
     m_nextPlanned = 0;
     m_plannedOptions = options;
@@ -29,17 +32,16 @@ void RenderAhead::plan(const QStringList& paths, const RenderOptions& options)
 
 QFuture<RenderedPicture> RenderAhead::take(const QString& path, const RenderOptions& options)
 {
-    if (!m_ahead.empty() && m_ahead.front().path == path && m_ahead.front().options == options) {
-        QFuture<RenderedPicture> rendering = m_ahead.front().rendering;
-        m_ahead.pop_front();
-        topUp();
-        return rendering;
-    }
-    // Off the plan: whatever was rendered ahead no longer fits the run's order.
-    m_ahead.clear();
-    m_planned.clear();
-    m_nextPlanned = 0;
-    return renderNow(path, options);
+    // The run takes the planned pictures in order; one it passes by without taking (none does
+    // today) is dropped rather than kept waiting.
+    const auto ahead = std::find_if(
+        m_ahead.begin(), m_ahead.end(), [&](const Ahead& a) { return a.path == path && a.options == options; });
+    if (ahead == m_ahead.end())
+        return renderNow(path, options);
+    QFuture<RenderedPicture> rendering = ahead->rendering;
+    m_ahead.erase(m_ahead.begin(), ahead + 1);
+    topUp();
+    return rendering;
 }
 
 QFuture<RenderedPicture> RenderAhead::renderNow(const QString& path, const RenderOptions& options)

@@ -35,8 +35,7 @@ public:
     // The pictures the run will take next, in order, replacing what was planned before.
     void plan(const QStringList& paths, const RenderOptions& options);
 
-    // The rendering of path: the one made ahead when path is the next planned picture, else one
-    // started now.
+    // The rendering of path: the one made ahead when path was planned, else one started now.
     QFuture<RenderedPicture> take(const QString& path, const RenderOptions& options);
 
     // A rendering of path started now, beside the plan.
