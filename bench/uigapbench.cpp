@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -49,18 +50,26 @@ int main(int argc, char** argv)
     window->show();
     window->controls().filelistboxOriginal->selectAll();
     const int pictures = int(window->controls().filelistboxOriginal->selectedItems().size());
+    // The window's first painting (fonts and all) is start-up, not the run: let it happen first.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
 
     QElapsedTimer clock;
     qint64 last = -1;
     qint64 longest = 0;
     int ticks = 0;
+    QString during; // what the status bar showed when the longest gap ended
     QTimer timer;
     timer.setInterval(10);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            longest = std::max(longest, now - last);
+        if (last >= 0 && now - last > longest) {
+            longest = now - last;
+            during = window->controls().statusPanel0->text();
+        }
         last = now;
         ++ticks;
     });
@@ -70,8 +79,8 @@ int main(int argc, char** argv)
     const qint64 total = clock.nsecsElapsed();
     timer.stop();
 
-    std::printf("pictures %d  run %.0f ms  ticks %d  longest gap %.1f ms\n", pictures, double(total) / 1e6, ticks,
-        double(longest) / 1e6);
+    std::printf("pictures %d  run %.0f ms  ticks %d  longest gap %.1f ms (ended during \"%s\")\n", pictures,
+        double(total) / 1e6, ticks, double(longest) / 1e6, qPrintable(during));
     program.shutdown();
     return 0;
 }
