@@ -69,9 +69,13 @@ if ((links > 0)); then
         ln -s "$f" "$work/many/"
         case $(basename "$f") in small_*) small+=("$f") ;; esac
     done
-    for ((i = ${#files[@]}; i < links; ++i)); do
-        ln -s "${small[$((i % ${#small[@]}))]}" "$work/many/$(printf 'link%05d.jpg' "$i")"
-    done
+    # One process makes all the links; a process per link takes minutes.
+    python3 - "$work/many" "$links" "${#files[@]}" "${small[@]}" <<'PY'
+import os, sys
+folder, links, first, small = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]
+for i in range(first, links):
+    os.symlink(small[i % len(small)], os.path.join(folder, "link%05d.jpg" % i))
+PY
     t0=$(now)
     kb=$(peak "$work/many" --set IgnoreX=0 --set IgnoreY=0)
     t1=$(now)
