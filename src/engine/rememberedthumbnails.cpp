@@ -77,8 +77,11 @@ std::optional<RenderedPicture> RememberedThumbnails::take(const QString& path)
     }
     const qint32 width = picture.thumbnail.width;
     const qint32 height = picture.thumbnail.height;
-    std::optional<Raster> raster
-        = renderThumbnail(LoadedPicture { picture.thumbnailJpeg, width, height }, width, height);
+    LoadedPicture encoded;
+    encoded.data = picture.thumbnailJpeg;
+    encoded.width = width;
+    encoded.height = height;
+    std::optional<Raster> raster = renderThumbnail(encoded, width, height);
     if (!raster)
         return std::nullopt;
     picture.thumbnail = std::move(*raster);
