@@ -1,5 +1,6 @@
 #include "batchcommand.h"
 
+#include <csignal>
 #include <cstdio>
 #ifdef _WIN32
 #include <io.h>
@@ -12,6 +13,7 @@
 
 #include "catalog/htmlcatalog.h"
 #include "cli/batchcommandline.h"
+#include "cli/stopsignals.h"
 #include "cli/terminalreporter.h"
 #include "engine/conversion.h"
 #include "engine/jpegfilelisting.h"
@@ -104,6 +106,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
         run.selected[size_t(index)] = true;
     }
     run.catalogOn = request.catalogOn;
+    run.jobs = request.jobs;
 
     TerminalReporter terminal(!request.quiet && stderrIsTerminal());
     terminal.setUnreadableNames(sourceFolder, listUnreadableJpegNames(sourceFolder));
@@ -112,6 +115,8 @@ BatchExit runBatchCommand(const QStringList& arguments)
     PicturePreview preview(terminal, terminal, options);
     HtmlCatalog catalog(options);
     RunEnd end = RunEnd::Early;
+    std::stop_source stop;
+    const StopSignals stopSignals(stop);
     const bool finished = runReportingErrors(terminal, [&] {
         // The stored settings, read only: the batch command never writes the store. A --set value
         // stands in for the stored text and is read by the same rules, so it runs as the same
@@ -128,11 +133,19 @@ BatchExit runBatchCommand(const QStringList& arguments)
             }
         }
         Conversion conversion(terminal, terminal, options, preview, &catalog);
-        end = conversion.run(run);
+        end = conversion.run(run, stop.get_token());
     });
     if (!finished)
         return BatchExit::RunAborted;
-    return end == RunEnd::Normal ? BatchExit::Done : BatchExit::EndedEarly;
+    switch (end) {
+    case RunEnd::Normal:
+        return BatchExit::Done;
+    case RunEnd::Early:
+        return BatchExit::EndedEarly;
+    case RunEnd::Stopped:
+        break;
+    }
+    return stopSignals.received() == SIGTERM ? BatchExit::Terminated : BatchExit::Interrupted;
 }
 
 } // namespace orvinet

@@ -9,6 +9,9 @@ enum class BatchExit : int {
     EndedEarly = 1,
     UsageError = 2,
     RunAborted = 3,
+    // The run was stopped by a signal: 128 + the signal's number, as a shell reports it.
+    Interrupted = 130, // SIGINT
+    Terminated = 143, // SIGTERM
 };
 
 // Runs the batch command with its arguments (without the program name).

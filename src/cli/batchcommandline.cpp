@@ -25,13 +25,16 @@ QString optionMissingItsValue(const QStringList& arguments)
     return arguments.isEmpty() ? QString() : arguments.last().section(u'=', 0, 0);
 }
 
+// More workers than this only hold more pictures in memory at once.
+constexpr int kMostJobs = 256;
+
 } // namespace
 
 QString batchUsage()
 {
     return QStringLiteral(
-        "Usage: orvinet-batch [--thumbnail-folder DIR] [--no-html] [--set NAME=VALUE]... [--quiet] [--] SOURCE_FOLDER "
-        "[FILE]...\n"
+        "Usage: orvinet-batch [--thumbnail-folder DIR] [--no-html] [--set NAME=VALUE]... [--jobs N] [--quiet] [--]\n"
+        "                     SOURCE_FOLDER [FILE]...\n"
         "\n"
         "Makes thumbnails of the JPEG pictures of SOURCE_FOLDER (all of them, or the FILEs named) and,\n"
         "unless --no-html is given, an HTML catalog in SOURCE_FOLDER.\n"
@@ -39,6 +42,7 @@ QString batchUsage()
         "  --thumbnail-folder DIR  write the thumbnails into DIR, the source folder or a folder directly below it\n"
         "  --no-html               write no catalog\n"
         "  --set NAME=VALUE        use VALUE for the setting NAME in this run only (e.g. --set ThumbX=200)\n"
+        "  --jobs N                render the pictures on N worker threads (default: one per processor core)\n"
         "  --quiet                 no status or progress on the terminal\n"
         "  -h, --help              show this text\n"
         "  -v, --version           show the version\n"
@@ -46,7 +50,13 @@ QString batchUsage()
         "\n"
         "The settings start from those the windowed program stored. The work log goes to standard output,\n"
         "messages to standard error.\n"
-        "Exit status: 0 done, 1 ended early (nothing to convert), 2 usage error, 3 an error stopped the run.\n");
+        "\n"
+        "SIGINT (Ctrl-C) or SIGTERM stops the run after the pictures under way: every thumbnail written is\n"
+        "whole, the catalog page open is finished as a whole page, and the work log ends with a line that\n"
+        "says after how many pictures the run stopped.\n"
+        "\n"
+        "Exit status: 0 done, 1 ended early (nothing to convert), 2 usage error, 3 an error stopped the run,\n"
+        "130 stopped by SIGINT, 143 stopped by SIGTERM.\n");
 }
 
 BatchParse parseBatchArguments(const QStringList& arguments)
@@ -57,10 +67,11 @@ BatchParse parseBatchArguments(const QStringList& arguments)
     const QCommandLineOption noHtml(QStringLiteral("no-html"));
     const QCommandLineOption thumbnailFolder(QStringLiteral("thumbnail-folder"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption set(QStringLiteral("set"), QString(), QStringLiteral("NAME=VALUE"));
+    const QCommandLineOption jobs(QStringLiteral("jobs"), QString(), QStringLiteral("N"));
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    parser.addOptions({ help, version, quiet, noHtml, thumbnailFolder, set });
+    parser.addOptions({ help, version, quiet, noHtml, thumbnailFolder, set, jobs });
 
     if (!parser.parse(QStringList { QStringLiteral("orvinet-batch") } + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -75,6 +86,13 @@ BatchParse parseBatchArguments(const QStringList& arguments)
     request.quiet = parser.isSet(quiet);
     request.catalogOn = !parser.isSet(noHtml);
     request.thumbnailFolder = parser.value(thumbnailFolder); // the last one given counts
+    if (parser.isSet(jobs)) {
+        const QString value = parser.value(jobs);
+        bool ok = false;
+        request.jobs = value.toInt(&ok);
+        if (!ok || request.jobs < 1 || request.jobs > kMostJobs)
+            return usageError(QStringLiteral("--jobs needs a number from 1 to %1, not '%2'").arg(kMostJobs).arg(value));
+    }
     for (const QString& value : parser.values(set)) {
         const qsizetype equals = value.indexOf(u'=');
         if (equals <= 0)

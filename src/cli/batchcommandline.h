@@ -16,6 +16,7 @@ struct BatchRequest
     bool version = false;
     bool quiet = false;
     bool catalogOn = true;
+    int jobs = 0; // worker threads; 0: one for each processor core
     QString sourceFolder;
     QString thumbnailFolder; // empty: the source folder
     QStringList files; // empty: every picture of the source folder

@@ -7,6 +7,7 @@
 #include "engine/conversionrun.h"
 #include "engine/picturepreview.h"
 #include "engine/runobserver.h"
+#include "engine/runpictures.h"
 #include "engine/runrequest.h"
 #include "engine/runtexts.h"
 #include "engine/sizecheck.h"
@@ -61,7 +62,7 @@ Conversion::Conversion(RunObserver& observer, MessageSink& messages, const Optio
     , m_catalog(catalog)
 { }
 
-RunEnd Conversion::run(RunRequest request)
+RunEnd Conversion::run(RunRequest request, std::stop_token stop)
 {
     RunObserver& r = m_observer;
 
@@ -97,19 +98,18 @@ RunEnd Conversion::run(RunRequest request)
     run.entryCount = request.entryCount();
 
     // The size check renders every picture the run will convert; the run reuses those renderings.
-    struct Forget
-    {
-        PicturePreview& preview;
-        ~Forget()
-        {
-            preview.setRemembering(false);
-            preview.forgetRemembered();
-        }
-    } forget { m_preview };
+    RunPictures pictures(r, m_preview, request.jobs, stop);
+    const auto endStopped = [&] {
+        r.previewHidden();
+        r.progress(0);
+        return RunEnd::Stopped;
+    };
     if (run.catalogOn) {
-        m_preview.setRemembering(true);
-        CheckPictureSizes(run, request, r, m_messages, m_options, m_preview);
-        m_preview.setRemembering(false);
+        pictures.setKeeping(true);
+        pictures.plan(request);
+        if (!CheckPictureSizes(run, request, r, m_messages, m_options, pictures, stop))
+            return endStopped();
+        pictures.setKeeping(false);
     }
 
     run.selectedCount = request.selectedCount();
@@ -149,28 +149,49 @@ RunEnd Conversion::run(RunRequest request)
 
     qint32 openedPage = -1; // the page last opened, which decides when the next one is due
     bool pageOpen = false;
+    bool stopped = false;
+    pictures.plan(request);
     while (run.met <= run.selectedCount && run.index <= run.entryCount - 1) {
         if (request.isSelected(run.index)) {
+            if (stop.stop_requested()) {
+                stopped = true;
+                break;
+            }
             ++run.met;
             PictureValues picture;
             picture.fileName = request.entryNames.at(run.index);
             picture.picturePath = joinPath(request.sourceFolder, picture.fileName);
 
-            if (run.catalogOn) {
-                run.pageNumber = qint32((qint64(run.met) + run.perPage - 1) / run.perPage);
-                const bool due = run.multiPage ? run.pageNumber != openedPage : run.pageNumber == 1 && openedPage == -1;
-                if (due) {
-                    m_catalog->openCatalogPage(run);
-                    openedPage = run.pageNumber;
-                    pageOpen = true;
-                }
-            }
-
             r.progress(run.met);
             r.status(
                 QStringLiteral("Converting (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(picture.fileName));
 
-            if (m_preview.LoadAndPreview(picture.picturePath)) {
+            // The rendering is waited for before the picture's page is opened, so that a stop
+            // during the wait leaves no page without its picture.
+            bool loaded = false;
+            {
+                const BusyCursor busy(r);
+                std::optional<RenderedPicture> rendered = pictures.take(picture.picturePath);
+                if (!rendered) {
+                    --run.met;
+                    stopped = true;
+                    break;
+                }
+
+                if (run.catalogOn) {
+                    run.pageNumber = qint32((qint64(run.met) + run.perPage - 1) / run.perPage);
+                    const bool due
+                        = run.multiPage ? run.pageNumber != openedPage : run.pageNumber == 1 && openedPage == -1;
+                    if (due) {
+                        m_catalog->openCatalogPage(run);
+                        openedPage = run.pageNumber;
+                        pageOpen = true;
+                    }
+                }
+                loaded = pictures.show(picture.picturePath, std::move(*rendered));
+            }
+
+            if (loaded) {
                 picture.sourceWidth = m_preview.pictureWidth();
                 picture.sourceHeight = m_preview.pictureHeight();
                 if (picture.sourceWidth > run.minWidth && picture.sourceHeight > run.minHeight) {
@@ -214,13 +235,18 @@ RunEnd Conversion::run(RunRequest request)
         r.entryPassed();
     }
 
+    if (stopped)
+        r.status(QString());
+    // A stopped run finishes its open page as the last one: its row, its table and its footer.
     if (run.catalogOn && pageOpen)
         m_catalog->finishCatalog(run);
+    if (stopped)
+        r.logLine(stoppedLogLine(run.met, run.selectedCount));
 
     r.previewHidden();
     r.progress(0);
     r.finished();
-    return RunEnd::Normal;
+    return stopped ? RunEnd::Stopped : RunEnd::Normal;
 }
 
 } // namespace orvinet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stop_token>
+
 namespace orvinet {
 
 class CatalogWriter;
@@ -12,6 +14,7 @@ struct RunRequest;
 enum class RunEnd {
     Early, // a precondition failed, or nothing was left selected
     Normal,
+    Stopped, // a stop was asked for; the WorkLog's last line says after how many pictures
 };
 
 // One conversion run over the selected pictures of a request. It reads the options at the
@@ -27,7 +30,12 @@ public:
     // Raises Error when something other than a single picture fails (a thumbnail or page that
     // cannot be written, a column count that is not a number); the caller shows the general
     // error report. Files written until then stay.
-    RunEnd run(RunRequest request);
+    //
+    // The pictures are rendered on request.jobs worker threads, a few ahead of the run; what the
+    // user or a file sees happens here, in list order, on the calling thread. A stop asked for
+    // through `stop` starts no new picture: the catalog page open is finished as a whole page,
+    // and the WorkLog ends with a line that says the run stopped.
+    RunEnd run(RunRequest request, std::stop_token stop = {});
 
 private:
     RunObserver& m_observer;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 #include <QByteArray>
 #include <QString>
@@ -33,8 +34,10 @@ std::optional<LoadedPicture> loadPicture(const QString& path);
 // dithered grey levels; CMYK converted to RGB) and samples it into a newWidth by newHeight raster,
 // each thumbnail pixel taking the nearest source pixel. Nothing means a draw failure: a fatal
 // decoding error, no memory, a picture too large to handle (or too costly for the data its file
-// holds), no data, or a size below 1.
-std::optional<Raster> renderThumbnail(const LoadedPicture& picture, qint32 newWidth, qint32 newHeight);
+// holds), no data, or a size below 1. A stop asked for through `stop` ends the decoding early,
+// with nothing.
+std::optional<Raster> renderThumbnail(
+    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, std::stop_token stop = {});
 
 // The raster as a baseline JFIF file at quality 90, YCbCr with 2x2 chroma subsampling, always
 // three components, no markers beyond JFIF. Raises Error when the encoder fails.

@@ -1,5 +1,6 @@
 #include "engine/jpegdecoder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <new>
@@ -7,6 +8,7 @@
 
 #include <jpeglib.h>
 
+#include "engine/greydither.h"
 #include "engine/jpegdecompressor.h"
 #include "engine/thumbnailgeometry.h"
 
@@ -87,13 +89,73 @@ std::optional<LoadedPicture> loadPicture(const QString& path)
     return picture;
 }
 
-std::optional<Raster> renderThumbnail(const LoadedPicture& picture, qint32 newWidth, qint32 newHeight)
+std::optional<Raster> renderThumbnail(
+    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, std::stop_token stop)
 {
-    return renderThumbnail(picture, newWidth, newHeight, RowReading::SkipUnusedRows);
+    return renderThumbnail(picture, newWidth, newHeight, RowReading::SkipUnusedRows, std::move(stop));
 }
 
+namespace {
+
+// The columns each thumbnail pixel takes, as byte offsets into a decoded row.
+std::vector<std::size_t> sampledColumns(qint32 width, qint32 newWidth, std::size_t pixelSize)
+{
+    std::vector<std::size_t> offsets(static_cast<std::size_t>(newWidth));
+    for (qint32 x = 0; x < newWidth; ++x)
+        offsets[std::size_t(x)] = std::size_t(nearestSourceIndex(x, width, newWidth)) * pixelSize;
+    return offsets;
+}
+
+void sampleRow(ScanlineKind kind, const jpeg_decompress_struct& info, const JSAMPLE* source,
+    const std::vector<std::size_t>& columns, std::uint8_t* out)
+{
+    for (const std::size_t offset : columns) {
+        pixelToRgb(kind, info, source + offset, out);
+        out += 3;
+    }
+}
+
+// A greyscale picture: every row up to the last one shown is decoded and dithered, since the
+// dithering carries each row's error into the next. Rows are read a block at a time.
+bool renderGreyRows(Decompressor* decompressor, Raster& raster, const std::stop_token& stop)
+{
+    jpeg_decompress_struct& info = decompressor->info;
+    const qint32 width = qint32(info.output_width);
+    const qint32 height = qint32(info.output_height);
+    const std::vector<std::size_t> columns = sampledColumns(width, raster.width, 1);
+    constexpr JDIMENSION kBlockRows = 16;
+    std::vector<JSAMPLE> block(std::size_t(width) * kBlockRows);
+    JSAMPROW rows[kBlockRows];
+    for (JDIMENSION i = 0; i < kBlockRows; ++i)
+        rows[i] = block.data() + std::size_t(width) * i;
+    GreyDither dither(width);
+
+    qint32 y = 0;
+    while (y < raster.height) {
+        if (stop.stop_requested())
+            return false;
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION lastWanted = JDIMENSION(nearestSourceIndex(raster.height - 1, height, raster.height));
+        const JDIMENSION wanted = std::min<JDIMENSION>(kBlockRows, lastWanted + 1 - first);
+        const JDIMENSION read = readScanlines(decompressor, rows, wanted);
+        if (read == 0)
+            return false;
+        for (JDIMENSION i = 0; i < read; ++i) {
+            dither.ditherRow(rows[i]);
+            const qint32 sourceRow = qint32(first + i);
+            while (y < raster.height && nearestSourceIndex(y, height, raster.height) == sourceRow) {
+                sampleRow(ScanlineKind::Grey, info, rows[i], columns, raster.row(y));
+                ++y;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<Raster> renderThumbnail(
-    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading)
+    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading, std::stop_token stop)
 {
     const bool hasData = picture.file ? picture.file->size() > 0 : !picture.data.isEmpty();
     if (!hasData || newWidth < 1 || newHeight < 1 || qint64(newWidth) * newHeight > kMaxPicturePixels)
@@ -108,25 +170,35 @@ std::optional<Raster> renderThumbnail(
         jpeg_decompress_struct& info = decompressor->info;
         if (qint64(info.image_width) * qint64(info.image_height) > kMaxPicturePixels)
             return std::nullopt;
-        const ScanlineKind kind = chooseOutput(info);
+        if (stop.stop_possible())
+            decompressor->stop = &stop;
+        // The reference reading lets libjpeg dither greyscale itself; the own dithering is
+        // checked against it.
+        const ScanlineKind kind
+            = chooseOutput(info, reading == RowReading::DecodeEveryRow ? GreyLevels::Library : GreyLevels::Caller);
         if (!startDecompress(decompressor.get()))
             return std::nullopt;
-
-        const qint32 width = qint32(info.output_width);
-        const qint32 height = qint32(info.output_height);
-        const std::size_t pixelSize = std::size_t(info.output_components);
-        std::vector<JSAMPLE> scanline(std::size_t(width) * pixelSize);
-        std::vector<std::size_t> columnOffsets(static_cast<std::size_t>(newWidth));
-        for (qint32 x = 0; x < newWidth; ++x)
-            columnOffsets[std::size_t(x)] = std::size_t(nearestSourceIndex(x, width, newWidth)) * pixelSize;
 
         Raster raster;
         raster.width = newWidth;
         raster.height = newHeight;
         raster.rgb.resize(std::size_t(newWidth) * std::size_t(newHeight) * 3);
+        if (kind == ScanlineKind::Grey) {
+            if (!renderGreyRows(decompressor.get(), raster, stop)
+                || (picture.file && std::ferror(picture.file->stream())))
+                return std::nullopt;
+            return raster;
+        }
 
+        const qint32 width = qint32(info.output_width);
+        const qint32 height = qint32(info.output_height);
+        const std::size_t pixelSize = std::size_t(info.output_components);
+        std::vector<JSAMPLE> scanline(std::size_t(width) * pixelSize);
+        const std::vector<std::size_t> columns = sampledColumns(width, newWidth, pixelSize);
         const bool maySkip = reading == RowReading::SkipUnusedRows && skippingKeepsRows(info);
         for (qint32 y = 0; y < newHeight; ++y) {
+            if (stop.stop_requested())
+                return std::nullopt;
             const JDIMENSION sourceRow = JDIMENSION(nearestSourceIndex(y, height, newHeight));
             // Source rows only move down; an enlarged picture shows the row already held again.
             if (sourceRow >= info.output_scanline) {
@@ -134,11 +206,7 @@ std::optional<Raster> renderThumbnail(
                     || !readScanline(decompressor.get(), scanline.data()))
                     return std::nullopt;
             }
-            std::uint8_t* out = raster.row(y);
-            for (const std::size_t offset : columnOffsets) {
-                pixelToRgb(kind, info, scanline.data() + offset, out);
-                out += 3;
-            }
+            sampleRow(kind, info, scanline.data(), columns, raster.row(y));
         }
         // A read error ends the stream like a file cut short; it is a failure all the same.
         if (picture.file && std::ferror(picture.file->stream()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 
 #include <QtGlobal>
 
@@ -18,7 +19,7 @@ enum class RowReading {
 };
 
 std::optional<Raster> renderThumbnail(
-    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading);
+    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading, std::stop_token stop = {});
 
 // The largest picture, in pixels, that is rendered (16384 x 16384). Its full-size raster alone
 // would be 800 MB; larger headers come from damaged or hostile files, and decoding them (even as

@@ -85,11 +85,15 @@ void useStream(j_decompress_ptr info, std::FILE* file)
 
 static_assert(std::is_standard_layout_v<Decompressor> && offsetof(Decompressor, info) == 0);
 
-// Called by libjpeg as it reads the data of each scan, a row of blocks at a time.
+// Called by libjpeg as it reads the data of each scan, a row of blocks at a time, and as it
+// works through the rows: also where a stop asked for meanwhile ends the decoding, most usefully
+// while libjpeg reads all the scans of a progressive file before the first row comes out.
 void limitCost(j_common_ptr common)
 {
     // The libjpeg struct is the first member of the decompressor.
     auto* decompressor = reinterpret_cast<Decompressor*>(common);
+    if (decompressor->stop && decompressor->stop->stop_requested())
+        failWith(common, "stopped");
     const jpeg_decompress_struct& info = decompressor->info;
     if (info.input_scan_number == decompressor->countedScans)
         return;
@@ -221,6 +225,13 @@ bool readScanline(Decompressor* decompressor, JSAMPROW row)
     return jpeg_read_scanlines(&decompressor->info, &row, 1) == 1;
 }
 
+JDIMENSION readScanlines(Decompressor* decompressor, JSAMPARRAY rows, JDIMENSION count)
+{
+    if (setjmp(decompressor->trap.jump))
+        return 0;
+    return jpeg_read_scanlines(&decompressor->info, rows, count);
+}
+
 bool skipScanlines(Decompressor* decompressor, JDIMENSION count)
 {
     if (setjmp(decompressor->trap.jump))
@@ -228,7 +239,7 @@ bool skipScanlines(Decompressor* decompressor, JDIMENSION count)
     return jpeg_skip_scanlines(&decompressor->info, count) == count;
 }
 
-ScanlineKind chooseOutput(jpeg_decompress_struct& info)
+ScanlineKind chooseOutput(jpeg_decompress_struct& info, GreyLevels greyLevels)
 {
     // libjpeg's defaults, set here so that a library built with other defaults draws the same.
     info.scale_num = 1;
@@ -239,6 +250,8 @@ ScanlineKind chooseOutput(jpeg_decompress_struct& info)
     case JCS_GRAYSCALE:
         // Grey levels as a palette display shows them: 236 levels, Floyd-Steinberg dithered.
         info.out_color_space = JCS_GRAYSCALE;
+        if (greyLevels == GreyLevels::Caller)
+            return ScanlineKind::Grey;
         info.quantize_colors = TRUE;
         info.desired_number_of_colors = 236;
         info.dither_mode = JDITHER_FS;

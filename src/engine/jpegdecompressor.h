@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <stop_token>
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -28,6 +29,7 @@ struct Decompressor
     qint64 dataSize; // bytes of the whole file
     int countedScans; // scans whose blocks are in blockPasses
     qint64 blockPasses; // blocks decoded so far, a block counting once for each scan it is in
+    const std::stop_token* stop; // when set, a stop asked for ends the decoding as a fatal error
 };
 
 // Over bytes held in memory, or over a file read as a stream from where it stands.
@@ -70,19 +72,28 @@ inline constexpr qint64 kFreeCoefficientBytes = qint64(128) << 20;
 // allows end the decoding as a fatal error.
 bool startDecompress(Decompressor* decompressor);
 bool readScanline(Decompressor* decompressor, JSAMPROW row);
+// Reads up to `count` rows; the number read, 0 on a fatal error.
+JDIMENSION readScanlines(Decompressor* decompressor, JSAMPARRAY rows, JDIMENSION count);
 bool skipScanlines(Decompressor* decompressor, JDIMENSION count);
 
 // What one decoded scanline holds per pixel.
 enum class ScanlineKind {
     Rgb, // three bytes
     GreyIndex, // one index into the 236-level grey palette
+    Grey, // one grey level
     Cmyk, // four bytes
+};
+
+// Who turns a greyscale file's samples into the 236 dithered grey levels.
+enum class GreyLevels {
+    Library, // libjpeg's colour quantizer, as palette indices
+    Caller, // nobody: the caller gets plain grey samples and dithers them itself (GreyDither)
 };
 
 // Chooses the output for the colour space of the file: RGB, 236 Floyd-Steinberg dithered grey
 // levels for a greyscale file, CMYK for CMYK and YCCK files, and libjpeg's default decoding: full
 // size, the accurate integer IDCT (JDCT_ISLOW), fancy upsampling.
-ScanlineKind chooseOutput(jpeg_decompress_struct& info);
+ScanlineKind chooseOutput(jpeg_decompress_struct& info, GreyLevels greyLevels = GreyLevels::Library);
 
 // One pixel of a scanline as three bytes of RGB.
 inline void pixelToRgb(ScanlineKind kind, const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint8_t* out)
@@ -95,6 +106,9 @@ inline void pixelToRgb(ScanlineKind kind, const jpeg_decompress_struct& info, co
         break;
     case ScanlineKind::GreyIndex:
         out[0] = out[1] = out[2] = info.colormap[0][in[0]];
+        break;
+    case ScanlineKind::Grey:
+        out[0] = out[1] = out[2] = in[0];
         break;
     case ScanlineKind::Cmyk: {
         // Adobe's programs write CMYK inverted (0 is full ink) and mark the file; plain CMYK is

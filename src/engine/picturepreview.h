@@ -4,10 +4,9 @@
 #include <string_view>
 
 #include <QByteArray>
-#include <QDateTime>
-#include <QHash>
 #include <QString>
 
+#include "engine/picturerendering.h"
 #include "engine/raster.h"
 
 namespace orvinet {
@@ -27,6 +26,12 @@ public:
     // False after a load or draw failure, which has been logged and, with warnings on, shown.
     bool LoadAndPreview(const QString& path);
 
+    // The options a rendering started now takes: the thumbnail box as the size boxes hold it.
+    RenderOptions renderOptions() const;
+
+    // As LoadAndPreview, for a picture rendered elsewhere (on a worker thread, or earlier).
+    bool showRendered(const QString& path, RenderedPicture picture);
+
     // The last loaded picture's full size and its thumbnail.
     qint32 pictureWidth() const { return m_pictureWidth; }
     qint32 pictureHeight() const { return m_pictureHeight; }
@@ -35,30 +40,8 @@ public:
     // Writes the thumbnail as a JPEG file; refuses to write over the picture it was made from.
     void SaveThumbnail(const QString& path, const QString& sourcePicturePath) const;
 
-    // While remembering, each thumbnail rendered is kept (encoded, a few kilobytes) with the
-    // file's size and time, so that the conversion after the size check does not decode the
-    // same picture again. A remembered thumbnail is used once, and only if the file and the box
-    // are unchanged; otherwise the picture is decoded as usual.
-    void setRemembering(bool on) { m_remembering = on; }
-    void forgetRemembered() { m_remembered.clear(); }
-
 private:
-    struct Remembered
-    {
-        qint64 fileSize = 0;
-        QDateTime modified;
-        qint32 boxWidth = 0;
-        qint32 boxHeight = 0;
-        qint32 pictureWidth = 0;
-        qint32 pictureHeight = 0;
-        qint32 thumbWidth = 0;
-        qint32 thumbHeight = 0;
-        QByteArray thumbnailJpeg;
-    };
-
     std::optional<qint32> tryParseBox(std::string_view name) const;
-    bool takeRemembered(const QString& path);
-    void remember(const QString& path, qint64 fileSize, const QDateTime& modified, qint32 boxWidth, qint32 boxHeight);
 
     RunObserver& m_observer;
     MessageSink& m_messages;
@@ -66,9 +49,7 @@ private:
     qint32 m_pictureWidth = 0;
     qint32 m_pictureHeight = 0;
     Raster m_thumbnail;
-    QByteArray m_thumbnailJpeg; // the encoding of m_thumbnail when it came from memory
-    bool m_remembering = false;
-    QHash<QString, Remembered> m_remembered;
+    QByteArray m_thumbnailJpeg; // the encoding of m_thumbnail, when the rendering made it
 };
 
 } // namespace orvinet

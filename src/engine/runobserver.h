@@ -1,5 +1,8 @@
 #pragma once
 
+#include <stop_token>
+
+#include <QFuture>
 #include <QString>
 
 namespace orvinet {
@@ -35,8 +38,31 @@ public:
     // lets its own events through here.
     virtual void entryPassed() { }
 
+    // The run needs the result of work going on in another thread. Returns once the work has
+    // finished or a stop has been asked for through `stop`, whichever comes first. This one
+    // blocks the thread; a front end whose thread must keep answering waits in its own event
+    // loop instead.
+    virtual void waitFor(const QFuture<void>& work, const std::stop_token& stop);
+
     // The run went through the whole list: the files it wrote are there to be shown
     virtual void finished() { }
+};
+
+// The busy pointer stays up for exactly the reading and drawing of a picture, however they end.
+class BusyCursor
+{
+public:
+    explicit BusyCursor(RunObserver& observer)
+        : m_observer(observer)
+    {
+        m_observer.busy(true);
+    }
+    ~BusyCursor() { m_observer.busy(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    RunObserver& m_observer;
 };
 
 } // namespace orvinet

@@ -17,6 +17,7 @@ struct RunRequest
     QStringList entryNames;
     std::vector<bool> selected; // one per entry
     bool catalogOn = true;
+    int jobs = 0; // worker threads that render the pictures; 0: one for each processor core
 
     int entryCount() const { return int(entryNames.size()); }
     int selectedCount() const;

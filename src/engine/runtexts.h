@@ -15,6 +15,12 @@ inline QString tooSmallMessage(const QString& fileName, qint32 width, qint32 hei
     return QStringLiteral("%1\n画像のサイズが小さすぎます！\nX=%2 , Y=%3").arg(fileName).arg(width).arg(height);
 }
 
+// The last WorkLog line of a run the user stopped: how many of its pictures were dealt with.
+inline QString stoppedLogLine(qint32 done, qint32 selected)
+{
+    return QStringLiteral("Run stopped after %1 of %2 selected files.").arg(done).arg(selected);
+}
+
 inline QString noSelectionMessage()
 {
     return QStringLiteral("ファイルが選択されていません！");

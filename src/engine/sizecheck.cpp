@@ -2,6 +2,7 @@
 
 #include "engine/conversionrun.h"
 #include "engine/picturepreview.h"
+#include "engine/runpictures.h"
 #include "engine/runobserver.h"
 #include "engine/runrequest.h"
 #include "engine/runtexts.h"
@@ -19,10 +20,17 @@ void deselect(RunRequest& request, RunObserver& observer, int index)
     observer.entryDeselected(index);
 }
 
+bool stopped(qint32 done, const ConversionRun& run, RunObserver& observer)
+{
+    observer.status(QString());
+    observer.logLine(stoppedLogLine(done, run.selectedCount));
+    return false;
+}
+
 } // namespace
 
-void CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& observer, MessageSink& messages,
-    const OptionsSource& options, PicturePreview& preview)
+bool CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& observer, MessageSink& messages,
+    const OptionsSource& options, RunPictures& pictures, const std::stop_token& stop)
 {
     observer.logLine(QStringLiteral("***** Check Size Log *****"));
     observer.logLine(QStringLiteral("Number of files : %1").arg(run.entryCount));
@@ -32,6 +40,8 @@ void CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& obs
     qint32 position = 0;
     while (run.met <= run.selectedCount && position <= run.entryCount - 1) {
         if (request.isSelected(position)) {
+            if (stop.stop_requested())
+                return stopped(run.met, run, observer);
             ++run.met;
             observer.progress(run.met);
             const QString fileName = request.entryNames.at(position);
@@ -39,9 +49,17 @@ void CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& obs
             observer.status(
                 QStringLiteral("Checking Picture Size (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(fileName));
 
-            if (preview.LoadAndPreview(picturePath)) {
-                const qint32 width = preview.pictureWidth();
-                const qint32 height = preview.pictureHeight();
+            std::optional<bool> loaded;
+            {
+                const BusyCursor busy(observer);
+                if (std::optional<RenderedPicture> picture = pictures.take(picturePath))
+                    loaded = pictures.show(picturePath, std::move(*picture));
+            }
+            if (!loaded)
+                return stopped(run.met - 1, run, observer);
+            if (*loaded) {
+                const qint32 width = pictures.preview().pictureWidth();
+                const qint32 height = pictures.preview().pictureHeight();
                 if (height <= run.minHeight || width <= run.minWidth) {
                     observer.logLine(tooSmallLogLine(picturePath, width, height));
                     if (options.flag("Warning"))
@@ -61,6 +79,7 @@ void CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& obs
         observer.entryPassed();
     }
     observer.status(QString());
+    return true;
 }
 
 } // namespace orvinet

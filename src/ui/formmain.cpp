@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 
 #include "catalog/htmlcatalog.h"
 #include "dialogfonts.h"
@@ -125,12 +126,18 @@ public:
         : m_window(window)
         , m_focusBefore(window.focusWidget())
     {
+        m_window.m_runStop = std::stop_source();
         m_window.m_running = true;
         m_window.setRunControlsEnabled(false);
         m_focusWhileLocked = m_window.focusWidget();
+        // The create button is the stop button while the run goes on, and so is Esc.
+        m_window.m_ui.bitbtnSave->setText(QStringLiteral("中止(&S)"));
+        m_window.m_stopShortcut->setEnabled(true);
     }
     ~RunInProgress()
     {
+        m_window.m_stopShortcut->setEnabled(false);
+        m_window.m_ui.bitbtnSave->setText(QStringLiteral("作成(&S)"));
         m_window.setRunControlsEnabled(true);
         m_window.m_running = false;
         if (m_focusBefore && m_focusBefore != m_focusWhileLocked && m_window.focusWidget() == m_focusWhileLocked)
@@ -337,7 +344,15 @@ void TformMain::connectHandlers()
     connect(m_ui.bitbtnAll, &QPushButton::clicked, this, &TformMain::menuFileSelectAllClick);
     connect(m_ui.MakeSubDir, &QPushButton::clicked, this, &TformMain::MakeSubDirClick);
     connect(m_ui.bitbtnHTML, &QPushButton::clicked, this, &TformMain::bitbtnHTMLClick);
-    connect(m_ui.bitbtnSave, &QPushButton::clicked, this, &TformMain::menuFileSaveClick);
+    connect(m_ui.bitbtnSave, &QPushButton::clicked, this, [this] {
+        if (m_running)
+            stopRun();
+        else
+            menuFileSaveClick();
+    });
+    m_stopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_stopShortcut->setEnabled(false);
+    connect(m_stopShortcut, &QShortcut::activated, this, &TformMain::stopRun);
     connect(m_ui.bitbtnExit, &QPushButton::clicked, this, &QWidget::close);
 
     connect(m_ui.menuFileSelectAll, &QAction::triggered, this, &TformMain::menuFileSelectAllClick);
@@ -443,9 +458,10 @@ void TformMain::showEvent(QShowEvent* event)
 
 void TformMain::closeEvent(QCloseEvent* event)
 {
-    // A run serves the event queue itself; the window closes once the run has finished.
+    // A run serves the event queue itself: it is stopped, and the window closes once it has ended.
     if (m_running) {
         m_closeAfterRun = true;
+        stopRun();
         event->ignore();
         return;
     }
@@ -561,7 +577,7 @@ void TformMain::MakeSubDirClick()
 
 void TformMain::menuFileSaveClick()
 {
-    // The run serves the event queue after every picture: a second start from there is refused.
+    // The run serves the event queue while it works: a second start from there is refused.
     if (m_running)
         return;
     handle([this] {
@@ -571,13 +587,19 @@ void TformMain::menuFileSaveClick()
         const SectionedOptions options(m_options, htmlOptions());
         HtmlCatalog catalog(options);
         const RunInProgress running(*this);
-        Conversion(*m_observer, m_messages, options, *m_preview, &catalog).run(runRequest());
+        Conversion(*m_observer, m_messages, options, *m_preview, &catalog).run(runRequest(), m_runStop.get_token());
     });
     emit runEnded();
     if (m_closeAfterRun) {
         m_closeAfterRun = false;
         close();
     }
+}
+
+void TformMain::stopRun()
+{
+    if (m_running)
+        m_runStop.request_stop();
 }
 
 void TformMain::setRunControlsEnabled(bool enabled)
@@ -587,7 +609,7 @@ void TformMain::setRunControlsEnabled(bool enabled)
     // would name thumbnails after other pictures of the folder and replace them.
     for (QWidget* control : std::initializer_list<QWidget*> { m_ui.drivecomboboxOriginal, m_ui.directorylistboxOriginal,
              m_ui.filelistboxOriginal, m_ui.bitbtnAll, m_ui.directorylistboxThumbnail, m_ui.MakeSubDir, m_ui.editSizeX,
-             m_ui.editSizeY, m_ui.editPreamble, m_ui.editPostamble, m_ui.bitbtnSave })
+             m_ui.editSizeY, m_ui.editPreamble, m_ui.editPostamble })
         control->setEnabled(enabled);
     m_ui.menuFileSelectAll->setEnabled(enabled);
     m_ui.menuFileSave->setEnabled(enabled);

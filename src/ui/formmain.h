@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stop_token>
 
 #include <QMainWindow>
 
@@ -18,6 +19,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QShortcut;
 
 namespace orvinet {
 
@@ -145,6 +147,8 @@ public:
     void directorylistboxThumbnailChange();
     void MakeSubDirClick();
     void menuFileSaveClick();
+    // Stops the run under way: no new picture is started, and what has begun ends whole.
+    void stopRun();
     void menuFileExitClick();
     void menuDisplayLogViewerClick();
     void menuDisplayHTMLSettingClick();
@@ -193,6 +197,8 @@ private:
     TformHTML* m_html = nullptr;
     bool m_running = false;
     bool m_closeAfterRun = false;
+    std::stop_source m_runStop;
+    QShortcut* m_stopShortcut = nullptr;
     bool m_centreWhenShown = false;
     bool m_shownOnce = false;
     bool m_destroying = false;

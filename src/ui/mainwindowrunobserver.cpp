@@ -1,6 +1,8 @@
 #include "mainwindowrunobserver.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -87,6 +89,19 @@ void MainWindowRunObserver::entryDeselected(int index)
 void MainWindowRunObserver::entryPassed()
 {
     QCoreApplication::processEvents();
+}
+
+void MainWindowRunObserver::waitFor(const QFuture<void>& work, const std::stop_token& stop)
+{
+    QEventLoop loop;
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(work);
+    // The stop button, Esc and closing the window ask for the stop from inside this loop.
+    const std::stop_callback quitOnStop(
+        stop, [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+    if (!work.isFinished() && !stop.stop_requested())
+        loop.exec();
 }
 
 void MainWindowRunObserver::finished()

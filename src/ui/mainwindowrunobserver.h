@@ -16,7 +16,8 @@ class TformLogViewer;
 
 // What a run shows on the main window: its progress bar, status bar, preview, source list and
 // browser button, and the WorkLog in the log viewer. The run shares the window's thread, so
-// the window's events are let through after every entry.
+// the window's events are let through after every entry, and while the run waits for a picture
+// from the workers the window goes on answering in an event loop of its own.
 class MainWindowRunObserver : public RunObserver
 {
 public:
@@ -50,6 +51,7 @@ public:
     void previewHidden() override;
     void entryDeselected(int index) override;
     void entryPassed() override;
+    void waitFor(const QFuture<void>& work, const std::stop_token& stop) override;
     void finished() override;
 
 private:

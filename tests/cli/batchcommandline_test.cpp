@@ -29,6 +29,9 @@ TEST_F(BatchCommand, UsageErrorsExitWithTwoAndOneLineOfReason)
         { { u"--set"_qs, u"NoSuch=1"_qs, source }, u"there is no setting named 'NoSuch'"_qs },
         // Names are the store's, letter case and all.
         { { u"--set"_qs, u"column=3"_qs, source }, u"there is no setting named 'column'"_qs },
+        { { u"--jobs"_qs, u"0"_qs, source }, u"--jobs needs a number from 1 to 256, not '0'"_qs },
+        { { u"--jobs=two"_qs, source }, u"--jobs needs a number from 1 to 256, not 'two'"_qs },
+        { { source, u"--jobs"_qs }, u"--jobs needs a value"_qs },
         { {}, u"no source folder given"_qs },
         { { u"--quiet"_qs, u"--no-html"_qs }, u"no source folder given"_qs },
         { { u"--"_qs }, u"no source folder given"_qs },

@@ -53,14 +53,14 @@ TEST_F(BatchCommand, ManualPageAndCompletionFollowTheHelpText)
         }
     }
 
-    static const QRegularExpression exitStatus(uR"((\d) [a-z])"_qs);
+    static const QRegularExpression exitStatus(uR"((\d+) [a-z])"_qs);
     const QString statusLine = help.section(u"Exit status:"_qs, 1);
     int statuses = 0;
     for (const auto& match : exitStatus.globalMatch(statusLine)) {
         ++statuses;
         EXPECT_TRUE(page.contains(u".B "_qs + match.captured(1) + u'\n')) << match.captured(1).toStdString();
     }
-    EXPECT_EQ(statuses, 4);
+    EXPECT_EQ(statuses, 6);
 
     // The completion offers every setting by its stored name, and nothing else.
     static const QRegularExpression nameList(uR"re(local names="([^"]*)")re"_qs);

@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <stop_token>
 #include <thread>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +18,7 @@
 #include "engine/conversionrun.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/picturepreview.h"
+#include "engine/runrequest.h"
 #include "jpegfixtures.h"
 #include "qtprinters.h"
 #include "recordingmessagesink.h"
@@ -83,11 +87,13 @@ protected:
         reporter.selectAll();
     }
 
-    RunEnd run(bool withCatalog = true)
+    RunEnd run(bool withCatalog = true, int jobs = 0, std::stop_token stop = {})
     {
         PicturePreview preview(reporter, sink, options);
         Conversion conversion(reporter, sink, options, preview, withCatalog ? &catalog : nullptr);
-        return conversion.run(reporter.request());
+        RunRequest request = reporter.request();
+        request.jobs = jobs;
+        return conversion.run(request, std::move(stop));
     }
 
     test::SandBoxDir dir;
@@ -395,6 +401,86 @@ TEST_F(ConversionTest, APictureRewrittenWhileTheCheckReadsItIsDecodedAgain)
     const auto facts = test::inspectJpeg(dir.readFile(u"nails/_a.jpg"_qs));
     EXPECT_EQ(facts.width, 160);
     EXPECT_EQ(facts.height, 120);
+}
+
+class RenderedAhead : public ConversionTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// The workers render pictures before the run takes them. A picture rewritten after its
+// rendering and before the run reaches it is rendered again, so its thumbnail shows it as it is.
+TEST_P(RenderedAhead, APictureChangedBeforeTheRunReachesItIsRenderedAgain)
+{
+    for (int i = 1; i <= 6; ++i)
+        dir.writeFile(QStringLiteral("p%1.jpg").arg(i), picture(320, 240));
+    listAndSelectAll();
+    const QByteArray replacement = picture(240, 320);
+    reporter.onEvents = [&](int turn) {
+        if (turn != 1)
+            return;
+        // Time for the workers to render what lies ahead, so that the rewrite comes after.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        dir.writeFile(u"p3.jpg"_qs, replacement);
+    };
+
+    run(false, GetParam());
+
+    EXPECT_EQ(test::inspectJpeg(dir.readFile(u"_p2.jpg"_qs)).width, 160);
+    EXPECT_EQ(test::inspectJpeg(dir.readFile(u"_p3.jpg"_qs)).width, 90);
+    EXPECT_EQ(test::inspectJpeg(dir.readFile(u"_p4.jpg"_qs)).width, 160);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, RenderedAhead, ::testing::Values(1, 2, 8));
+
+// A stop during the size check ends the run there: no page, no thumbnail, and the WorkLog's last
+// line says how many pictures the check had got through.
+TEST_F(ConversionTest, AStopDuringTheSizeCheckEndsTheRunThere)
+{
+    for (int i = 1; i <= 5; ++i)
+        dir.writeFile(QStringLiteral("p%1.jpg").arg(i), picture(64, 48));
+    listAndSelectAll();
+    std::stop_source stop;
+    reporter.onEvents = [&](int turn) {
+        if (turn == 2)
+            stop.request_stop();
+    };
+
+    EXPECT_EQ(run(true, 2, stop.get_token()), RunEnd::Stopped);
+
+    EXPECT_TRUE(catalog.calls.isEmpty());
+    EXPECT_EQ(reporter.log.last(), u"Run stopped after 2 of 5 selected files."_qs);
+    EXPECT_FALSE(reporter.log.contains(u"***** Conversion Log *****"_qs));
+    EXPECT_TRUE(QDir(dir.path()).entryList({ u"_*"_qs }).isEmpty());
+    EXPECT_FALSE(reporter.previewVisible);
+    EXPECT_EQ(reporter.busyDepth, 0);
+}
+
+// A stop during the conversion finishes the open page over the pictures done, after the last
+// page that was closed in the loop.
+TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
+{
+    for (int i = 1; i <= 9; ++i)
+        dir.writeFile(QStringLiteral("p%1.jpg").arg(i), picture(64, 48));
+    listAndSelectAll();
+    options.set("SingleMultiPage", u"1"_qs);
+    options.set("Column", u"2"_qs);
+    options.set("Row", u"2"_qs);
+    std::stop_source stop;
+    reporter.onEvents = [&](int turn) {
+        if (turn == 9 + 5) // the check's nine turns, then five pictures converted
+            stop.request_stop();
+    };
+
+    EXPECT_EQ(run(true, 2, stop.get_token()), RunEnd::Stopped);
+
+    EXPECT_EQ(catalog.calls,
+        (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 64x48"_qs, u"cell 2 _p2.jpg 64x48"_qs, u"cell 3 _p3.jpg 64x48"_qs,
+            u"cell 4 _p4.jpg 64x48"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 64x48"_qs, u"finish 5"_qs }));
+    EXPECT_EQ(reporter.log.mid(reporter.log.size() - 2),
+        (QStringList { u"Footer block. Count=4"_qs, u"Run stopped after 5 of 9 selected files."_qs }));
+    EXPECT_EQ(QDir(dir.path()).entryList({ u"_*"_qs }).size(), 5);
+    EXPECT_EQ(reporter.statusTexts.last(), QString());
+    EXPECT_EQ(reporter.busyDepth, 0);
 }
 
 // With the catalog on, the thumbnails are the bytes a catalog-off run writes.

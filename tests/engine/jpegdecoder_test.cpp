@@ -264,6 +264,35 @@ TEST(RenderThumbnail, GreyscaleComesThroughDitheredGreyLevels)
     }
 }
 
+// The own dithering of greyscale rows gives libjpeg's quantizer's bytes: every value, the error
+// carried along each row in both directions and into the next, clamping at black and white, and
+// rows of one, two and three pixels.
+TEST(RenderThumbnail, OwnGreyDitheringGivesLibjpegsLevels)
+{
+    struct Pattern
+    {
+        const char* name;
+        std::function<std::uint8_t(int x, int y)> levelAt;
+    };
+    const Pattern patterns[] = {
+        { "every value", [](int x, int y) { return std::uint8_t(x + 7 * y); } },
+        { "flat 128", [](int, int) { return std::uint8_t(128); } },
+        { "noise", [](int x, int y) { return std::uint8_t((x * 2654435761u) ^ (y * 40503u) ^ (x * y)); } },
+        { "near black and white", [](int x, int y) { return std::uint8_t((x + y) % 2 ? 254 + x % 2 : y % 3); } },
+    };
+    for (const Pattern& pattern : patterns) {
+        for (const auto& [width, height] : { std::pair { 1, 5 }, { 2, 3 }, { 3, 40 }, { 64, 33 }, { 257, 19 } }) {
+            SCOPED_TRACE(testing::Message() << pattern.name << " " << width << "x" << height);
+            const LoadedPicture picture
+                = pictureOf(encodeJpeg(test::greyPixels(width, height, pattern.levelAt), { .quality = 100 }));
+            const std::optional<Raster> own = renderThumbnail(picture, width, height);
+            const std::optional<Raster> library = renderThumbnail(picture, width, height, RowReading::DecodeEveryRow);
+            ASSERT_TRUE(own.has_value() && library.has_value());
+            EXPECT_TRUE(own->rgb == library->rgb);
+        }
+    }
+}
+
 TEST(RenderThumbnail, CmykBecomesRgbWithOrWithoutTheAdobeInversion)
 {
     // Inks (C, M, Y, K): full magenta and yellow make red; half black halves it.

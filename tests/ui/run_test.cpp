@@ -4,6 +4,8 @@
 #include <functional>
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -159,16 +161,18 @@ TEST_F(RunTest, ASecondStartAndTheFolderControlsAreLockedWhileARunGoesOn)
     duringTheRun([&] {
         EXPECT_TRUE(formMain->isRunning());
         for (QWidget* control : std::initializer_list<QWidget*> { ui().drivecomboboxOriginal, sourceFolders(),
-                 sourceFiles(), ui().bitbtnAll, thumbnailFolders(), ui().MakeSubDir, ui().bitbtnSave, ui().editSizeX,
-                 ui().editSizeY, ui().editPreamble, ui().editPostamble }) {
+                 sourceFiles(), ui().bitbtnAll, thumbnailFolders(), ui().MakeSubDir, ui().editSizeX, ui().editSizeY,
+                 ui().editPreamble, ui().editPostamble }) {
             if (!control->isEnabled())
                 lockedWhileRunning.append(
                     control->objectName().isEmpty() ? control->metaObject()->className() : control->objectName());
         }
+        // The create button has become the stop button.
+        EXPECT_TRUE(ui().bitbtnSave->isEnabled());
+        EXPECT_EQ(ui().bitbtnSave->text(), QStringLiteral("中止(&S)"));
         // The user tries anyway: a second start, another source folder, another selection.
         formMain->menuFileSaveClick();
         ui().menuFileSave->trigger();
-        QTest::mouseClick(ui().bitbtnSave, Qt::LeftButton);
         enterFolder(sourceFolders(), QStringLiteral("nails"));
         QTest::keyClick(sourceFiles(), Qt::Key_Space, Qt::ControlModifier);
         ui().menuFileSelectAll->trigger();
@@ -179,7 +183,7 @@ TEST_F(RunTest, ASecondStartAndTheFolderControlsAreLockedWhileARunGoesOn)
     ui().bitbtnSave->click();
 
     EXPECT_EQ(ended.count(), 1) << "exactly one run";
-    EXPECT_EQ(lockedWhileRunning.size(), 11) << lockedWhileRunning.join(u',').toStdString();
+    EXPECT_EQ(lockedWhileRunning.size(), 10) << lockedWhileRunning.join(u',').toStdString();
     EXPECT_EQ(formLogViewer->logLines().count(QStringLiteral("***** Conversion Log *****")), 1);
     EXPECT_EQ(thumbnailsOnDisk(pictures), (QStringList { "_a.jpg", "_b.jpg", "_c.jpg" }));
     EXPECT_EQ(sourceFolders()->directory(), pictures);
@@ -190,44 +194,26 @@ TEST_F(RunTest, ASecondStartAndTheFolderControlsAreLockedWhileARunGoesOn)
             ui().bitbtnSave, ui().bitbtnAll, ui().drivecomboboxOriginal, ui().editPreamble, ui().editPostamble })
         EXPECT_TRUE(control->isEnabled());
     EXPECT_TRUE(ui().menuFileSave->isEnabled());
+    EXPECT_EQ(ui().bitbtnSave->text(), QStringLiteral("作成(&S)"));
     EXPECT_FALSE(formMain->isRunning());
 }
 
-// Locking a control that holds the keyboard focus moves the focus on, and from the create button
-// the next control is the exit button, where a press of Space would end the program.
+// Locking a control that holds the keyboard focus moves the focus on; it comes back once the run
+// has ended.
 TEST_F(RunTest, TheFocusIsBackWhereItWasOnceTheRunEnds)
 {
     formMain->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(formMain));
-    ui().bitbtnSave->setFocus();
+    sourceFiles()->setFocus();
     QWidget* focusDuringTheRun = nullptr;
     duringTheRun([&] { focusDuringTheRun = formMain->focusWidget(); });
 
-    QTest::keyClick(ui().bitbtnSave, Qt::Key_Space);
+    ui().menuFileSave->trigger();
 
     EXPECT_EQ(thumbnailsOnDisk(pictures), (QStringList { "_a.jpg", "_b.jpg", "_c.jpg" }));
-    EXPECT_NE(focusDuringTheRun, ui().bitbtnSave);
-    EXPECT_EQ(formMain->focusWidget(), ui().bitbtnSave);
+    EXPECT_NE(focusDuringTheRun, sourceFiles());
+    EXPECT_EQ(formMain->focusWidget(), sourceFiles());
     EXPECT_TRUE(sink.boxes.empty());
-}
-
-TEST_F(RunTest, ClosingTheWindowDuringARunLetsItFinishThenEndsTheProgramAndStoresItsState)
-{
-    ui().editSizeX->setText(QStringLiteral("100"));
-    QSignalSpy closed(formMain, &TformMain::closed);
-    duringTheRun([this] { formMain->close(); });
-
-    ui().bitbtnSave->click();
-
-    EXPECT_EQ(thumbnailsOnDisk(pictures), (QStringList { "_a.jpg", "_b.jpg", "_c.jpg" }));
-    EXPECT_EQ(closed.count(), 1);
-    EXPECT_FALSE(formMain->isVisible());
-
-    stopProgram();
-    SettingsStore store;
-    EXPECT_EQ(store.ReadTextValue(QStringLiteral("formMain"), QStringLiteral("Directory"), QString()), pictures);
-    EXPECT_EQ(
-        store.ReadTextValue(QStringLiteral("formMain"), QStringLiteral("ThumbX"), QString()), QStringLiteral("100"));
 }
 
 struct StartCheck
@@ -300,6 +286,145 @@ TEST_F(RunTest, AnErrorThatEndsTheRunIsReportedAndTheWindowIsUsableAgain)
     EXPECT_TRUE(ui().bitbtnSave->isEnabled());
     EXPECT_TRUE(sourceFolders()->isEnabled());
     EXPECT_FALSE(ui().bitbtnHTML->isEnabled()) << "the run did not reach its end";
+}
+
+// --- Stopping a run ----------------------------------------------------------------------------
+
+// Ten pictures, all selected, and a way to act at the moment the conversion reaches a picture.
+class RunStopTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        for (int i = 1; i <= 10; ++i)
+            writePicture(pictures, QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar(u'0')));
+        startProgramIn(pictures);
+        formMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(formMain));
+        sourceFiles()->selectAll();
+    }
+
+    // Runs the action as the conversion (not the size check) moves its progress to `picture`,
+    // before that picture is taken.
+    void whenTheConversionReaches(int picture, std::function<void()> action)
+    {
+        QObject::connect(ui().progressbarList, &QProgressBar::valueChanged, formMain, [=, this](int value) {
+            if (value == picture && formLogViewer->logLines().contains(QStringLiteral("***** Conversion Log *****")))
+                action();
+        });
+    }
+
+    QStringList thumbnailsOnDisk() const
+    {
+        return QDir(pictures).entryList({ QStringLiteral("_*") }, QDir::Files, QDir::Name);
+    }
+
+    // A catalog page is whole when it ends with its table, its closing block and a line end.
+    void expectWholePage(const QString& name) const
+    {
+        QFile file(pictures + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray page = file.readAll();
+        EXPECT_TRUE(page.contains("</TABLE>\r\n")) << name.toStdString();
+        EXPECT_TRUE(page.endsWith("</BODY>\r\n</HTML>\r\n")) << name.toStdString();
+    }
+};
+
+struct StopCase
+{
+    const char* name;
+    bool multiPage;
+    bool byEsc;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunStop : public RunStopTest, public ::testing::WithParamInterface<StopCase>
+{
+};
+
+// Stopped as the fourth picture comes up: three thumbnails, each whole; the open page finished as
+// a whole page; no later page; the WorkLog's last line says the run stopped after three.
+TEST_P(RunStop, AfterTheThirdPictureLeavesEveryFileWhole)
+{
+    const StopCase& c = GetParam();
+    if (c.multiPage) {
+        formHTML->controls().radiogroupItems->button(1)->click();
+        formHTML->controls().spineditColumn->setText(QStringLiteral("2"));
+        formHTML->controls().spineditRow->setText(QStringLiteral("1"));
+    }
+    QSignalSpy ended(formMain, &TformMain::runEnded);
+    whenTheConversionReaches(4, [&] {
+        if (c.byEsc)
+            QTest::keyClick(formMain, Qt::Key_Escape);
+        else
+            ui().bitbtnSave->click();
+    });
+
+    ui().bitbtnSave->click();
+
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(formMain->isRunning());
+    EXPECT_EQ(ui().bitbtnSave->text(), QStringLiteral("作成(&S)"));
+    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_TRUE(sink.errorReports.empty());
+    EXPECT_EQ(thumbnailsOnDisk(), (QStringList { "_p01.jpg", "_p02.jpg", "_p03.jpg" }));
+    for (const QString& name : thumbnailsOnDisk()) {
+        QFile file(pictures + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = file.readAll();
+        EXPECT_EQ(test::inspectJpeg(jpeg).width, 160) << name.toStdString();
+        EXPECT_TRUE(jpeg.endsWith("\xFF\xD9")) << name.toStdString();
+    }
+    expectWholePage(QStringLiteral("index.html"));
+    if (c.multiPage) {
+        expectWholePage(QStringLiteral("index2.html"));
+        EXPECT_FALSE(QFileInfo::exists(pictures + QStringLiteral("/index3.html")));
+    }
+    EXPECT_EQ(formLogViewer->logLines().last(), QStringLiteral("Run stopped after 3 of 10 selected files."));
+    EXPECT_EQ(ui().statusPanel0->text(), QString());
+    EXPECT_EQ(ui().progressbarList->value(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RunStop,
+    ::testing::Values(StopCase { "SinglePageByTheButton", false, false }, StopCase { "MultiPageByEsc", true, true }),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// Esc does nothing to a window without a run.
+TEST_F(RunStopTest, EscWithoutARunDoesNothing)
+{
+    QTest::keyClick(formMain, Qt::Key_Escape);
+    EXPECT_TRUE(formMain->isVisible());
+    EXPECT_TRUE(thumbnailsOnDisk().isEmpty());
+    EXPECT_TRUE(sink.boxes.empty());
+}
+
+// Closing the window during a run stops the run as the stop button does; then the window closes,
+// the program ends and the settings are stored.
+TEST_F(RunStopTest, ClosingTheWindowDuringARunStopsItAndStoresTheSettings)
+{
+    ui().editThumDirName->setText(QStringLiteral("small"));
+    QSignalSpy closed(formMain, &TformMain::closed);
+    QSignalSpy ended(formMain, &TformMain::runEnded);
+    whenTheConversionReaches(4, [this] { formMain->close(); });
+
+    ui().bitbtnSave->click();
+
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(formMain->isVisible());
+    EXPECT_EQ(thumbnailsOnDisk(), (QStringList { "_p01.jpg", "_p02.jpg", "_p03.jpg" }));
+    expectWholePage(QStringLiteral("index.html"));
+    EXPECT_EQ(formLogViewer->logLines().last(), QStringLiteral("Run stopped after 3 of 10 selected files."));
+
+    stopProgram();
+    SettingsStore store;
+    EXPECT_EQ(store.ReadTextValue(QStringLiteral("formMain"), QStringLiteral("Directory"), QString()), pictures);
+    EXPECT_EQ(store.ReadTextValue(QStringLiteral("formMain"), QStringLiteral("ThumDirName"), QString()),
+        QStringLiteral("small"));
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#include "engine/picturerendering.h"
+
+#include <QFileInfo>
+
+#include "engine/jpegcodec.h"
+#include "engine/thumbnailgeometry.h"
+#include "base/error.h"
+
+namespace orvinet {
+
+namespace {
+
+RenderedPicture::FileState fileStateOf(const QString& path)
+{
+    const QFileInfo file(path);
+    return { file.size(), file.lastModified() };
+}
+
+} // namespace
+
+bool RenderedPicture::isCurrent(const QString& path, const RenderOptions& current, Since since) const
+{
+    if (options.box != current.box || !QFileInfo::exists(path))
+        return false;
+    return fileStateOf(path) == (since == Since::Read ? after : before);
+}
+
+RenderedPicture renderPicture(const QString& path, const RenderOptions& options, std::stop_token stop)
+{
+    RenderedPicture result;
+    result.options = options;
+    if (stop.stop_requested()) {
+        result.outcome = RenderedPicture::Outcome::Stopped;
+        return result;
+    }
+    result.before = fileStateOf(path);
+    std::optional<LoadedPicture> picture = loadPicture(path);
+    result.after = fileStateOf(path);
+    if (!picture)
+        return result;
+    result.pictureWidth = picture->width;
+    result.pictureHeight = picture->height;
+    // A size box that does not hold a number makes every picture a load failure.
+    if (!options.box)
+        return result;
+
+    const QSize size = FitInBox(picture->width, picture->height, options.box->width(), options.box->height());
+    std::optional<Raster> thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop);
+    // The picture is read as it is decoded: the file as read is the file once it is drawn.
+    result.after = fileStateOf(path);
+    if (stop.stop_requested()) {
+        result.outcome = RenderedPicture::Outcome::Stopped;
+        return result;
+    }
+    if (!thumbnail) {
+        result.outcome = RenderedPicture::Outcome::DrawFailure;
+        return result;
+    }
+    result.outcome = RenderedPicture::Outcome::Rendered;
+    result.thumbnail = std::move(*thumbnail);
+    if (options.encode) {
+        try {
+            result.thumbnailJpeg = encodeThumbnail(result.thumbnail);
+        } catch (const Error&) {
+            // Written from the raster, the thumbnail raises the encoder's error where it is saved.
+        }
+    }
+    return result;
+}
+
+} // namespace orvinet

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <stop_token>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+
+#include "engine/raster.h"
+
+namespace orvinet {
+
+// What one rendering of a picture needs besides the picture: taken on the thread that owns the
+// run, handed to whichever thread renders.
+struct RenderOptions
+{
+    std::optional<QSize> box; // the thumbnail box; nothing when a size box does not hold a number
+    bool encode = true; // also encode the thumbnail as the file it will be written as
+
+    bool operator==(const RenderOptions&) const = default;
+};
+
+// One picture read, fitted into the box, drawn and encoded: everything the run and the preview
+// use of it, made without touching anything but the file.
+struct RenderedPicture
+{
+    enum class Outcome {
+        Rendered,
+        LoadFailure, // the file cannot be read, is no JPEG file, or the box is no number
+        DrawFailure, // the image data cannot be decoded or drawn
+        Stopped, // a stop came before the rendering was done
+    };
+
+    Outcome outcome = Outcome::LoadFailure;
+    // The file as it was before it was read, and once it had been read: a file that changes
+    // afterwards must not pass for the picture that was drawn.
+    struct FileState
+    {
+        qint64 size = 0;
+        QDateTime modified;
+        bool operator==(const FileState&) const = default;
+    };
+    FileState before;
+    FileState after;
+    RenderOptions options;
+    qint32 pictureWidth = 0;
+    qint32 pictureHeight = 0;
+    Raster thumbnail;
+    QByteArray thumbnailJpeg; // empty when not asked for, or when the encoder failed
+
+    // Which file state a rendering is held against when it is used.
+    enum class Since {
+        Read, // the file must not have changed since the rendering read it
+        BeforeRead, // nor while it was being read
+    };
+
+    bool rendered() const { return outcome == Outcome::Rendered; }
+    // Whether the file still is what was read, and the options still those it was drawn with.
+    bool isCurrent(const QString& path, const RenderOptions& current, Since since) const;
+};
+
+// Renders the picture at path. Safe on any thread; a stop asked for through `stop` ends it early.
+RenderedPicture renderPicture(const QString& path, const RenderOptions& options, std::stop_token stop = {});
+
+} // namespace orvinet

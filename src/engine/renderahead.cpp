@@ -1,0 +1,62 @@
+#include "engine/renderahead.h"
+
+#include <algorithm>
+
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace orvinet {
+
+RenderAhead::RenderAhead(int jobs, std::stop_token stop)
+    : m_forwardStop(std::move(stop), std::function<void()>([this] { m_workersStop.request_stop(); }))
+{
+    m_pool.setMaxThreadCount(jobs >= 1 ? jobs : std::max(1, QThread::idealThreadCount()));
+    // Workers stay for the whole run instead of ending between two pictures.
+    m_pool.setExpiryTimeout(-1);
+}
+
+RenderAhead::~RenderAhead()
+{
+    m_workersStop.request_stop();
+    m_pool.waitForDone();
+}
+
+void RenderAhead::plan(const QStringList& paths, const RenderOptions& options)
+{
+    m_ahead.clear();
+    m_planned = paths;
+    m_nextPlanned = 0;
+    m_plannedOptions = options;
+    topUp();
+}
+
+QFuture<RenderedPicture> RenderAhead::take(const QString& path, const RenderOptions& options)
+{
+    // The run takes the planned pictures in order; one it passes by without taking (none does
+    // today) is dropped rather than kept waiting.
+    const auto ahead = std::find_if(
+        m_ahead.begin(), m_ahead.end(), [&](const Ahead& a) { return a.path == path && a.options == options; });
+    if (ahead == m_ahead.end())
+        return renderNow(path, options);
+    QFuture<RenderedPicture> rendering = ahead->rendering;
+    m_ahead.erase(m_ahead.begin(), ahead + 1);
+    topUp();
+    return rendering;
+}
+
+QFuture<RenderedPicture> RenderAhead::renderNow(const QString& path, const RenderOptions& options)
+{
+    return QtConcurrent::run(
+        &m_pool, [path, options, stop = m_workersStop.get_token()] { return renderPicture(path, options, stop); });
+}
+
+void RenderAhead::topUp()
+{
+    const qsizetype limit = qsizetype(jobs()) * kAheadPerWorker;
+    while (qsizetype(m_ahead.size()) < limit && m_nextPlanned < m_planned.size()) {
+        const QString& path = m_planned.at(m_nextPlanned++);
+        m_ahead.push_back({ path, m_plannedOptions, renderNow(path, m_plannedOptions) });
+    }
+}
+
+} // namespace orvinet

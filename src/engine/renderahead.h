@@ -1,0 +1,64 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stop_token>
+
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include "engine/picturerendering.h"
+
+namespace orvinet {
+
+// Renders the pictures a run is about to take on a pool of worker threads, a few ahead of the
+// run, and hands the results over in the order the run takes them. Only the thread that owns
+// the run calls it; the workers see nothing but a path, the options and the stop.
+class RenderAhead
+{
+public:
+    // How many pictures each worker may have rendered or be rendering ahead of the run: enough
+    // that no worker waits for the run, few enough that memory stays bounded on any folder.
+    static constexpr int kAheadPerWorker = 2;
+
+    // jobs < 1: one worker per processor core.
+    RenderAhead(int jobs, std::stop_token stop);
+    // Waits for the renderings under way; after a stop they end at once.
+    ~RenderAhead();
+    RenderAhead(const RenderAhead&) = delete;
+    RenderAhead& operator=(const RenderAhead&) = delete;
+
+    int jobs() const { return m_pool.maxThreadCount(); }
+
+    // The pictures the run will take next, in order, replacing what was planned before.
+    void plan(const QStringList& paths, const RenderOptions& options);
+
+    // The rendering of path: the one made ahead when path was planned, else one started now.
+    QFuture<RenderedPicture> take(const QString& path, const RenderOptions& options);
+
+    // A rendering of path started now, beside the plan.
+    QFuture<RenderedPicture> renderNow(const QString& path, const RenderOptions& options);
+
+private:
+    struct Ahead
+    {
+        QString path;
+        RenderOptions options;
+        QFuture<RenderedPicture> rendering;
+    };
+
+    void topUp();
+
+    QThreadPool m_pool;
+    // The workers' own stop: asked for with the run's, and when the run ends however it ends.
+    std::stop_source m_workersStop;
+    std::stop_callback<std::function<void()>> m_forwardStop;
+    QStringList m_planned;
+    qsizetype m_nextPlanned = 0;
+    RenderOptions m_plannedOptions;
+    std::deque<Ahead> m_ahead;
+};
+
+} // namespace orvinet

@@ -1,0 +1,69 @@
+#include "engine/runpictures.h"
+
+#include "engine/picturepreview.h"
+#include "engine/runobserver.h"
+#include "engine/runrequest.h"
+#include "base/paths.h"
+
+namespace orvinet {
+
+RunPictures::RunPictures(RunObserver& observer, PicturePreview& preview, int jobs, std::stop_token stop)
+    : m_observer(observer)
+    , m_preview(preview)
+    , m_stop(stop)
+    , m_ahead(jobs, stop)
+{ }
+
+void RunPictures::plan(const RunRequest& request)
+{
+    QStringList paths;
+    for (int index = 0; index < request.entryCount(); ++index) {
+        if (!request.isSelected(index))
+            continue;
+        const QString path = joinPath(request.sourceFolder, request.entryNames.at(index));
+        if (!m_kept.contains(path))
+            paths.append(path);
+    }
+    m_ahead.plan(paths, m_preview.renderOptions());
+}
+
+std::optional<RenderedPicture> RunPictures::take(const QString& path)
+{
+    if (m_stop.stop_requested())
+        return std::nullopt;
+    const RenderOptions options = m_preview.renderOptions();
+    std::optional<RenderedPicture> picture = m_kept.take(path);
+    if (!picture) {
+        picture = wait(m_ahead.take(path, options));
+        if (!picture)
+            return std::nullopt;
+    }
+    // A file changed since it was read, or a box changed since it was drawn, is rendered again.
+    // What the conversion writes must also not have changed while it was being read; the check
+    // only decides what to select.
+    const auto since = m_keeping ? RenderedPicture::Since::Read : RenderedPicture::Since::BeforeRead;
+    if (!picture->isCurrent(path, options, since))
+        picture = wait(m_ahead.renderNow(path, options));
+    return picture;
+}
+
+bool RunPictures::show(const QString& path, RenderedPicture picture)
+{
+    if (m_keeping)
+        m_kept.keep(path, picture);
+    return m_preview.showRendered(path, std::move(picture));
+}
+
+std::optional<RenderedPicture> RunPictures::wait(QFuture<RenderedPicture> rendering)
+{
+    if (!rendering.isFinished() && !m_stop.stop_requested())
+        m_observer.waitFor(QFuture<void>(rendering), m_stop);
+    if (!rendering.isFinished() || m_stop.stop_requested())
+        return std::nullopt;
+    RenderedPicture picture = rendering.takeResult();
+    if (picture.outcome == RenderedPicture::Outcome::Stopped)
+        return std::nullopt;
+    return picture;
+}
+
+} // namespace orvinet

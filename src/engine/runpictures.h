@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <stop_token>
+
+#include <QString>
+
+#include "engine/picturerendering.h"
+#include "engine/rememberedthumbnails.h"
+#include "engine/renderahead.h"
+
+namespace orvinet {
+
+class PicturePreview;
+class RunObserver;
+struct RunRequest;
+
+// Where the size check and the conversion get each picture from: rendered ahead on the workers,
+// or kept from the size check, and in every case the file as it is when the run reaches it.
+// Used only on the thread that owns the run.
+class RunPictures
+{
+public:
+    RunPictures(RunObserver& observer, PicturePreview& preview, int jobs, std::stop_token stop);
+
+    // The selected pictures of the request, in list order, are the next the run will take;
+    // those kept from the size check are not rendered again.
+    void plan(const RunRequest& request);
+
+    // While keeping, each picture taken is kept for the conversion that follows.
+    void setKeeping(bool on) { m_keeping = on; }
+
+    // The run's LoadAndPreview in two steps. take waits for the picture's rendering (the window
+    // keeps answering meanwhile) and gives nothing when a stop came first; nothing the user or a
+    // file sees has happened yet for the picture then. show shows and reports the rendering as
+    // LoadAndPreview does and gives its result.
+    std::optional<RenderedPicture> take(const QString& path);
+    bool show(const QString& path, RenderedPicture picture);
+
+    PicturePreview& preview() const { return m_preview; }
+
+private:
+    std::optional<RenderedPicture> wait(QFuture<RenderedPicture> rendering);
+
+    RunObserver& m_observer;
+    PicturePreview& m_preview;
+    std::stop_token m_stop;
+    RenderAhead m_ahead;
+    RememberedThumbnails m_kept;
+    bool m_keeping = false;
+};
+
+} // namespace orvinet
