@@ -20,7 +20,6 @@
 #include "engine/namepartrule.h"
 #include "engine/picturepreview.h"
 #include "engine/runrequest.h"
-#include "base/error.h"
 #include "base/messagesink.h"
 #include "settings/optionsstore.h"
 #include "settings/optionssource.h"
@@ -127,16 +126,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
         QHash<QString, QString> givenTexts;
         for (const auto& [name, value] : request.settings)
             givenTexts.insert(name, value); // the last one given counts
-        try {
-            loadStoredOptions(options, givenTexts);
-        } catch (const Error& error) {
-            // A store that reads well without the --set values: the value given is what is wrong.
-            MapOptionsSource storedOnly;
-            loadStoredOptions(storedOnly);
-            terminal.showMessage(error.message(), MessageKind::Warning, MessageButtons::Ok);
-            settingRefused = true;
-            return;
-        }
+        loadStoredOptions(options, givenTexts);
         // The box and the name parts are checked before anything is written, as the window does
         // when a run starts; a setting refused is a usage error.
         for (const char* side : { "ThumbX", "ThumbY" }) {

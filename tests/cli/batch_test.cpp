@@ -123,7 +123,8 @@ TEST_F(BatchCommand, ExitStatusTellsHowTheRunEnded)
         { { u"--set"_qs, u"ThumbX=250"_qs, source }, 2, u"警告: 200以下の数値は設定できません！"_qs },
         { { u"--set"_qs, u"ThumbX=99999"_qs, source }, 2, u"警告: 200以下の数値は設定できません！"_qs },
         { { u"--set"_qs, u"ThumbY=10"_qs, source }, 2, u"警告: 32以上の数値を入れてください！"_qs },
-        { { u"--set"_qs, u"ThumbX=abc"_qs, source }, 2, u"警告: 'abc' は整数ではありません"_qs },
+        // A value the settings cannot read stops the run as the same value stored would.
+        { { u"--set"_qs, u"ThumbX=abc"_qs, source }, 3, u"Orvinet 2.0J: 'abc' は整数ではありません."_qs },
         { { u"--help"_qs }, 0, QString() },
         { { u"--version"_qs }, 0, QString() },
     };
