@@ -40,9 +40,10 @@ qint32 layoutCount(const OptionsSource& options, std::string_view name)
     return value;
 }
 
-// No thumbnail takes the name of a picture the run converts, nor of a catalog page beside it; no
-// picture page takes the name of a catalog page.
-RunFileNames runFileNames(const ConversionRun& run, const RunRequest& request)
+// No thumbnail takes the name of a picture selected for the run (pictureNames, those the size
+// check took out included: a picture it cannot read is still the user's file), nor of a catalog
+// page beside it; no picture page takes the name of a catalog page.
+RunFileNames runFileNames(const ConversionRun& run, const RunRequest& request, const QStringList& pictureNames)
 {
     RunFileNames names;
     QStringList catalogPages;
@@ -51,10 +52,7 @@ RunFileNames runFileNames(const ConversionRun& run, const RunRequest& request)
             catalogPages.append(catalogPageName(run, page));
     }
     if (sameFolder(request.sourceFolder, request.thumbnailFolder)) {
-        for (int i = 0; i < request.entryCount(); ++i) {
-            if (request.isSelected(i))
-                names.reserveThumbnailNames({ request.entryNames.at(i) });
-        }
+        names.reserveThumbnailNames(pictureNames);
         names.reserveThumbnailNames(catalogPages);
     }
     names.reservePageNames(catalogPages);
@@ -109,6 +107,11 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     run.selectedCount = request.selectedCount();
     r.progressRange(1, run.selectedCount);
     run.entryCount = request.entryCount();
+    QStringList pictureNames;
+    for (int i = 0; i < request.entryCount(); ++i) {
+        if (request.isSelected(i))
+            pictureNames.append(request.entryNames.at(i));
+    }
 
     // The size check renders every picture the run will convert; the run reuses those renderings.
     RunPictures pictures(r, m_preview, request.jobs, stop);
@@ -160,7 +163,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
         }
     }
 
-    RunFileNames names = runFileNames(run, request);
+    RunFileNames names = runFileNames(run, request, pictureNames);
 
     qint32 openedPage = -1; // the page last opened, which decides when the next one is due
     bool pageOpen = false;

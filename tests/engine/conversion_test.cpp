@@ -672,18 +672,22 @@ TEST_F(ConversionTest, NamesOfThePicturesAndPagesOfTheRunAreNotTaken)
     const QByteArray photo = picture(64, 48);
     dir.writeFile(u"_a.jpg"_qs, photo); // a photograph of its own, not an old thumbnail
     dir.writeFile(u"a.jpg"_qs, picture(60, 40));
+    dir.writeFile(u"_b.jpg"_qs, "a damaged photograph the size check takes out");
+    dir.writeFile(u"b.jpg"_qs, picture(40, 30));
     dir.writeFile(u"index.jpg"_qs, picture(50, 30));
     options.set("CreateImgHTML", u"1"_qs);
     listAndSelectAll();
-    ASSERT_EQ(reporter.entries, (QStringList { u"_a.jpg"_qs, u"a.jpg"_qs, u"index.jpg"_qs }));
+    ASSERT_EQ(
+        reporter.entries, (QStringList { u"_a.jpg"_qs, u"_b.jpg"_qs, u"a.jpg"_qs, u"b.jpg"_qs, u"index.jpg"_qs }));
 
     EXPECT_EQ(run(), RunEnd::Normal);
 
     EXPECT_EQ(dir.readFile(u"_a.jpg"_qs), photo);
+    EXPECT_EQ(dir.readFile(u"_b.jpg"_qs), "a damaged photograph the size check takes out");
+    EXPECT_EQ(test::inspectJpeg(dir.readFile(u"_b~2.jpg"_qs)).width, 40);
     EXPECT_EQ(test::inspectJpeg(dir.readFile(u"_a~2.jpg"_qs)).width, 60);
     EXPECT_EQ(test::inspectJpeg(dir.readFile(u"__a.jpg"_qs)).width, 64);
-    EXPECT_TRUE(catalog.calls.contains(u"page 3 index~2.html"_qs)) << catalog.calls.join(u'|').toStdString();
-    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_TRUE(catalog.calls.contains(u"page 4 index~2.html"_qs)) << catalog.calls.join(u'|').toStdString();
 }
 
 } // namespace
