@@ -25,6 +25,18 @@ private:
     QByteArray m_utf8;
 };
 
+// A failure that belongs to one name the program writes, not to its folder or disk: a folder
+// stands at the name, the name is too long. A run takes it as the failure of the one picture
+// whose file it is and goes on.
+class FileNameError : public Error
+{
+public:
+    using Error::Error;
+    explicit FileNameError(const Error& error)
+        : Error(error.message())
+    { }
+};
+
 // The errors of files the program writes, named by the file's path.
 inline Error cannotCreateFileError(const QString& path)
 {

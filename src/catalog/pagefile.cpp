@@ -9,8 +9,7 @@ PageFile::PageFile(QString path)
     : m_path(std::move(path))
     , m_file(m_path)
 {
-    if (!m_file.open(QIODevice::WriteOnly))
-        throw cannotCreateFileError(m_path);
+    m_file.open();
 }
 
 void PageFile::write(QStringView text)
@@ -40,18 +39,12 @@ void PageFile::endLine()
 
 void PageFile::close()
 {
-    // QSaveFile::commit (Qt 6.4) renames the file even when flushing its buffer fails, so the
-    // buffer is flushed first; an uncommitted file is removed and the old page stays.
-    if (!m_file.flush() || !m_file.commit())
-        throw cannotWriteFileError(m_path);
+    m_file.commit();
 }
 
 void PageFile::writeBytes(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return;
-    if (m_file.write(bytes) != bytes.size())
-        throw cannotWriteFileError(m_path);
+    m_file.write(bytes);
 }
 
 } // namespace orvinet

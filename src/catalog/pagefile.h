@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QSaveFile>
 #include <QString>
 #include <QStringView>
 
+#include "base/replacingfile.h"
 #include "cp932encoder.h"
 
 namespace orvinet {
@@ -12,7 +12,8 @@ namespace orvinet {
 // ends of CR LF, bytes in CP932 without a byte order mark. Every failure raises Error, so a
 // full disk ends the run instead of leaving a page that only looks finished. The page is written
 // beside its place and takes it whole when closed: a page given up half-way (an error, another
-// run writing the same page at the same time) never shows cut off.
+// run writing the same page at the same time, a killed run) never shows cut off, and a link
+// standing at the page's name is replaced, not written through.
 class PageFile
 {
 public:
@@ -46,7 +47,7 @@ private:
     void writeBytes(const QByteArray& bytes);
 
     QString m_path;
-    QSaveFile m_file;
+    ReplacingFile m_file;
     Cp932Encoder m_encoder;
 };
 

@@ -17,6 +17,7 @@
 #include "cli/terminalreporter.h"
 #include "engine/conversion.h"
 #include "engine/jpegfilelisting.h"
+#include "engine/namepartrule.h"
 #include "engine/picturepreview.h"
 #include "engine/runrequest.h"
 #include "base/messagesink.h"
@@ -107,9 +108,9 @@ BatchExit runBatchCommand(const QStringList& arguments)
     }
     run.catalogOn = request.catalogOn;
     run.jobs = request.jobs;
+    run.unreadableNames = listUnreadableJpegNames(sourceFolder);
 
     TerminalReporter terminal(!request.quiet && stderrIsTerminal());
-    terminal.setUnreadableNames(sourceFolder, listUnreadableJpegNames(sourceFolder));
 
     MapOptionsSource options;
     PicturePreview preview(terminal, terminal, options);
@@ -117,6 +118,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
     RunEnd end = RunEnd::Early;
     std::stop_source stop;
     const StopSignals stopSignals(stop);
+    bool settingRefused = false;
     const bool finished = runReportingErrors(terminal, [&] {
         // The stored settings, read only: the batch command never writes the store. A --set value
         // stands in for the stored text and is read by the same rules, so it runs as the same
@@ -125,27 +127,34 @@ BatchExit runBatchCommand(const QStringList& arguments)
         for (const auto& [name, value] : request.settings)
             givenTexts.insert(name, value); // the last one given counts
         loadStoredOptions(options, givenTexts);
-        // The box is checked before anything is written, as the window does when a run starts.
+        // The box and the name parts are checked before anything is written, as the window does
+        // when a run starts; a setting refused is a usage error.
         for (const char* side : { "ThumbX", "ThumbY" }) {
             if (const auto refusal = thumbnailSideRefusal(options.integer(side))) {
                 terminal.showMessage(refusal->message, MessageKind::Warning, MessageButtons::Yes);
+                settingRefused = true;
                 return;
             }
+        }
+        if (const auto refusal = runNameRefusal(options, run)) {
+            terminal.showMessage(*refusal, MessageKind::Warning, MessageButtons::Ok);
+            settingRefused = true;
+            return;
         }
         Conversion conversion(terminal, terminal, options, preview, &catalog);
         end = conversion.run(run, stop.get_token());
     });
     if (!finished)
         return BatchExit::RunAborted;
-    switch (end) {
-    case RunEnd::Normal:
-        return BatchExit::Done;
-    case RunEnd::Early:
-        return BatchExit::EndedEarly;
-    case RunEnd::Stopped:
-        break;
-    }
-    return stopSignals.received() == SIGTERM ? BatchExit::Terminated : BatchExit::Interrupted;
+    if (settingRefused)
+        return BatchExit::UsageError;
+    if (end == RunEnd::Stopped)
+        return stopSignals.received() == SIGTERM ? BatchExit::Terminated : BatchExit::Interrupted;
+    // Pictures that failed are said so whether the run went through its list or the size check
+    // took every picture out of it.
+    if (terminal.failedPictures() > 0)
+        return BatchExit::PicturesFailed;
+    return end == RunEnd::Normal ? BatchExit::Done : BatchExit::EndedEarly;
 }
 
 } // namespace orvinet

@@ -55,7 +55,8 @@ QString batchUsage()
         "whole, the catalog page open is finished as a whole page, and the work log ends with a line that\n"
         "says after how many pictures the run stopped.\n"
         "\n"
-        "Exit status: 0 done, 1 ended early (nothing to convert), 2 usage error, 3 an error stopped the run,\n"
+        "Exit status: 0 done, 1 ended early (nothing to convert), 2 usage error (also a setting the run\n"
+        "refuses), 3 an error stopped the run, 4 done but some pictures failed (see the work log),\n"
         "130 stopped by SIGINT, 143 stopped by SIGTERM.\n");
 }
 

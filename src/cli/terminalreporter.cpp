@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include "cli/terminaltext.h"
-#include "engine/jpegfilelisting.h"
-#include "base/paths.h"
 
 namespace orvinet {
 
@@ -35,11 +33,14 @@ TerminalReporter::TerminalReporter(bool showProgress, std::FILE* out, std::FILE*
     , m_errIsTerminal(isTerminal(err))
 { }
 
+void TerminalReporter::pictureFailed(const QString&)
+{
+    ++m_failedPictures;
+}
+
 void TerminalReporter::logCleared()
 {
     // The log on standard output cannot be taken back; a run's log begins here.
-    for (const QString& name : std::as_const(m_unreadableNames))
-        logLine(unreadableNameLogLine(joinPath(m_sourceFolder, name)));
 }
 
 void TerminalReporter::logLine(const QString& line)

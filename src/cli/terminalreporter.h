@@ -19,14 +19,10 @@ class TerminalReporter : public RunObserver, public MessageSink
 public:
     explicit TerminalReporter(bool showProgress, std::FILE* out = stdout, std::FILE* err = stderr);
 
-    // Pictures of the source folder that cannot be opened because their names are not valid
-    // UTF-8 (shown with the bytes that are not as "\xHH"); each run's log starts by listing them.
-    void setUnreadableNames(QString sourceFolder, QStringList names)
-    {
-        m_sourceFolder = std::move(sourceFolder);
-        m_unreadableNames = std::move(names);
-    }
+    // Pictures the run did not convert.
+    int failedPictures() const { return m_failedPictures; }
 
+    void pictureFailed(const QString& picturePath) override;
     void logCleared() override;
     void logLine(const QString& line) override;
     void progressRange(int lower, int upper) override;
@@ -40,8 +36,6 @@ private:
     void drawStatusLine();
     void eraseStatusLine();
 
-    QString m_sourceFolder;
-    QStringList m_unreadableNames;
     bool m_showProgress;
     std::FILE* m_out;
     std::FILE* m_err;
@@ -52,6 +46,7 @@ private:
     int m_position = 0;
     QString m_status;
     bool m_statusShown = false;
+    int m_failedPictures = 0;
 };
 
 } // namespace orvinet

@@ -5,7 +5,11 @@
 
 #include "engine/catalogwriter.h"
 #include "engine/conversionrun.h"
+#include "engine/jpegfilelisting.h"
+#include "engine/namepartrule.h"
+#include "engine/pagenames.h"
 #include "engine/picturepreview.h"
+#include "engine/runfilenames.h"
 #include "engine/runobserver.h"
 #include "engine/runpictures.h"
 #include "engine/runrequest.h"
@@ -21,21 +25,6 @@ namespace orvinet {
 
 namespace {
 
-// Preamble + the name without its last extension + Postamble + ".jpg", whatever the source's
-// extension was.
-QString thumbnailName(const QString& fileName, const QString& preamble, const QString& postamble)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString base = dot < 0 ? fileName : fileName.left(dot);
-    return preamble + base + postamble + QStringLiteral(".jpg");
-}
-
-// The picture's own page: the name without its last four characters, then ".html".
-QString pictureName(const QString& fileName)
-{
-    return fileName.left(std::max<qsizetype>(0, fileName.size() - 4)) + QStringLiteral(".html");
-}
-
 Error notACountError(const QString& text)
 {
     return Error(QStringLiteral("'%1' は1以上の整数ではありません").arg(text));
@@ -49,6 +38,25 @@ qint32 layoutCount(const OptionsSource& options, std::string_view name)
     if (value < 1)
         throw notACountError(text);
     return value;
+}
+
+// No thumbnail takes the name of a picture selected for the run (pictureNames, those the size
+// check took out included: a picture it cannot read is still the user's file), nor of a catalog
+// page beside it; no picture page takes the name of a catalog page.
+RunFileNames runFileNames(const ConversionRun& run, const RunRequest& request, const QStringList& pictureNames)
+{
+    RunFileNames names;
+    QStringList catalogPages;
+    if (run.catalogOn) {
+        for (qint32 page = 1; page <= std::max(1, run.pageCount); ++page)
+            catalogPages.append(catalogPageName(run, page));
+    }
+    if (sameFolder(request.sourceFolder, request.thumbnailFolder)) {
+        names.reserveThumbnailNames(pictureNames);
+        names.reserveThumbnailNames(catalogPages);
+    }
+    names.reservePageNames(catalogPages);
+    return names;
 }
 
 } // namespace
@@ -66,12 +74,10 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
 {
     RunObserver& r = m_observer;
 
-    // A thumbnail must never land on its source: the folders are compared as the folders they
-    // name, not as texts, so a link or a trailing separator cannot slip past.
-    if (sameFolder(request.sourceFolder, request.thumbnailFolder) && m_options.text("Preamble").isEmpty()
-        && m_options.text("Postamble").isEmpty()) {
-        m_messages.showMessage(
-            QStringLiteral("元画像とサムネイルの名前が同じです！"), MessageKind::Warning, MessageButtons::Ok);
+    // Thumbnails named like their sources, name parts that would make a path, a catalog page
+    // that would replace a picture: refused before anything is written.
+    if (const auto refusal = runNameRefusal(m_options, request)) {
+        m_messages.showMessage(*refusal, MessageKind::Warning, MessageButtons::Ok);
         return RunEnd::Early;
     }
     if (request.selectedCount() == 0) {
@@ -93,9 +99,19 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     run.minWidth = m_options.integer("IgnoreX");
     run.minHeight = m_options.integer("IgnoreY");
     r.logCleared();
+    for (const QString& name : request.unreadableNames) {
+        const QString path = joinPath(request.sourceFolder, name);
+        r.logLine(unreadableNameLogLine(path));
+        r.pictureFailed(path);
+    }
     run.selectedCount = request.selectedCount();
     r.progressRange(1, run.selectedCount);
     run.entryCount = request.entryCount();
+    QStringList pictureNames;
+    for (int i = 0; i < request.entryCount(); ++i) {
+        if (request.isSelected(i))
+            pictureNames.append(request.entryNames.at(i));
+    }
 
     // The size check renders every picture the run will convert; the run reuses those renderings.
     RunPictures pictures(r, m_preview, request.jobs, stop);
@@ -147,6 +163,8 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
         }
     }
 
+    RunFileNames names = runFileNames(run, request, pictureNames);
+
     qint32 openedPage = -1; // the page last opened, which decides when the next one is due
     bool pageOpen = false;
     bool stopped = false;
@@ -197,16 +215,9 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
                 if (picture.sourceWidth > run.minWidth && picture.sourceHeight > run.minHeight) {
                     picture.thumbWidth = m_preview.thumbnail().width;
                     picture.thumbHeight = m_preview.thumbnail().height;
-                    picture.thumbName
-                        = thumbnailName(picture.fileName, m_options.text("Preamble"), m_options.text("Postamble"));
-                    m_preview.SaveThumbnail(joinPath(request.thumbnailFolder, picture.thumbName), picture.picturePath);
-                    if (run.catalogOn) {
-                        if (run.picturePagesOn)
-                            picture.pageName = pictureName(picture.fileName);
-                        m_catalog->writeThumbnailCell(run, &picture);
-                        if (run.picturePagesOn)
-                            m_catalog->writePicturePage(run, picture);
-                    }
+                    const bool written = writePictureFiles(run, request, names, picture);
+                    if (run.catalogOn)
+                        m_catalog->writeThumbnailCell(run, written ? &picture : nullptr);
                 } else {
                     r.logLine(tooSmallLogLine(picture.picturePath, picture.sourceWidth, picture.sourceHeight));
                     if (m_options.flag("Warning"))
@@ -219,6 +230,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
             } else {
                 m_messages.showMessage(QStringLiteral("予期せぬエラーです！ File name is ") + picture.picturePath,
                     MessageKind::Warning, MessageButtons::Ok);
+                r.pictureFailed(picture.picturePath);
                 if (run.catalogOn)
                     m_catalog->writeThumbnailCell(run, nullptr);
             }
@@ -247,6 +259,30 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     r.progress(0);
     r.finished();
     return stopped ? RunEnd::Stopped : RunEnd::Normal;
+}
+
+bool Conversion::writePictureFiles(
+    const ConversionRun& run, const RunRequest& request, RunFileNames& names, PictureValues& picture)
+{
+    picture.thumbName
+        = names.takeThumbnailName(picture.fileName, m_options.text("Preamble"), m_options.text("Postamble"));
+    try {
+        m_preview.SaveThumbnail(joinPath(request.thumbnailFolder, picture.thumbName), picture.picturePath);
+        // The page before the cell, so that a cell never links to a page that could not be written.
+        if (run.catalogOn && run.picturePagesOn) {
+            picture.pageName = names.takePageName(picture.fileName);
+            m_catalog->writePicturePage(run, picture);
+        }
+        return true;
+    } catch (const FileNameError& error) {
+        // A failure of this picture's own name (a folder stands there, the name is too long): the
+        // picture fails, the run goes on. A failing folder or disk raises Error and ends the run.
+        m_observer.logLine(pictureWriteFailedLogLine(picture.picturePath, error.message()));
+        m_messages.showMessage(
+            pictureWriteFailedMessage(picture.fileName, error.message()), MessageKind::Warning, MessageButtons::Ok);
+        m_observer.pictureFailed(picture.picturePath);
+        return false;
+    }
 }
 
 } // namespace orvinet

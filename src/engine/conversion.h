@@ -8,7 +8,10 @@ class CatalogWriter;
 class MessageSink;
 class OptionsSource;
 class PicturePreview;
+class RunFileNames;
 class RunObserver;
+struct ConversionRun;
+struct PictureValues;
 struct RunRequest;
 
 enum class RunEnd {
@@ -27,9 +30,9 @@ public:
     Conversion(RunObserver& observer, MessageSink& messages, const OptionsSource& options, PicturePreview& preview,
         CatalogWriter* catalog);
 
-    // Raises Error when something other than a single picture fails (a thumbnail or page that
-    // cannot be written, a column count that is not a number); the caller shows the general
-    // error report. Files written until then stay.
+    // Raises Error when something other than a single picture fails (a folder or disk that takes
+    // no more files, a catalog page that cannot be written, a column count that is not a number);
+    // the caller shows the general error report. Files written until then stay, each complete.
     //
     // The pictures are rendered on request.jobs worker threads, a few ahead of the run; what the
     // user or a file sees happens here, in list order, on the calling thread. A stop asked for
@@ -38,6 +41,11 @@ public:
     RunEnd run(RunRequest request, std::stop_token stop = {});
 
 private:
+    // Writes the picture's thumbnail and, with picture pages on, its page; false (reported) when
+    // a file of the picture's own cannot be written.
+    bool writePictureFiles(
+        const ConversionRun& run, const RunRequest& request, RunFileNames& names, PictureValues& picture);
+
     RunObserver& m_observer;
     MessageSink& m_messages;
     const OptionsSource& m_options;

@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "engine/jpegcodec.h"
 #include "engine/jpegcompressor.h"
 #include "base/error.h"
+#include "base/replacingfile.h"
 
 namespace orvinet {
 
@@ -31,9 +31,23 @@ QString resolvedFilePath(const QString& path)
     return QDir(folder).filePath(withoutTrailingSeparator.fileName());
 }
 
-Error wouldOverwriteSourceError(const QString& path)
+// The directory entry a write to path replaces: the folder resolved, the last name as it stands,
+// since the file takes the place of whatever is at that name, a link included.
+QString entryPath(const QString& path)
 {
-    return Error(QStringLiteral("ファイル %1 は変換元の画像なので上書きできません").arg(path));
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    const QFileInfo entry(trimmed);
+    const QString folder = entry.dir().canonicalPath();
+    if (folder.isEmpty())
+        return QString();
+    return QDir(folder).filePath(entry.fileName());
+}
+
+FileNameError wouldOverwriteSourceError(const QString& path)
+{
+    return FileNameError(QStringLiteral("ファイル %1 は変換元の画像なので上書きできません").arg(path));
 }
 
 } // namespace
@@ -53,26 +67,22 @@ QByteArray encodeThumbnail(const Raster& raster)
 namespace {
 
 // A thumbnail written over its own picture would destroy the picture; however the two paths
-// are spelled (symbolic links, "./", a trailing separator), the resolved paths tell.
+// are spelled ("./", a trailing separator, a linked folder), the resolved paths tell. The write
+// replaces the entry at the target's name: that entry must be neither the picture's own entry
+// nor the file the picture's entry leads to. A link at the target's name that leads to the
+// picture is harmless, as the link is replaced and the picture left alone.
 void refuseSourceAsTarget(const QString& path, const QString& sourcePicturePath)
 {
-    const QString source = resolvedFilePath(sourcePicturePath);
-    if (!source.isEmpty() && source == resolvedFilePath(path))
+    const QString target = entryPath(path);
+    if (target.isEmpty())
+        return;
+    if (target == resolvedFilePath(sourcePicturePath) || target == entryPath(sourcePicturePath))
         throw wouldOverwriteSourceError(path);
 }
 
-// The new file is written beside the target and renamed over it, so an existing thumbnail is
-// replaced whole or not at all.
 void replaceFile(const QByteArray& bytes, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannotCreateFileError(path);
-    // QSaveFile::commit (Qt 6.4) renames the file even when flushing its buffer fails, which
-    // would put a cut-off thumbnail in place; flushing first catches that, and the unrenamed
-    // file is removed when `file` goes.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        throw cannotWriteFileError(path);
+    replaceFileWith(path, bytes);
 }
 
 } // namespace

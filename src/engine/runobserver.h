@@ -34,6 +34,10 @@ public:
     // The size check took an entry out of the run's selection
     virtual void entryDeselected(int index) { (void)index; }
 
+    // A picture of the run was not converted: it cannot be read or drawn, or a file of its own
+    // (thumbnail, picture page) cannot be written. Its reports are already made; this only counts.
+    virtual void pictureFailed(const QString& picturePath) { (void)picturePath; }
+
     // The run has passed one entry of the list. A front end that shares its thread with the run
     // lets its own events through here.
     virtual void entryPassed() { }

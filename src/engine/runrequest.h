@@ -18,6 +18,9 @@ struct RunRequest
     std::vector<bool> selected; // one per entry
     bool catalogOn = true;
     int jobs = 0; // worker threads that render the pictures; 0: one for each processor core
+    // JPEG files of the source folder that cannot be opened, as their names are not valid UTF-8
+    // (shown with the bytes that are not as "\xHH"); the run's log names them as skipped.
+    QStringList unreadableNames;
 
     int entryCount() const { return int(entryNames.size()); }
     int selectedCount() const;

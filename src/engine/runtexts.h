@@ -21,6 +21,18 @@ inline QString stoppedLogLine(qint32 done, qint32 selected)
     return QStringLiteral("Run stopped after %1 of %2 selected files.").arg(done).arg(selected);
 }
 
+// A picture whose own file (thumbnail, picture page) cannot be written: the WorkLog line starts
+// with the picture's path, the box names the picture and the file.
+inline QString pictureWriteFailedLogLine(const QString& picturePath, const QString& error)
+{
+    return QStringLiteral("%1 is not converted: %2").arg(picturePath, error);
+}
+
+inline QString pictureWriteFailedMessage(const QString& fileName, const QString& error)
+{
+    return QStringLiteral("%1\n%2").arg(fileName, error);
+}
+
 inline QString noSelectionMessage()
 {
     return QStringLiteral("ファイルが選択されていません！");

@@ -73,6 +73,7 @@ bool CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& obs
                     messages.showMessage(fileName + QStringLiteral("\nファイルが壊れています！"),
                         MessageKind::Information, MessageButtons::Yes);
                 deselect(request, observer, position);
+                observer.pictureFailed(picturePath);
             }
         }
         ++position;

@@ -25,6 +25,7 @@
 #include "directorylistbox.h"
 #include "drivecombobox.h"
 #include "engine/conversion.h"
+#include "engine/jpegfilelisting.h"
 #include "engine/picturepreview.h"
 #include "engine/raster.h"
 #include "filelistbox.h"
@@ -686,6 +687,7 @@ RunRequest TformMain::runRequest() const
     RunRequest request;
     request.sourceFolder = m_ui.directorylistboxOriginal->directory();
     request.thumbnailFolder = m_ui.directorylistboxThumbnail->directory();
+    request.unreadableNames = listUnreadableJpegNames(request.sourceFolder);
     const FileListBox* list = m_ui.filelistboxOriginal;
     request.entryNames.reserve(list->count());
     request.selected.reserve(size_t(list->count()));

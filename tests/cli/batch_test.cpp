@@ -114,14 +114,16 @@ TEST_F(BatchCommand, ExitStatusTellsHowTheRunEnded)
         { { dir.filePath(u"nowhere"_qs) }, 2, u"orvinet-batch: '"_qs },
         // Everything too small: the check deselects all of it.
         { { source, u"tiny.jpg"_qs }, 1, u"警告: ファイルが選択されていません！"_qs },
-        // Same folder, no prefix, no suffix.
-        { { u"--set"_qs, u"Preamble="_qs, source }, 1, u"警告: 元画像とサムネイルの名前が同じです！"_qs },
+        // Same folder, no prefix, no suffix: a setting the run refuses is a usage error.
+        { { u"--set"_qs, u"Preamble="_qs, source }, 2, u"警告: 元画像とサムネイルの名前が同じです！"_qs },
         { { u"--set"_qs, u"Column=0"_qs, source }, 3, u"Orvinet 2.0J: '0' は1以上の整数ではありません."_qs },
         // Hexadecimal is read as the store reads it.
         { { u"--set"_qs, u"Row=0x0"_qs, source }, 3, u"Orvinet 2.0J: '0' は1以上の整数ではありません."_qs },
         // The box is checked before anything is written, as the window checks it at a run's start.
-        { { u"--set"_qs, u"ThumbX=250"_qs, source }, 1, u"警告: 200以下の数値は設定できません！"_qs },
-        { { u"--set"_qs, u"ThumbY=10"_qs, source }, 1, u"警告: 32以上の数値を入れてください！"_qs },
+        { { u"--set"_qs, u"ThumbX=250"_qs, source }, 2, u"警告: 200以下の数値は設定できません！"_qs },
+        { { u"--set"_qs, u"ThumbX=99999"_qs, source }, 2, u"警告: 200以下の数値は設定できません！"_qs },
+        { { u"--set"_qs, u"ThumbY=10"_qs, source }, 2, u"警告: 32以上の数値を入れてください！"_qs },
+        // A value the settings cannot read stops the run as the same value stored would.
         { { u"--set"_qs, u"ThumbX=abc"_qs, source }, 3, u"Orvinet 2.0J: 'abc' は整数ではありません."_qs },
         { { u"--help"_qs }, 0, QString() },
         { { u"--version"_qs }, 0, QString() },
@@ -133,6 +135,112 @@ TEST_F(BatchCommand, ExitStatusTellsHowTheRunEnded)
     }
     EXPECT_TRUE(run({ u"--version"_qs }).out.contains(u"2.0.6.3"_qs));
     EXPECT_FALSE(QFileInfo::exists(source + u"/_a.jpg"_qs));
+}
+
+// The name parts are names: a value that would reach out of the folder, or a catalog page
+// named like a picture, is a usage error before anything is written.
+TEST_F(BatchCommand, NamePartsThatWouldMakeAPathAreRefusedBeforeAnythingIsWritten)
+{
+    addPicture(u"a.jpg"_qs, 320, 240);
+    addPicture(u"photo.jpg"_qs, 320, 240);
+    dir.writeFile(u"keep.html"_qs, "keep");
+    const QMap<QString, QByteArray> sourceBefore = filesOf(source);
+    const QMap<QString, QByteArray> parentBefore = filesOf(dir.path());
+
+    const QStringList refused[] = {
+        { u"--set"_qs, u"Preamble=../"_qs },
+        { u"--set"_qs, u"Postamble=/x"_qs },
+        { u"--set"_qs, u"IndexName=../keep"_qs },
+        { u"--set"_qs, u"IndexName=.."_qs },
+        { u"--set"_qs, u"IndexExt=a\\b"_qs },
+        { u"--set"_qs, u"Preamble=\x1b[2J"_qs },
+        { u"--set"_qs, u"IndexName=photo"_qs, u"--set"_qs, u"IndexExt=jpg"_qs },
+    };
+    for (const QStringList& settings : refused) {
+        const Outcome outcome = run(settings + QStringList { u"--quiet"_qs, source });
+        EXPECT_EQ(outcome.exitCode, 2) << settings.join(u' ').toStdString();
+        EXPECT_TRUE(outcome.err.startsWith(u"警告: "_qs)) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.out, QString()) << "nothing is logged, since nothing is done";
+        EXPECT_EQ(filesOf(source), sourceBefore) << settings.join(u' ').toStdString();
+        EXPECT_EQ(filesOf(dir.path()), parentBefore) << settings.join(u' ').toStdString();
+    }
+}
+
+// A run that goes to its end but leaves pictures unconverted says so (4); one that converts
+// everything it was given says 0.
+TEST_F(BatchCommand, ExitStatusTellsWhetherPicturesFailed)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList pictures; // "bad" in a name makes it an unreadable picture
+        QStringList arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        { "all_good", { u"a.jpg"_qs }, {}, 0 },
+        { "one_unreadable_catalog", { u"a.jpg"_qs, u"bad.jpg"_qs }, {}, 4 },
+        { "one_unreadable_no_catalog", { u"a.jpg"_qs, u"bad.jpg"_qs }, { u"--no-html"_qs }, 4 },
+        { "all_unreadable_catalog", { u"bad1.jpg"_qs, u"bad2.jpg"_qs }, {}, 4 },
+        { "all_unreadable_no_catalog", { u"bad1.jpg"_qs, u"bad2.jpg"_qs }, { u"--no-html"_qs }, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(source).removeRecursively();
+        dir.makeDir(u"photos"_qs);
+        for (const QString& picture : c.pictures) {
+            if (picture.startsWith(u"bad"_qs))
+                dir.writeFile(u"photos/"_qs + picture, "not a picture");
+            else
+                addPicture(picture, 320, 240);
+        }
+        const Outcome outcome = run(c.arguments + QStringList { u"--quiet"_qs, source });
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
+        if (c.pictures.contains(u"a.jpg"_qs)) {
+            EXPECT_TRUE(QFileInfo::exists(source + u"/_a.jpg"_qs));
+        }
+    }
+}
+
+// Whatever stands in the way of one picture's own files fails that picture alone; the catalog
+// keeps its place empty and is finished.
+TEST_F(BatchCommand, APictureWhoseFilesCannotBeWrittenFailsAloneAndTheCatalogIsFinished)
+{
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg", "d.jpg" })
+        addPicture(QString::fromLatin1(name), 320, 240);
+    const QString nails = dir.makeDir(u"photos/nails"_qs);
+    dir.makeDir(u"photos/nails/_b.jpg/inside"_qs); // a folder where b's thumbnail goes
+    dir.makeDir(u"photos/c.html"_qs); // and one where c's picture page goes
+
+    const Outcome outcome = run({ u"--quiet"_qs, u"--thumbnail-folder"_qs, nails, u"--set"_qs, u"CreateImgHTML=1"_qs,
+        u"--set"_qs, u"DateAndTime=0"_qs, source });
+
+    EXPECT_EQ(outcome.exitCode, 4) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(source + u"/b.jpg is not converted: "_qs)) << outcome.out.toStdString();
+    EXPECT_TRUE(outcome.out.contains(source + u"/c.jpg is not converted: "_qs)) << outcome.out.toStdString();
+    const QByteArray index = dir.readFile(u"photos/index.html"_qs);
+    EXPECT_TRUE(index.endsWith("</HTML>\r\n"));
+    EXPECT_TRUE(index.contains("HREF=\"a.html\"") && index.contains("HREF=\"d.html\""));
+    EXPECT_FALSE(index.contains("_b.jpg") || index.contains("c.html")) << "a failed picture's cell is empty";
+    EXPECT_TRUE(QFileInfo::exists(nails + u"/_d.jpg"_qs));
+    EXPECT_TRUE(QFileInfo::exists(source + u"/d.html"_qs));
+}
+
+// Pictures of one run that would share a thumbnail or page get names of their own, each linked
+// from its own cell.
+TEST_F(BatchCommand, PicturesThatWouldShareAFileGetNamesOfTheirOwn)
+{
+    addPicture(u"a.jpg"_qs, 320, 240);
+    addPicture(u"a.JPG"_qs, 300, 300);
+    addPicture(u"a.jpeg"_qs, 240, 320);
+    const Outcome outcome = run({ u"--quiet"_qs, u"--set"_qs, u"CreateImgHTML=1"_qs, source });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    const QByteArray index = dir.readFile(u"photos/index.html"_qs);
+    for (const char* name : { "_a.jpg", "_a~2.jpg", "_a~3.jpg" }) {
+        EXPECT_TRUE(index.contains(QByteArray("SRC=\"") + name + '"')) << name << "\n" << index.toStdString();
+    }
+    EXPECT_TRUE(
+        index.contains("HREF=\"a.html\"") && index.contains("HREF=\"a~2.html\"") && index.contains("HREF=\"a..html\""));
 }
 
 // A name that is not UTF-8 has no exact form in the program's text, so the file cannot be opened
@@ -151,7 +259,7 @@ TEST_F(BatchCommand, APictureWhoseNameIsNotUtf8IsLoggedAsSkipped)
 
     const Outcome outcome = run({ source, u"--quiet"_qs, u"--no-html"_qs });
 
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_EQ(outcome.exitCode, 4) << "a picture was left out: " << outcome.err.toStdString();
     EXPECT_TRUE(outcome.out.contains(source + u"/b\\xFF\\xFE.jpg is skipped: its name is not valid UTF-8.\n"_qs))
         << outcome.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(source + u"/_a.jpg"_qs));
@@ -163,8 +271,7 @@ TEST_F(BatchCommand, AThinPictureIsConverted)
 {
     addPicture(u"strip.jpg"_qs, 2000, 10);
 
-    const Outcome outcome
-        = run({ u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs, source, u"--quiet"_qs });
+    const Outcome outcome = run({ u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs, source, u"--quiet"_qs });
 
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_FALSE(outcome.out.contains(u"corrupt"_qs) || outcome.out.contains(u"壊れて"_qs))

@@ -60,7 +60,7 @@ TEST_F(BatchCommand, ManualPageAndCompletionFollowTheHelpText)
         ++statuses;
         EXPECT_TRUE(page.contains(u".B "_qs + match.captured(1) + u'\n')) << match.captured(1).toStdString();
     }
-    EXPECT_EQ(statuses, 6);
+    EXPECT_EQ(statuses, 7);
 
     // The completion offers every setting by its stored name, and nothing else.
     static const QRegularExpression nameList(uR"re(local names="([^"]*)")re"_qs);

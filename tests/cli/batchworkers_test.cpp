@@ -103,7 +103,8 @@ TEST_F(BatchCommand, AnyNumberOfWorkersGivesTheSameFilesLogAndBoxes)
             const Outcome outcome = run(QStringList { u"--quiet"_qs, u"--jobs"_qs, QString::number(jobs),
                                             u"--thumbnail-folder"_qs, folder + u"/nails"_qs }
                 + settings + layout.arguments + QStringList { folder });
-            ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+            // The broken pictures of the set fail: the run says so in its exit status.
+            ASSERT_EQ(outcome.exitCode, 4) << outcome.err.toStdString();
             QMap<QString, QByteArray> files = filesUnder(folder);
             // The run's text names its folder; the folders differ only by the number of jobs.
             Outcome same = outcome;

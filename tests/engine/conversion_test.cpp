@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <stop_token>
+#include <ostream>
 #include <thread>
 
 #include <QDir>
@@ -560,6 +561,133 @@ TEST_F(ConversionTest, AThumbnailThatCannotBeWrittenAbortsTheRun)
         EXPECT_TRUE(e.message().contains(dir.filePath(u"plainfile/nails/_a.jpg"_qs))) << e.message().toStdString();
     }
     EXPECT_FALSE(reporter.browserButtonEnabled);
+}
+
+// A failure that belongs to one picture's own file is that picture's failure: a box, a WorkLog
+// line that starts with its path, an empty cell, and the run goes on to the next picture.
+struct PictureFileFailure
+{
+    const char* name;
+    // Prepares the folder; the failing picture is "b<suffix>.jpg".
+    void (*prepare)(const test::SandBoxDir& dir, MapOptionsSource& options);
+    QString failingName;
+};
+
+void PrintTo(const PictureFileFailure& failure, std::ostream* os)
+{
+    *os << failure.name;
+}
+
+const PictureFileFailure kPictureFileFailures[] = {
+    { "folder_at_the_thumbnail_name",
+        [](const test::SandBoxDir& dir, MapOptionsSource&) { dir.makeDir(u"nails/_b.jpg/inside"_qs); }, u"b.jpg"_qs },
+    { "empty_folder_at_the_thumbnail_name",
+        [](const test::SandBoxDir& dir, MapOptionsSource&) { dir.makeDir(u"nails/_b.jpg"_qs); }, u"b.jpg"_qs },
+    { "thumbnail_name_too_long",
+        [](const test::SandBoxDir&, MapOptionsSource& options) { options.set("Postamble", QString(10, u'x')); },
+        QString(248, u'b') + u".jpg"_qs },
+};
+
+class PictureFileFailureTest : public ConversionTest, public ::testing::WithParamInterface<PictureFileFailure>
+{
+};
+
+TEST_P(PictureFileFailureTest, FailsThatPictureAndTheRunGoesOn)
+{
+    const QString failing = GetParam().failingName;
+    dir.writeFile(u"a.jpg"_qs, picture(64, 48));
+    dir.writeFile(failing, picture(64, 48));
+    dir.writeFile(u"c.jpg"_qs, picture(64, 48));
+    reporter.thumbnailFolder = dir.makeDir(u"nails"_qs);
+    options.set("CreateImgHTML", u"1"_qs);
+    GetParam().prepare(dir, options);
+    listAndSelectAll();
+    ASSERT_EQ(reporter.entries, (QStringList { u"a.jpg"_qs, failing, u"c.jpg"_qs }));
+
+    EXPECT_EQ(run(), RunEnd::Normal);
+
+    const QString path = dir.filePath(failing);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(sink.boxes[0].text.startsWith(failing + u"\n"_qs)) << sink.boxes[0].text.toStdString();
+    const QStringList lines = reporter.log.filter(path);
+    ASSERT_EQ(lines.size(), 1) << reporter.log.join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(path + u" is not converted: "_qs)) << lines[0].toStdString();
+    EXPECT_EQ(reporter.failedPictures, QStringList { path });
+    EXPECT_TRUE(catalog.calls.contains(u"cell 2 empty"_qs)) << catalog.calls.join(u'|').toStdString();
+    EXPECT_TRUE(catalog.calls.contains(u"page 3 c.html"_qs)) << catalog.calls.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"nails/_c"_qs + options.text("Postamble") + u".jpg"_qs)));
+    EXPECT_TRUE(reporter.browserButtonEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PictureFileFailureTest, ::testing::ValuesIn(kPictureFileFailures),
+    [](const ::testing::TestParamInfo<PictureFileFailure>& info) { return std::string(info.param.name); });
+
+// Within one run, no two pictures share a thumbnail or a picture page: a name an earlier picture
+// of the run took gets "~2", "~3", ...; names without a clash are as they always were.
+TEST_F(ConversionTest, NamesAlreadyTakenInTheRunAreMadeDistinct)
+{
+    // Sizes that tell the thumbnails apart.
+    dir.writeFile(u"a.jpg"_qs, picture(64, 48));
+    dir.writeFile(u"a.JPG"_qs, picture(60, 40));
+    dir.writeFile(u"a.jpeg"_qs, picture(50, 30));
+    dir.writeFile(u"b.jpg"_qs, picture(40, 20));
+    reporter.thumbnailFolder = dir.makeDir(u"nails"_qs);
+    options.set("CreateImgHTML", u"1"_qs);
+    listAndSelectAll();
+    ASSERT_EQ(reporter.entries.size(), 4);
+    const QStringList order = reporter.entries;
+
+    EXPECT_EQ(run(), RunEnd::Normal);
+
+    // Thumbnails take their names in list order.
+    const QString thumbnails[] = { u"_a.jpg"_qs, u"_a~2.jpg"_qs, u"_a~3.jpg"_qs, u"_b.jpg"_qs };
+    QStringList pages;
+    QStringList takenPages;
+    for (int i = 0; i < 4; ++i) {
+        const QString plainPage = order[i].left(order[i].size() - 4) + u".html"_qs;
+        const QString page = takenPages.contains(plainPage, Qt::CaseInsensitive)
+            ? plainPage.left(plainPage.size() - 5) + u"~2.html"_qs
+            : plainPage;
+        takenPages.append(page);
+        const QByteArray source = dir.readFile(order[i]);
+        const test::JpegFacts sourceFacts = test::inspectJpeg(source);
+        const test::JpegFacts thumbnail = test::inspectJpeg(dir.readFile(u"nails/"_qs + thumbnails[i]));
+        EXPECT_EQ(thumbnail.width, sourceFacts.width) << order[i].toStdString();
+        EXPECT_EQ(thumbnail.height, sourceFacts.height) << order[i].toStdString();
+        EXPECT_TRUE(catalog.calls.contains(
+            u"cell %1 %2 %3x%4"_qs.arg(i + 1).arg(thumbnails[i]).arg(sourceFacts.width).arg(sourceFacts.height)))
+            << catalog.calls.join(u'|').toStdString();
+        EXPECT_TRUE(catalog.calls.contains(u"page %1 %2"_qs.arg(i + 1).arg(page)))
+            << catalog.calls.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(takenPages.contains(u"a.html"_qs) && takenPages.contains(u"a~2.html"_qs)
+        && takenPages.contains(u"a..html"_qs) && takenPages.contains(u"b.html"_qs));
+}
+
+// Thumbnails beside their pictures never take the name of a picture the run converts, nor of a
+// catalog page; a picture page never takes a catalog page's name.
+TEST_F(ConversionTest, NamesOfThePicturesAndPagesOfTheRunAreNotTaken)
+{
+    const QByteArray photo = picture(64, 48);
+    dir.writeFile(u"_a.jpg"_qs, photo); // a photograph of its own, not an old thumbnail
+    dir.writeFile(u"a.jpg"_qs, picture(60, 40));
+    dir.writeFile(u"_b.jpg"_qs, "a damaged photograph the size check takes out");
+    dir.writeFile(u"b.jpg"_qs, picture(40, 30));
+    dir.writeFile(u"index.jpg"_qs, picture(50, 30));
+    options.set("CreateImgHTML", u"1"_qs);
+    listAndSelectAll();
+    ASSERT_EQ(
+        reporter.entries, (QStringList { u"_a.jpg"_qs, u"_b.jpg"_qs, u"a.jpg"_qs, u"b.jpg"_qs, u"index.jpg"_qs }));
+
+    EXPECT_EQ(run(), RunEnd::Normal);
+
+    EXPECT_EQ(dir.readFile(u"_a.jpg"_qs), photo);
+    EXPECT_EQ(dir.readFile(u"_b.jpg"_qs), "a damaged photograph the size check takes out");
+    EXPECT_EQ(test::inspectJpeg(dir.readFile(u"_b~2.jpg"_qs)).width, 40);
+    EXPECT_EQ(test::inspectJpeg(dir.readFile(u"_a~2.jpg"_qs)).width, 60);
+    EXPECT_EQ(test::inspectJpeg(dir.readFile(u"__a.jpg"_qs)).width, 64);
+    EXPECT_TRUE(catalog.calls.contains(u"page 4 index~2.html"_qs)) << catalog.calls.join(u'|').toStdString();
 }
 
 } // namespace

@@ -166,10 +166,11 @@ const SpellingCase kSpellings[] = {
             QFile::link(s.filePath(QStringLiteral("pictures")), s.filePath(QStringLiteral("linked")));
             return s.filePath(QStringLiteral("linked/a.jpg"));
         } },
-    { "symlink_to_the_picture",
+    { "symlinked_folder_then_dot_dot",
         [](const test::SandBoxDir& s) {
-            QFile::link(s.filePath(QStringLiteral("pictures/a.jpg")), s.filePath(QStringLiteral("pictures/tn_a.jpg")));
-            return s.filePath(QStringLiteral("pictures/tn_a.jpg"));
+            s.makeDir(QStringLiteral("pictures/sub"));
+            QFile::link(s.filePath(QStringLiteral("pictures/sub")), s.filePath(QStringLiteral("sublink")));
+            return s.filePath(QStringLiteral("sublink/../a.jpg"));
         } },
 };
 

@@ -35,6 +35,7 @@ public:
     bool previewVisible = false;
     int busyDepth = 0;
     int previewCount = 0;
+    QStringList failedPictures;
     // Runs every time the run has passed an entry, as the user would act between two pictures.
     std::function<void(int turn)> onEvents;
 
@@ -68,6 +69,7 @@ public:
     }
     void previewHidden() override { previewVisible = false; }
     void entryDeselected(int index) override { selected.at(size_t(index)) = false; }
+    void pictureFailed(const QString& picturePath) override { failedPictures.append(picturePath); }
     void entryPassed() override
     {
         ++eventTurns;

@@ -88,7 +88,7 @@ TEST_P(FrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
     if (!GetParam().catalogOn)
         arguments.append(QStringLiteral("--no-html"));
     arguments.append(byBatch);
-    EXPECT_EQ(runBatchCommand(arguments), BatchExit::Done);
+    EXPECT_EQ(runBatchCommand(arguments), BatchExit::PicturesFailed) << "broken.jpg is not converted";
 
     const auto windowFiles = filesBelow(byWindow);
     const auto batchFiles = filesBelow(byBatch);

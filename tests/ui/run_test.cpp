@@ -1,3 +1,4 @@
+#include <cstdio>
 // A conversion run started from the window: its progress, its end, and what the window does to
 // keep it safe while the run serves the event queue.
 
@@ -270,13 +271,38 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RunStartCheck,
         StartCheck { "NotANumber", "16o", "120", nullptr, "'16o' は整数ではありません." }),
     [](const ::testing::TestParamInfo<StartCheck>& info) { return std::string(info.param.name); });
 
-TEST_F(RunTest, AnErrorThatEndsTheRunIsReportedAndTheWindowIsUsableAgain)
+// A folder where one picture's thumbnail goes fails that picture alone: its box and log line,
+// and the other pictures are converted.
+TEST_F(RunTest, APictureWhoseThumbnailCannotBeWrittenFailsAloneAndTheRunGoesOn)
 {
-    // A file of the thumbnail's name that is a folder cannot be replaced.
     makeFolder(QStringLiteral("pictures/_b.jpg"));
     sourceFiles()->reread();
     sourceFiles()->selectAll();
     ui().checkboxHTML->setChecked(false);
+
+    ui().bitbtnSave->click();
+
+    EXPECT_TRUE(sink.errorReports.empty());
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(sink.boxes[0].text.startsWith(QStringLiteral("b.JPG\n"))) << sink.boxes[0].text.toStdString();
+    EXPECT_EQ(formLogViewer->logLines().filter(QStringLiteral("is not converted")).size(), 1);
+    EXPECT_TRUE(formLogViewer->logLines().filter(QStringLiteral("is not converted"))[0].startsWith(
+        pictures + QStringLiteral("/b.JPG is not converted: ")));
+    EXPECT_EQ(thumbnailsOnDisk(pictures), (QStringList { "_a.jpg", "_c.jpg" }));
+    EXPECT_TRUE(ui().bitbtnHTML->isEnabled()) << "the run reached its end";
+}
+
+// A thumbnail folder that goes away during the run ends it with the error report; the window is
+// usable again.
+TEST_F(RunTest, AnErrorThatEndsTheRunIsReportedAndTheWindowIsUsableAgain)
+{
+    const QString nails = makeFolder(QStringLiteral("pictures/nails"));
+    sourceFolders()->refresh();
+    enterFolder(thumbnailFolders(), QStringLiteral("nails"));
+    sourceFiles()->selectAll();
+    ui().checkboxHTML->setChecked(false);
+    duringTheRun([&] { QDir(nails).removeRecursively(); });
 
     ui().bitbtnSave->click();
 
@@ -286,6 +312,40 @@ TEST_F(RunTest, AnErrorThatEndsTheRunIsReportedAndTheWindowIsUsableAgain)
     EXPECT_TRUE(ui().bitbtnSave->isEnabled());
     EXPECT_TRUE(sourceFolders()->isEnabled());
     EXPECT_FALSE(ui().bitbtnHTML->isEnabled()) << "the run did not reach its end";
+}
+
+// The name parts are refused when a run starts, before anything is written.
+TEST_F(RunTest, NamePartsThatWouldMakeAPathAreRefusedAtTheStart)
+{
+    ui().editPreamble->setText(QStringLiteral("../"));
+    formLogViewer->appendLogLine(QStringLiteral("kept"));
+
+    ui().bitbtnSave->click();
+
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("Preamble"))) << sink.boxes[0].text.toStdString();
+    EXPECT_EQ(formLogViewer->logLines(), QStringList { QStringLiteral("kept") });
+    EXPECT_TRUE(thumbnailsOnDisk(pictures).isEmpty());
+    EXPECT_TRUE(QDir(pictures + QStringLiteral("/..")).entryList({ QStringLiteral("_*") }, QDir::Files).isEmpty());
+}
+
+// A picture the list cannot show, its name not being UTF-8, is named in the WorkLog as skipped.
+TEST_F(RunTest, APictureWhoseNameIsNotUtf8IsLoggedAsSkipped)
+{
+    std::FILE* file = std::fopen((QFile::encodeName(pictures) + "/d\xff.jpg").constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    sourceFiles()->reread();
+    sourceFiles()->selectAll();
+    ui().checkboxHTML->setChecked(false);
+
+    ui().bitbtnSave->click();
+
+    EXPECT_TRUE(formLogViewer->logLines().contains(
+        pictures + QStringLiteral("/d\\xFF.jpg is skipped: its name is not valid UTF-8.")))
+        << formLogViewer->logLines().join(u'|').toStdString();
+    EXPECT_EQ(thumbnailsOnDisk(pictures), (QStringList { "_a.jpg", "_b.jpg", "_c.jpg" }));
 }
 
 // --- Stopping a run ----------------------------------------------------------------------------

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace orvinet {
+
+// The names of the files a run writes for its pictures: thumbnails and picture pages. Within one
+// run no two pictures get the same file: a name already taken by an earlier picture of the run
+// (a.jpg, a.JPG and a.jpeg all make "_a.jpg"), or by a file the run must not replace, takes
+// "~2", "~3", ... before its extension, the first that is free ("_a~2.jpg", "a~2.html"). Names
+// are compared without regard to letter case, as many file systems compare them. A name without
+// a clash is the plain name.
+class RunFileNames
+{
+public:
+    // Names no thumbnail may take: the run's selected pictures when thumbnails go into their
+    // folder.
+    void reserveThumbnailNames(const QStringList& names);
+    // Names no picture page may take: the catalog's own pages.
+    void reservePageNames(const QStringList& names);
+
+    // Preamble + the name without its last extension + Postamble + ".jpg", whatever the source's
+    // extension was; taken for this picture.
+    QString takeThumbnailName(const QString& fileName, const QString& preamble, const QString& postamble);
+    // The picture's own page: the name without its last four characters, then ".html"; taken for
+    // this picture.
+    QString takePageName(const QString& fileName);
+
+private:
+    static QString take(QSet<QString>& used, const QString& stem, const QString& extension);
+
+    QSet<QString> m_thumbnails;
+    QSet<QString> m_pages;
+};
+
+} // namespace orvinet
