@@ -2,11 +2,6 @@
 
 #include <csignal>
 #include <cstdio>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +10,7 @@
 #include "cli/batchcommandline.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalreporter.h"
+#include "cli/terminaltext.h"
 #include "engine/conversion.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/namepartrule.h"
@@ -38,15 +34,6 @@ void printText(std::FILE* file, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
     if (!text.endsWith(u'\n'))
         std::fputc('\n', file);
-}
-
-bool stderrIsTerminal()
-{
-#ifdef _WIN32
-    return _isatty(_fileno(stderr));
-#else
-    return isatty(fileno(stderr));
-#endif
 }
 
 BatchExit usage(const QString& message)
@@ -110,7 +97,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
     run.jobs = request.jobs;
     run.unreadableNames = listUnreadableJpegNames(sourceFolder);
 
-    TerminalReporter terminal(!request.quiet && stderrIsTerminal());
+    TerminalReporter terminal(!request.quiet && isTerminal(stderr));
 
     MapOptionsSource options;
     PicturePreview preview(terminal, terminal, options);

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
-#include <unistd.h>
-
 #include "cli/terminaltext.h"
 
 namespace orvinet {
 
 namespace {
-
-bool isTerminal(std::FILE* file)
-{
-    return isatty(fileno(file)) != 0;
-}
 
 void writeLine(std::FILE* file, const QString& text)
 {

@@ -1,5 +1,11 @@
 #include "terminaltext.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace orvinet {
 
 namespace {
@@ -27,6 +33,15 @@ QString terminalSafeText(QStringView text, bool keepLineBreaks)
             shown += c;
     }
     return shown;
+}
+
+bool isTerminal(std::FILE* file)
+{
+#ifdef _WIN32
+    return _isatty(_fileno(file)) != 0;
+#else
+    return isatty(fileno(file)) != 0;
+#endif
 }
 
 } // namespace orvinet

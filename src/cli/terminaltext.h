@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 #include <QString>
 #include <QStringView>
 
@@ -10,5 +12,8 @@ namespace orvinet {
 // can neither drive the terminal (retitle it, clear it, move the cursor) nor disguise a line.
 // Line breaks are kept when `keepLineBreaks` is set, for messages whose text has lines of its own.
 QString terminalSafeText(QStringView text, bool keepLineBreaks);
+
+// Whether the stream is a terminal, where status lines are drawn and names shown escaped.
+bool isTerminal(std::FILE* file);
 
 } // namespace orvinet
