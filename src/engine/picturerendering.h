@@ -17,6 +17,7 @@ namespace orvinet {
 struct RenderOptions
 {
     std::optional<QSize> box; // the thumbnail box; nothing when a size box does not hold a number
+    bool autoRotate = false; // the picture drawn upright as its EXIF Orientation tag says
     bool encode = true; // also encode the thumbnail as the file it will be written as
 
     bool operator==(const RenderOptions&) const = default;
@@ -45,6 +46,7 @@ struct RenderedPicture
     FileState before;
     FileState after;
     RenderOptions options;
+    // The picture's size, upright when its orientation is followed.
     qint32 pictureWidth = 0;
     qint32 pictureHeight = 0;
     Raster thumbnail;
