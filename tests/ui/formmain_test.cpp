@@ -227,6 +227,27 @@ TEST_F(MainWindowTest, WarningToggleAndMinimumSizeShowInTheOptionsMenu)
     EXPECT_EQ(ui().menuOptionIgnoreSizeY->text(), QStringLiteral("Ignore Size Y=-5"));
 }
 
+TEST_F(MainWindowTest, TheOptionsMenuHoldsTheTwoPictureSwitchesBelowTheWarning)
+{
+    startProgramIn(pictures);
+    QStringList items;
+    for (const QAction* action : ui().menuOption->actions())
+        items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items,
+        (QStringList { QStringLiteral("HTMLの設定...(&H)"), QStringLiteral("警告を表示する(&W)"),
+            QStringLiteral("画像の向きを自動補正(&R)"), QStringLiteral("変更された画像だけ変換(&C)"),
+            QStringLiteral("最低処理サイズの設定...(&S)"), QStringLiteral("-"), QStringLiteral("Ignore Size X=0"),
+            QStringLiteral("Ignore Size Y=0") }));
+    EXPECT_TRUE(ui().menuOptionAutoRotate->isCheckable());
+    EXPECT_TRUE(ui().menuOptionOnlyChanged->isCheckable());
+
+    // Each item is the option: what it shows is what a run reads.
+    ui().menuOptionAutoRotate->trigger();
+    ui().menuOptionOnlyChanged->trigger();
+    EXPECT_EQ(formMain->options().text("AutoRotate"), QStringLiteral("0"));
+    EXPECT_EQ(formMain->options().text("OnlyChanged"), QStringLiteral("1"));
+}
+
 TEST_F(MainWindowTest, TheMenusShowTheOtherWindowsWithoutEndingAnything)
 {
     startProgramIn(pictures);
