@@ -230,9 +230,14 @@ void ThumbnailRecord::put(const RecordedThumbnail& thumbnail)
 
 void ThumbnailRecord::remove(const QString& thumbnailName)
 {
-    if (!m_index.contains(thumbnailName))
+    if (m_index.contains(thumbnailName))
+        removeIf([&](const RecordedThumbnail& t) { return t.thumbnailName == thumbnailName; });
+}
+
+void ThumbnailRecord::removeIf(const std::function<bool(const RecordedThumbnail&)>& doomed)
+{
+    if (std::erase_if(m_thumbnails, doomed) == 0)
         return;
-    std::erase_if(m_thumbnails, [&](const RecordedThumbnail& t) { return t.thumbnailName == thumbnailName; });
     m_index.clear();
     for (std::size_t i = 0; i < m_thumbnails.size(); ++i)
         m_index.insert(m_thumbnails[i].thumbnailName, i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,7 @@ public:
     // Takes the place of the entry of the same thumbnail name, if any.
     void put(const RecordedThumbnail& thumbnail);
     void remove(const QString& thumbnailName);
+    void removeIf(const std::function<bool(const RecordedThumbnail&)>& doomed);
 
 private:
     std::vector<RecordedThumbnail> m_thumbnails; // in the order they were first put
