@@ -26,8 +26,10 @@
 #include "drivecombobox.h"
 #include "engine/conversion.h"
 #include "engine/jpegfilelisting.h"
+#include "engine/ownthumbnails.h"
 #include "engine/picturepreview.h"
 #include "engine/raster.h"
+#include "engine/thumbnailrecord.h"
 #include "filelistbox.h"
 #include "formhtml.h"
 #include "formignoresizesetting.h"
@@ -530,7 +532,9 @@ void TformMain::menuFileSelectAllClick()
                 MessageKind::Warning, MessageButtons::Ok);
             return;
         }
-        m_ui.filelistboxOriginal->selectAllEntries();
+        // The program's own thumbnails in the folder are not pictures to convert.
+        const ThumbnailRecord record = ThumbnailRecord::read(m_ui.filelistboxOriginal->directory());
+        m_ui.filelistboxOriginal->selectEntries([&](const QString& name) { return !isOwnThumbnail(record, name); });
         m_ui.filelistboxOriginal->update();
     });
 }

@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include "batchcommandfixture.h"
+#include "engine/thumbnailrecord.h"
 
 using namespace orvinet;
 using test::BatchCommand;
@@ -81,6 +82,32 @@ TEST_F(BatchCommand, PicturesStandUprightUnlessAutoRotateIsOff)
     page = QString::fromLatin1(dir.readFile(u"photos/index.html"_qs));
     EXPECT_TRUE(page.contains(u"640x480"_qs)) << page.toStdString();
     EXPECT_TRUE(page.contains(u" WIDTH=160 HEIGHT=120"_qs)) << page.toStdString();
+}
+
+// The default set leaves the program's own thumbnails out; a file named on the command line is
+// converted whatever it is.
+TEST_F(BatchCommand, TheDefaultSetLeavesRecordedThumbnailsOut)
+{
+    addPicture(u"a.jpg"_qs, 640, 480);
+    addPicture(u"_a.jpg"_qs, 160, 120);
+    ThumbnailRecord record;
+    RecordedThumbnail entry;
+    entry.pictureName = u"a.jpg"_qs;
+    entry.thumbnailName = u"_a.jpg"_qs;
+    entry.box = entry.uprightSize = entry.thumbnailSize = QSize(160, 120);
+    entry.rendererVersion = 1;
+    record.put(entry);
+    record.write(source);
+
+    Outcome outcome = run({ u"--no-html"_qs, u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs, source });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(u"Number of Selected Files : 1"_qs)) << outcome.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(source + u"/__a.jpg"_qs));
+
+    outcome
+        = run({ u"--no-html"_qs, u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs, source, u"_a.jpg"_qs });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(source + u"/__a.jpg"_qs));
 }
 
 // A stored value the settings cannot take is the general error report and exit status 3, before

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 
+#include "engine/thumbnailrecord.h"
 #include "mainwindowtestsupport.h"
 #include "ui/formhtml.h"
 #include "ui/formignoresizesetting.h"
@@ -133,6 +134,29 @@ TEST_F(MainWindowTest, SelectAllMarksEveryEntryWithoutShowingAPreview)
     EXPECT_EQ(selectedEntries(sourceFiles()), (QStringList { "a.jpeg", "b.JPG", "c.jpg" }));
     EXPECT_TRUE(sink.boxes.empty());
     EXPECT_TRUE(ui().imageViewArea->pixmap().isNull());
+}
+
+TEST_F(MainWindowTest, SelectAllLeavesOutTheThumbnailsTheFoldersRecordNames)
+{
+    for (const char* name : { "a.jpg", "_a.jpg", "b.jpg", "b_t.jpg", "_c.jpg" })
+        writePicture(pictures, QString::fromUtf8(name));
+    ThumbnailRecord record;
+    for (const auto& [picture, thumbnail] : { std::pair { "a.jpg", "_a.jpg" }, std::pair { "b.jpg", "b_t.jpg" } }) {
+        RecordedThumbnail entry;
+        entry.pictureName = QString::fromUtf8(picture);
+        entry.thumbnailName = QString::fromUtf8(thumbnail);
+        entry.box = entry.uprightSize = entry.thumbnailSize = QSize(160, 120);
+        entry.rendererVersion = 1;
+        record.put(entry);
+    }
+    record.write(pictures);
+    startProgramIn(pictures);
+
+    ui().menuFileSelectAll->trigger();
+
+    // _c.jpg is not in the record: it may be anybody's picture.
+    EXPECT_EQ(selectedEntries(sourceFiles()), (QStringList { "_c.jpg", "a.jpg", "b.jpg" }));
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(MainWindowTest, ClickingAPictureShowsItsThumbnailAndCtrlClickingItAgainKeepsThePreview)
