@@ -1,8 +1,8 @@
 #include "engine/runrecord.h"
 
 #include "engine/jpegcodec.h"
-#include "settings/error.h"
-#include "settings/paths.h"
+#include "base/error.h"
+#include "base/paths.h"
 
 namespace orvinet {
 
