@@ -58,9 +58,7 @@ const RecordedThumbnail* currentThumbnail(
     const RecordedThumbnail* entry = record.find(origin.thumbnailName);
     if (!entry || !isRecordedFile(record, origin.thumbnailName, thumbnail))
         return nullptr;
-    const bool current = entry->pictureFolder == origin.pictureFolder && entry->pictureName == origin.pictureName
-        && entry->picture == origin.picture && entry->box == origin.box && entry->autoRotate == origin.autoRotate
-        && entry->rendererVersion == kRendererVersion;
+    const bool current = entry->origin == origin && entry->rendererVersion == kRendererVersion;
     return current ? entry : nullptr;
 }
 

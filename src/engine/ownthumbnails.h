@@ -37,17 +37,6 @@ inline bool mayWriteThumbnail(ThumbnailTarget target)
     return target != ThumbnailTarget::UsersPicture;
 }
 
-// What a thumbnail is made from and where it goes.
-struct ThumbnailOrigin
-{
-    PictureFolder pictureFolder = PictureFolder::Same;
-    QString pictureName;
-    FileStamp picture;
-    QSize box;
-    bool autoRotate = false;
-    QString thumbnailName;
-};
-
 // The record's entry for the thumbnail when it is current: made from this picture (same size and
 // time) in the same box, with the same orientation setting, by this renderer, and the thumbnail
 // file is still the one written. Nothing means the picture must be rendered.

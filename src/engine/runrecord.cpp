@@ -56,13 +56,9 @@ void RunRecord::written(const QString& fileName, const FileStamp& picture, QSize
         return;
     }
     RecordedThumbnail entry;
-    entry.pictureFolder = m_pictureFolder;
-    entry.pictureName = fileName;
-    entry.picture = picture;
-    entry.box = box;
-    entry.autoRotate = m_autoRotate;
+    entry.origin = { m_pictureFolder, fileName, picture, box, m_autoRotate, thumbnailName };
     entry.rendererVersion = kRendererVersion;
-    entry.thumbnailName = thumbnailName;
+    entry.origin.thumbnailName = thumbnailName;
     entry.thumbnail = *thumbnail;
     entry.uprightSize = uprightSize;
     entry.thumbnailSize = thumbnailSize;
@@ -72,7 +68,8 @@ void RunRecord::written(const QString& fileName, const FileStamp& picture, QSize
 void RunRecord::save()
 {
     // A thumbnail deleted since it was recorded is not claimed any more.
-    m_record.removeIf([&](const RecordedThumbnail& t) { return !FileStamp::of(thumbnailPath(t.thumbnailName)); });
+    m_record.removeIf(
+        [&](const RecordedThumbnail& t) { return !FileStamp::of(thumbnailPath(t.origin.thumbnailName)); });
     m_record.write(m_thumbnailFolder);
 }
 

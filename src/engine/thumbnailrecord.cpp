@@ -91,9 +91,9 @@ std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
 
     RecordedThumbnail entry;
     if (fields[0] == ".")
-        entry.pictureFolder = PictureFolder::Same;
+        entry.origin.pictureFolder = PictureFolder::Same;
     else if (fields[0] == "..")
-        entry.pictureFolder = PictureFolder::Parent;
+        entry.origin.pictureFolder = PictureFolder::Parent;
     else
         return std::nullopt;
     const auto pictureName = decodedName(fields[1]);
@@ -114,12 +114,12 @@ std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
         || !thumbnailName || !thumbnailSize || !thumbnailModified || !uprightWidth || !uprightHeight || !thumbWidth
         || !thumbHeight)
         return std::nullopt;
-    entry.pictureName = *pictureName;
-    entry.picture = { *pictureSize, *pictureModified };
-    entry.box = QSize(int(*boxWidth), int(*boxHeight));
-    entry.autoRotate = *autoRotate == 1;
+    entry.origin.pictureName = *pictureName;
+    entry.origin.picture = { *pictureSize, *pictureModified };
+    entry.origin.box = QSize(int(*boxWidth), int(*boxHeight));
+    entry.origin.autoRotate = *autoRotate == 1;
     entry.rendererVersion = int(*rendererVersion);
-    entry.thumbnailName = *thumbnailName;
+    entry.origin.thumbnailName = *thumbnailName;
     entry.thumbnail = { *thumbnailSize, *thumbnailModified };
     entry.uprightSize = QSize(int(*uprightWidth), int(*uprightHeight));
     entry.thumbnailSize = QSize(int(*thumbWidth), int(*thumbHeight));
@@ -172,7 +172,7 @@ ThumbnailRecord ThumbnailRecord::parse(QByteArrayView text)
             continue;
         }
         const auto entry = parsedLine(line);
-        if (!entry || record.find(entry->thumbnailName))
+        if (!entry || record.find(entry->origin.thumbnailName))
             return {};
         record.put(*entry);
     }
@@ -185,15 +185,15 @@ QByteArray ThumbnailRecord::text() const
     out.append('\n');
     for (const RecordedThumbnail& t : m_thumbnails) {
         const QList<QByteArray> fields {
-            t.pictureFolder == PictureFolder::Same ? "." : "..",
-            encodedName(t.pictureName),
-            QByteArray::number(t.picture.size),
-            QByteArray::number(t.picture.modified),
-            QByteArray::number(t.box.width()),
-            QByteArray::number(t.box.height()),
-            t.autoRotate ? "1" : "0",
+            t.origin.pictureFolder == PictureFolder::Same ? "." : "..",
+            encodedName(t.origin.pictureName),
+            QByteArray::number(t.origin.picture.size),
+            QByteArray::number(t.origin.picture.modified),
+            QByteArray::number(t.origin.box.width()),
+            QByteArray::number(t.origin.box.height()),
+            t.origin.autoRotate ? "1" : "0",
             QByteArray::number(t.rendererVersion),
-            encodedName(t.thumbnailName),
+            encodedName(t.origin.thumbnailName),
             QByteArray::number(t.thumbnail.size),
             QByteArray::number(t.thumbnail.modified),
             QByteArray::number(t.uprightSize.width()),
@@ -219,19 +219,19 @@ const RecordedThumbnail* ThumbnailRecord::find(const QString& thumbnailName) con
 
 void ThumbnailRecord::put(const RecordedThumbnail& thumbnail)
 {
-    const auto it = m_index.constFind(thumbnail.thumbnailName);
+    const auto it = m_index.constFind(thumbnail.origin.thumbnailName);
     if (it != m_index.cend()) {
         m_thumbnails[*it] = thumbnail;
         return;
     }
-    m_index.insert(thumbnail.thumbnailName, m_thumbnails.size());
+    m_index.insert(thumbnail.origin.thumbnailName, m_thumbnails.size());
     m_thumbnails.push_back(thumbnail);
 }
 
 void ThumbnailRecord::remove(const QString& thumbnailName)
 {
     if (m_index.contains(thumbnailName))
-        removeIf([&](const RecordedThumbnail& t) { return t.thumbnailName == thumbnailName; });
+        removeIf([&](const RecordedThumbnail& t) { return t.origin.thumbnailName == thumbnailName; });
 }
 
 void ThumbnailRecord::removeIf(const std::function<bool(const RecordedThumbnail&)>& doomed)
@@ -240,7 +240,7 @@ void ThumbnailRecord::removeIf(const std::function<bool(const RecordedThumbnail&
         return;
     m_index.clear();
     for (std::size_t i = 0; i < m_thumbnails.size(); ++i)
-        m_index.insert(m_thumbnails[i].thumbnailName, i);
+        m_index.insert(m_thumbnails[i].origin.thumbnailName, i);
 }
 
 } // namespace orvinet

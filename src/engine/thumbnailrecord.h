@@ -30,16 +30,24 @@ enum class PictureFolder {
     Parent, // the thumbnail folder lies directly below the source folder
 };
 
-// One thumbnail the program wrote, and what it was made from.
-struct RecordedThumbnail
+// What a thumbnail is made from, and its name.
+struct ThumbnailOrigin
 {
     PictureFolder pictureFolder = PictureFolder::Same;
     QString pictureName;
     FileStamp picture;
     QSize box;
     bool autoRotate = false;
-    int rendererVersion = 0;
     QString thumbnailName;
+
+    friend bool operator==(const ThumbnailOrigin&, const ThumbnailOrigin&) = default;
+};
+
+// One thumbnail the program wrote: what it was made from, by which renderer, and what came out.
+struct RecordedThumbnail
+{
+    ThumbnailOrigin origin;
+    int rendererVersion = 0;
     FileStamp thumbnail;
     QSize uprightSize; // the picture as it is shown
     QSize thumbnailSize;

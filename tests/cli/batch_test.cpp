@@ -92,9 +92,9 @@ TEST_F(BatchCommand, TheDefaultSetLeavesRecordedThumbnailsOut)
     addPicture(u"_a.jpg"_qs, 160, 120);
     ThumbnailRecord record;
     RecordedThumbnail entry;
-    entry.pictureName = u"a.jpg"_qs;
-    entry.thumbnailName = u"_a.jpg"_qs;
-    entry.box = entry.uprightSize = entry.thumbnailSize = QSize(160, 120);
+    entry.origin.pictureName = u"a.jpg"_qs;
+    entry.origin.thumbnailName = u"_a.jpg"_qs;
+    entry.origin.box = entry.uprightSize = entry.thumbnailSize = QSize(160, 120);
     entry.rendererVersion = 1;
     record.put(entry);
     record.write(source);

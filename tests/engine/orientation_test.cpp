@@ -100,22 +100,6 @@ Raster storedByCamera(const Raster& upright, int tag)
     }
 }
 
-Raster sampled(const Raster& whole, int newWidth, int newHeight)
-{
-    Raster thumbnail;
-    thumbnail.width = newWidth;
-    thumbnail.height = newHeight;
-    thumbnail.rgb.resize(std::size_t(newWidth) * newHeight * 3);
-    for (int y = 0; y < newHeight; ++y) {
-        const int sourceY = nearestSourceIndex(y, whole.height, newHeight);
-        for (int x = 0; x < newWidth; ++x) {
-            const int sourceX = nearestSourceIndex(x, whole.width, newWidth);
-            std::copy_n(whole.row(sourceY) + sourceX * 3, 3, thumbnail.row(y) + x * 3);
-        }
-    }
-    return thumbnail;
-}
-
 Raster rasterOf(const test::Pixels& pixels)
 {
     Raster raster;
@@ -352,7 +336,7 @@ TEST_P(UprightRenderingTest, EqualsTheTurnedWholePictureSampled)
     const Raster upright = standingUpright(test::decodeWholePicture(jpeg), c.tag);
     ASSERT_EQ(picture->uprightSize(), QSize(upright.width, upright.height));
     const QSize size = FitInBox(upright.width, upright.height, c.box.width(), c.box.height());
-    const Raster expected = sampled(upright, size.width(), size.height());
+    const Raster expected = test::sampledThumbnail(upright, size.width(), size.height());
 
     for (const RowReading reading : { RowReading::SkipUnusedRows, RowReading::DecodeEveryRow }) {
         const auto thumbnail = renderThumbnail(*picture, size.width(), size.height(), reading);
@@ -403,7 +387,7 @@ TEST(UprightRendering, ShowsTheSceneTheCameraSaw)
 TEST(UprightRendering, AsStoredIsTheStoredPictureSampled)
 {
     const QByteArray plain = test::encodeJpeg(test::texturedPixels(157, 99), { 95, 2, 1 });
-    const Raster expected = sampled(test::decodeWholePicture(plain), 40, 25);
+    const Raster expected = test::sampledThumbnail(test::decodeWholePicture(plain), 40, 25);
     test::SandBoxDir sandbox;
     const struct
     {

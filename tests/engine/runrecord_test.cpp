@@ -93,7 +93,7 @@ TEST_F(RunRecordTest, TheRecordNeverClaimsAThumbnailThatIsNotThere)
     RunRecord(folder, folder, true, false).save();
     const ThumbnailRecord after = ThumbnailRecord::read(folder);
     ASSERT_EQ(after.thumbnails().size(), 1u);
-    EXPECT_EQ(after.thumbnails().front().thumbnailName, QStringLiteral("_a.jpg"));
+    EXPECT_EQ(after.thumbnails().front().origin.thumbnailName, QStringLiteral("_a.jpg"));
 }
 
 TEST_F(RunRecordTest, OnlyTheProgramsOwnFilesAndSmallEarlierThumbnailsMayBeReplaced)
@@ -122,7 +122,7 @@ TEST_F(RunRecordTest, OwnThumbnailsAreThoseOfTheSourceFoldersOwnRecord)
             QStringLiteral("a.jpg"), picture, kBox, QStringLiteral("_a.jpg"), QSize(640, 480), QSize(160, 120));
         intoNails.save();
     }
-    EXPECT_EQ(ThumbnailRecord::read(nails).thumbnails().front().pictureFolder, PictureFolder::Parent);
+    EXPECT_EQ(ThumbnailRecord::read(nails).thumbnails().front().origin.pictureFolder, PictureFolder::Parent);
     // The source folder holds no thumbnail of its own; the subfolder, seen as a source, does.
     EXPECT_FALSE(RunRecord(folder, nails, true, false).isOwnThumbnail(QStringLiteral("_a.jpg")));
     EXPECT_TRUE(RunRecord(nails, nails, true, false).isOwnThumbnail(QStringLiteral("_a.jpg")));

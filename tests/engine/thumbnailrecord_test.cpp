@@ -16,7 +16,7 @@ namespace orvinet {
 
 void PrintTo(const RecordedThumbnail& t, std::ostream* os)
 {
-    *os << t.thumbnailName.toStdString() << " of " << t.pictureName.toStdString();
+    *os << t.origin.thumbnailName.toStdString() << " of " << t.origin.pictureName.toStdString();
 }
 
 namespace {
@@ -24,13 +24,13 @@ namespace {
 RecordedThumbnail thumbnailOf(const QString& picture, const QString& thumbnail)
 {
     RecordedThumbnail t;
-    t.pictureFolder = PictureFolder::Same;
-    t.pictureName = picture;
-    t.picture = { 456789, 1700000000123 };
-    t.box = QSize(160, 120);
-    t.autoRotate = true;
+    t.origin.pictureFolder = PictureFolder::Same;
+    t.origin.pictureName = picture;
+    t.origin.picture = { 456789, 1700000000123 };
+    t.origin.box = QSize(160, 120);
+    t.origin.autoRotate = true;
     t.rendererVersion = 1;
-    t.thumbnailName = thumbnail;
+    t.origin.thumbnailName = thumbnail;
     t.thumbnail = { 5123, 1700000000456 };
     t.uprightSize = QSize(1200, 1600);
     t.thumbnailSize = QSize(90, 120);
@@ -44,9 +44,9 @@ TEST(ThumbnailRecord, OneLineAThumbnailAfterTheFormatLine)
     ThumbnailRecord record;
     record.put(thumbnailOf(QStringLiteral("a.jpg"), QStringLiteral("_a.jpg")));
     RecordedThumbnail below = thumbnailOf(QStringLiteral("b c.JPG"), QStringLiteral("_b c.jpg"));
-    below.pictureFolder = PictureFolder::Parent;
-    below.autoRotate = false;
-    below.picture.modified = -5;
+    below.origin.pictureFolder = PictureFolder::Parent;
+    below.origin.autoRotate = false;
+    below.origin.picture.modified = -5;
     record.put(below);
     EXPECT_EQ(record.text(),
         QByteArray("Orvinet thumbnail record 1\n"
@@ -114,14 +114,14 @@ TEST(ThumbnailRecord, PutReplacesTheEntryOfTheSameThumbnail)
     record.put(thumbnailOf(QStringLiteral("a.jpg"), QStringLiteral("_a.jpg")));
     record.put(thumbnailOf(QStringLiteral("b.jpg"), QStringLiteral("_b.jpg")));
     RecordedThumbnail again = thumbnailOf(QStringLiteral("a.jpeg"), QStringLiteral("_a.jpg"));
-    again.box = QSize(200, 200);
+    again.origin.box = QSize(200, 200);
     record.put(again);
     ASSERT_EQ(record.thumbnails().size(), 2u);
     EXPECT_EQ(*record.find(QStringLiteral("_a.jpg")), again);
     record.remove(QStringLiteral("_a.jpg"));
     EXPECT_EQ(record.find(QStringLiteral("_a.jpg")), nullptr);
     ASSERT_NE(record.find(QStringLiteral("_b.jpg")), nullptr);
-    EXPECT_EQ(record.find(QStringLiteral("_b.jpg"))->pictureName, QStringLiteral("b.jpg"));
+    EXPECT_EQ(record.find(QStringLiteral("_b.jpg"))->origin.pictureName, QStringLiteral("b.jpg"));
 }
 
 struct GarbledCase
@@ -261,8 +261,8 @@ TEST(CurrentThumbnail, OnlyWhenNothingItWasMadeFromHasChanged)
     ThumbnailRecord record;
     const RecordedThumbnail written = thumbnailOf(QStringLiteral("a.jpg"), QStringLiteral("_a.jpg"));
     record.put(written);
-    const ThumbnailOrigin origin { PictureFolder::Same, QStringLiteral("a.jpg"), written.picture, QSize(160, 120), true,
-        QStringLiteral("_a.jpg") };
+    const ThumbnailOrigin origin { PictureFolder::Same, QStringLiteral("a.jpg"), written.origin.picture,
+        QSize(160, 120), true, QStringLiteral("_a.jpg") };
     ASSERT_EQ(currentThumbnail(record, origin, kWritten), record.find(QStringLiteral("_a.jpg")));
 
     const struct

@@ -10,6 +10,7 @@
 
 #include "engine/jpegcompressor.h"
 #include "engine/jpegdecompressor.h"
+#include "engine/thumbnailgeometry.h"
 
 namespace orvinet::test {
 
@@ -264,6 +265,22 @@ Raster decodeWholePicture(const QByteArray& jpeg)
             pixelToRgb(kind, info, scanline.data() + std::size_t(x) * info.output_components, whole.row(y) + x * 3);
     }
     return whole;
+}
+
+Raster sampledThumbnail(const Raster& whole, int newWidth, int newHeight)
+{
+    Raster thumbnail;
+    thumbnail.width = newWidth;
+    thumbnail.height = newHeight;
+    thumbnail.rgb.resize(std::size_t(newWidth) * newHeight * 3);
+    for (int y = 0; y < newHeight; ++y) {
+        const int sourceY = nearestSourceIndex(y, whole.height, newHeight);
+        for (int x = 0; x < newWidth; ++x) {
+            const int sourceX = nearestSourceIndex(x, whole.width, newWidth);
+            std::copy_n(whole.row(sourceY) + sourceX * 3, 3, thumbnail.row(y) + x * 3);
+        }
+    }
+    return thumbnail;
 }
 
 JpegFacts inspectJpeg(const QByteArray& jpeg)

@@ -99,6 +99,9 @@ inline constexpr quint16 kExifDirectoryTag = 0x8769;
 // an empty raster on a fatal libjpeg error.
 Raster decodeWholePicture(const QByteArray& jpeg);
 
+// The thumbnail of a whole decoded picture by the nearest-pixel rule, the plain way.
+Raster sampledThumbnail(const Raster& whole, int newWidth, int newHeight);
+
 // What a JPEG file says about itself, parsed by libjpeg plus a walk over its markers.
 struct JpegFacts
 {

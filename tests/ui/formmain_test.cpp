@@ -143,9 +143,9 @@ TEST_F(MainWindowTest, SelectAllLeavesOutTheThumbnailsTheFoldersRecordNames)
     ThumbnailRecord record;
     for (const auto& [picture, thumbnail] : { std::pair { "a.jpg", "_a.jpg" }, std::pair { "b.jpg", "b_t.jpg" } }) {
         RecordedThumbnail entry;
-        entry.pictureName = QString::fromUtf8(picture);
-        entry.thumbnailName = QString::fromUtf8(thumbnail);
-        entry.box = entry.uprightSize = entry.thumbnailSize = QSize(160, 120);
+        entry.origin.pictureName = QString::fromUtf8(picture);
+        entry.origin.thumbnailName = QString::fromUtf8(thumbnail);
+        entry.origin.box = entry.uprightSize = entry.thumbnailSize = QSize(160, 120);
         entry.rendererVersion = 1;
         record.put(entry);
     }
