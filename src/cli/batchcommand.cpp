@@ -118,6 +118,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
     run.catalogOn = request.catalogOn;
     run.jobs = request.jobs;
     run.unreadableNames = listUnreadableJpegNames(sourceFolder);
+    run.namedFiles = !request.files.isEmpty();
 
     TerminalReporter terminal(!request.quiet && stderrIsTerminal());
 

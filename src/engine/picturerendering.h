@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -65,5 +66,9 @@ struct RenderedPicture
 
 // Renders the picture at path. Safe on any thread; a stop asked for through `stop` ends it early.
 RenderedPicture renderPicture(const QString& path, const RenderOptions& options, std::stop_token stop = {});
+
+// What renders the run's pictures: renderPicture, or in tests something that also counts.
+using PictureRenderer
+    = std::function<RenderedPicture(const QString& path, const RenderOptions& options, std::stop_token stop)>;
 
 } // namespace orvinet

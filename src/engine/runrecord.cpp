@@ -25,14 +25,14 @@ bool RunRecord::isOwnThumbnail(const QString& fileName) const
 }
 
 const RecordedThumbnail* RunRecord::currentThumbnail(
-    const QString& fileName, const QString& thumbnailName, QSize box) const
+    const QString& fileName, const QString& thumbnailName, const std::optional<QSize>& box) const
 {
-    if (!m_onlyChanged || !m_record.find(thumbnailName))
+    if (!m_onlyChanged || !box || !m_record.find(thumbnailName))
         return nullptr;
     const std::optional<FileStamp> picture = FileStamp::of(joinPath(m_sourceFolder, fileName));
     if (!picture)
         return nullptr;
-    const ThumbnailOrigin origin { m_pictureFolder, fileName, *picture, box, m_autoRotate, thumbnailName };
+    const ThumbnailOrigin origin { m_pictureFolder, fileName, *picture, *box, m_autoRotate, thumbnailName };
     return orvinet::currentThumbnail(m_record, origin, FileStamp::of(thumbnailPath(thumbnailName)));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QSize>
 #include <QString>
 
@@ -23,7 +25,9 @@ public:
 
     // With OnlyChanged on, the entry of a picture whose thumbnail is current for the box: the
     // picture need not be decoded. Nothing otherwise.
-    const RecordedThumbnail* currentThumbnail(const QString& fileName, const QString& thumbnailName, QSize box) const;
+    // Nothing too for a box that is not a number.
+    const RecordedThumbnail* currentThumbnail(
+        const QString& fileName, const QString& thumbnailName, const std::optional<QSize>& box) const;
 
     // What stands where the thumbnail is to be written.
     ThumbnailTarget target(const QString& thumbnailName) const;
