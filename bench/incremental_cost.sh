@@ -6,12 +6,15 @@
 # 2. The corpus with an EXIF Orientation tag put into every file (the values 1 to 8 in turn):
 #    AutoRotate on and off, taken in turns so both see the same machine.
 #
-#   bench/incremental_cost.sh BATCH_PROGRAM CORPUS_FOLDER [PICTURES] [ROUNDS]
+#   bench/incremental_cost.sh BATCH_PROGRAM CORPUS_FOLDER [PICTURES] [ROUNDS] [PART]
+#
+# PART is "both" (the default), "rerun" or "orientation".
 set -euo pipefail
 batch=$1
 corpus=$2
 pictures=${3:-1000}
 rounds=${4:-3}
+part=${5:-both}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,11 +27,19 @@ seconds() {
     end=$(date +%s.%N)
     echo "$end - $start" | bc
 }
+# Wall seconds and CPU seconds (user + system) of one command, as "WALL CPU": on a machine
+# shared with other work the CPU time is the steadier of the two.
+timed() {
+    local TIMEFORMAT='%R %U %S'
+    { time "$@" >"$work/log" 2>&1; } 2>"$work/time" || true
+    awk '{ printf "%s %.3f\n", $1, $2 + $3 }' "$work/time"
+}
 convert() {
     "$batch" --quiet --set IgnoreX=0 --set IgnoreY=0 "$@"
 }
 
 # --- 1. A first run and an unchanged second run ---------------------------------------------------
+if [ "$part" != orientation ]; then
 mkdir -p "$work/many/nails"
 mapfile -t files < <(ls "$corpus"/*.jpg)
 for i in $(seq 0 $((pictures - 1))); do
@@ -42,6 +53,8 @@ second=$(seconds convert --only-changed --thumbnail-folder "$work/many/nails" "$
 kept=$(grep -a 'Number of Current Thumbnails' "$work/log" || echo "(no count line)")
 echo "first run ${first}s, unchanged second run with --only-changed ${second}s ($kept)"
 echo "second / first: $(echo "scale=4; $second / $first" | bc)"
+fi
+[ "$part" = rerun ] && exit 0
 
 # --- 2. Orientation on and off ---------------------------------------------------------------------
 mkdir -p "$work/turned/nails"
@@ -57,13 +70,18 @@ for i, name in enumerate(sorted(n for n in os.listdir(corpus) if n.endswith('.jp
     segment = b'\xff\xe1' + struct.pack('>H', len(payload) + 2) + payload
     open(os.path.join(out, name), 'wb').write(data[:2] + segment + data[2:] if data[:2] == b'\xff\xd8' else data)
 PY
-on_total=0
-off_total=0
+on_wall=0
+off_wall=0
+on_cpu=0
+off_cpu=0
 for i in $(seq 1 "$rounds"); do
-    on=$(seconds convert --set AutoRotate=1 --thumbnail-folder "$work/turned/nails" "$work/turned")
-    off=$(seconds convert --set AutoRotate=0 --thumbnail-folder "$work/turned/nails" "$work/turned")
-    echo "round $i: AutoRotate on ${on}s, off ${off}s"
-    on_total=$(echo "$on_total + $on" | bc)
-    off_total=$(echo "$off_total + $off" | bc)
+    read -r on on_c < <(timed convert --set AutoRotate=1 --thumbnail-folder "$work/turned/nails" "$work/turned")
+    read -r off off_c < <(timed convert --set AutoRotate=0 --thumbnail-folder "$work/turned/nails" "$work/turned")
+    echo "round $i: AutoRotate on ${on}s (CPU ${on_c}s), off ${off}s (CPU ${off_c}s)"
+    on_wall=$(echo "$on_wall + $on" | bc)
+    off_wall=$(echo "$off_wall + $off" | bc)
+    on_cpu=$(echo "$on_cpu + $on_c" | bc)
+    off_cpu=$(echo "$off_cpu + $off_c" | bc)
 done
-echo "total: AutoRotate on ${on_total}s, off ${off_total}s, on / off $(echo "scale=4; $on_total / $off_total" | bc)"
+echo "total wall: AutoRotate on ${on_wall}s, off ${off_wall}s, on / off $(echo "scale=4; $on_wall / $off_wall" | bc)"
+echo "total CPU: AutoRotate on ${on_cpu}s, off ${off_cpu}s, on / off $(echo "scale=4; $on_cpu / $off_cpu" | bc)"

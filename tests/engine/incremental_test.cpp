@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/catalogwriter.h"
 #include "engine/conversion.h"
 #include "engine/conversionrun.h"
 #include "engine/jpegfilelisting.h"
@@ -14,42 +13,18 @@
 #include "engine/thumbnailrecord.h"
 #include "jpegfixtures.h"
 #include "qtprinters.h"
+#include "recordingcatalog.h"
 #include "recordingmessagesink.h"
 #include "recordingrunobserver.h"
 #include "sandboxdir.h"
 #include "settings/optionssource.h"
 
 using namespace orvinet;
+using test::RecordingCatalog;
 using test::RecordingMessageSink;
 using test::RecordingRunObserver;
 
 namespace {
-
-// What the catalog is told, with the sizes a cell shows.
-class CellRecorder : public CatalogWriter
-{
-public:
-    QStringList calls;
-
-    void openCatalogPage(const ConversionRun& run) override
-    {
-        calls.append(QStringLiteral("open %1").arg(run.pageNumber));
-    }
-    void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override
-    {
-        calls.append(picture ? QStringLiteral("cell %1 %2 %3x%4 of %5x%6")
-                                   .arg(run.met)
-                                   .arg(picture->thumbName)
-                                   .arg(picture->thumbWidth)
-                                   .arg(picture->thumbHeight)
-                                   .arg(picture->sourceWidth)
-                                   .arg(picture->sourceHeight)
-                             : QStringLiteral("cell %1 empty").arg(run.met));
-    }
-    void writePicturePage(const ConversionRun&, const PictureValues&) override { }
-    void closePage(const ConversionRun& run) override { calls.append(QStringLiteral("close %1").arg(run.met)); }
-    void finishCatalog(const ConversionRun& run) override { calls.append(QStringLiteral("finish %1").arg(run.met)); }
-};
 
 class IncrementalRunTest : public ::testing::Test
 {
@@ -76,6 +51,7 @@ protected:
         int decoded = 0;
         QStringList log;
         QStringList cells;
+        QStringList pictureSizes;
         std::vector<RecordingMessageSink::Box> boxes;
     };
     Outcome runOverAll(bool catalogOn = true, std::stop_token stop = {},
@@ -88,7 +64,7 @@ protected:
         observer.selectAll();
         observer.catalogOn = catalogOn;
         RecordingMessageSink sink;
-        CellRecorder catalog;
+        RecordingCatalog catalog;
         PicturePreview preview(observer, sink, options);
         Conversion conversion(observer, sink, options, preview, &catalog);
         std::atomic<int> decoded = 0;
@@ -106,6 +82,7 @@ protected:
         outcome.decoded = decoded;
         outcome.log = observer.log;
         outcome.cells = catalog.calls;
+        outcome.pictureSizes = catalog.pictureSizes;
         outcome.boxes = sink.boxes;
         return outcome;
     }
@@ -131,11 +108,13 @@ TEST_F(IncrementalRunTest, ASecondRunOverAnUnchangedFolderDecodesNothing)
     ASSERT_EQ(first.end, RunEnd::Normal);
     EXPECT_EQ(first.decoded, 3) << "the conversion takes the size check's renderings";
     EXPECT_EQ(first.log.last(), u"Number of Current Thumbnails : 0"_qs);
-    EXPECT_TRUE(first.cells.contains(u"cell 2 _b.jpg 80x120 of 200x300"_qs)) << first.cells.join(u'\n').toStdString();
+    EXPECT_TRUE(first.cells.contains(u"cell 2 _b.jpg 80x120"_qs)) << first.cells.join(u'\n').toStdString();
+    EXPECT_EQ(first.pictureSizes, (QStringList { u"640x480"_qs, u"200x300"_qs, u"400x400"_qs }));
 
     const Outcome second = runOverAll();
     EXPECT_EQ(second.decoded, 0);
     EXPECT_EQ(second.cells, first.cells);
+    EXPECT_EQ(second.pictureSizes, first.pictureSizes);
     EXPECT_EQ(second.log.mid(0, second.log.size() - 1), first.log.mid(0, first.log.size() - 1));
     EXPECT_EQ(second.log.last(), u"Number of Current Thumbnails : 3"_qs);
 
