@@ -17,6 +17,7 @@
 #include "recordingmessagesink.h"
 #include "recordingrunobserver.h"
 #include "sandboxdir.h"
+#include "base/error.h"
 #include "settings/optionssource.h"
 
 using namespace orvinet;
@@ -25,6 +26,20 @@ using test::RecordingMessageSink;
 using test::RecordingRunObserver;
 
 namespace {
+
+// A catalog whose disk fills up at one cell: the run ends there with the error.
+class FailingCatalog : public RecordingCatalog
+{
+public:
+    int failAtCell = 0;
+
+    void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override
+    {
+        if (run.met == failAtCell)
+            throw Error(QStringLiteral("ファイル index.html に書き込めません"));
+        RecordingCatalog::writeThumbnailCell(run, picture);
+    }
+};
 
 class IncrementalRunTest : public ::testing::Test
 {
@@ -51,11 +66,12 @@ protected:
         int decoded = 0;
         QStringList log;
         QStringList cells;
+        QString error;
         QStringList pictureSizes;
         std::vector<RecordingMessageSink::Box> boxes;
     };
     Outcome runOverAll(bool catalogOn = true, std::stop_token stop = {},
-        const std::function<void(const QString&)>& whileRendering = {}, bool namedFiles = false)
+        const std::function<void(const QString&)>& whileRendering = {}, bool namedFiles = false, int failAtCell = 0)
     {
         RecordingRunObserver observer;
         observer.sourceFolder = folder;
@@ -64,7 +80,8 @@ protected:
         observer.selectAll();
         observer.catalogOn = catalogOn;
         RecordingMessageSink sink;
-        RecordingCatalog catalog;
+        FailingCatalog catalog;
+        catalog.failAtCell = failAtCell;
         PicturePreview preview(observer, sink, options);
         Conversion conversion(observer, sink, options, preview, &catalog);
         std::atomic<int> decoded = 0;
@@ -78,7 +95,11 @@ protected:
         request.jobs = 2;
         request.namedFiles = namedFiles;
         Outcome outcome;
-        outcome.end = conversion.run(request, stop);
+        try {
+            outcome.end = conversion.run(request, stop);
+        } catch (const Error& error) {
+            outcome.error = error.message();
+        }
         outcome.decoded = decoded;
         outcome.log = observer.log;
         outcome.cells = catalog.calls;
@@ -175,6 +196,19 @@ TEST_F(IncrementalRunTest, AStoppedRunLeavesARecordOfTheThumbnailsThatAreThere)
         ASSERT_TRUE(stamp) << t.origin.thumbnailName.toStdString();
         EXPECT_EQ(*stamp, t.thumbnail) << t.origin.thumbnailName.toStdString();
     }
+}
+
+TEST_F(IncrementalRunTest, ARunThatFailsLeavesARecordOfTheThumbnailsThatAreThere)
+{
+    options.set("OnlyChanged", u"0"_qs);
+    const Outcome failed = runOverAll(true, {}, {}, false, 2);
+    EXPECT_EQ(failed.error, u"ファイル index.html に書き込めません"_qs);
+    // a's and b's thumbnails were written before the catalog failed at b's cell; c's never was.
+    const ThumbnailRecord record = ThumbnailRecord::read(folder);
+    EXPECT_NE(record.find(u"_a.jpg"_qs), nullptr);
+    EXPECT_NE(record.find(u"_b.jpg"_qs), nullptr);
+    EXPECT_EQ(record.find(u"_c.jpg"_qs), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"_c.jpg"_qs)));
 }
 
 } // namespace
