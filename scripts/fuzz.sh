@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a fuzzing campaign: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-#   TARGET: fuzz_thumbnail, fuzz_settingsstore or fuzz_htmlnames (tests/fuzz/).
+#   TARGET: fuzz_thumbnail, fuzz_exiforientation, fuzz_settingsstore or fuzz_htmlnames (tests/fuzz/).
 # Builds the target with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-fuzz/, then fuzzes from the seed corpus in tests/fuzz/corpus/TARGET. New inputs collect in
 # build-fuzz/corpus/TARGET; an input that finds a fault is written to build-fuzz/artifacts/ and

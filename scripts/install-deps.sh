@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-svg-dev # only to write the scalable icon
     libjpeg62-turbo-dev libjpeg-turbo-progs
+    libexif-dev
     # tests
     googletest libgtest-dev
     chromium

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Takes the pictures of the HTML settings dialog, the minimum-size dialog, the log viewer and the
-# message boxes for the user manual, offscreen, with sample contents, into manual/images/. Run it
-# again whenever one of those windows changes. The main window's picture comes from
+# Takes the pictures of the HTML settings dialog, the minimum-size dialog, the log viewer, the
+# Options menu and the message boxes for the user manual, offscreen, with sample contents, into
+# manual/images/. Run it again whenever one of those windows changes. The main window's picture comes from
 # scripts/screenshot.sh (it needs a virtual display and a real run).
 set -euo pipefail
 cd "$(dirname "$0")/.."

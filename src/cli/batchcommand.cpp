@@ -14,8 +14,10 @@
 #include "engine/conversion.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/namepartrule.h"
+#include "engine/ownthumbnails.h"
 #include "engine/picturepreview.h"
 #include "engine/runrequest.h"
+#include "engine/thumbnailrecord.h"
 #include "base/messagesink.h"
 #include "settings/optionsstore.h"
 #include "settings/optionssource.h"
@@ -86,7 +88,14 @@ BatchExit runBatchCommand(const QStringList& arguments)
     run.sourceFolder = sourceFolder;
     run.thumbnailFolder = thumbnailFolder;
     run.entryNames = listJpegFiles(sourceFolder);
-    run.selected.assign(size_t(run.entryNames.size()), request.files.isEmpty());
+    // By default every picture of the folder, but not the program's own thumbnails; a file named on
+    // the command line is converted whatever it is.
+    run.selected.assign(size_t(run.entryNames.size()), false);
+    if (request.files.isEmpty()) {
+        const ThumbnailRecord record = ThumbnailRecord::read(sourceFolder);
+        for (qsizetype i = 0; i < run.entryNames.size(); ++i)
+            run.selected[size_t(i)] = !isOwnThumbnail(record, run.entryNames[i]);
+    }
     for (const QString& file : request.files) {
         const qsizetype index = run.entryNames.indexOf(file);
         if (index < 0)
@@ -96,6 +105,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
     run.catalogOn = request.catalogOn;
     run.jobs = request.jobs;
     run.unreadableNames = listUnreadableJpegNames(sourceFolder);
+    run.namedFiles = !request.files.isEmpty();
 
     TerminalReporter terminal(!request.quiet && isTerminal(stderr));
 

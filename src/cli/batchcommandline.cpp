@@ -33,15 +33,18 @@ constexpr int kMostJobs = 256;
 QString batchUsage()
 {
     return QStringLiteral(
-        "Usage: orvinet-batch [--thumbnail-folder DIR] [--no-html] [--set NAME=VALUE]... [--jobs N] [--quiet] [--]\n"
-        "                     SOURCE_FOLDER [FILE]...\n"
+        "Usage: orvinet-batch [--thumbnail-folder DIR] [--no-html] [--only-changed] [--set NAME=VALUE]... [--jobs N]\n"
+        "                     [--quiet] [--] SOURCE_FOLDER [FILE]...\n"
         "\n"
-        "Makes thumbnails of the JPEG pictures of SOURCE_FOLDER (all of them, or the FILEs named) and,\n"
-        "unless --no-html is given, an HTML catalog in SOURCE_FOLDER.\n"
+        "Makes thumbnails of the JPEG pictures of SOURCE_FOLDER (all of them but the program's own\n"
+        "thumbnails, or the FILEs named) and, unless --no-html is given, an HTML catalog in SOURCE_FOLDER.\n"
         "\n"
         "  --thumbnail-folder DIR  write the thumbnails into DIR, the source folder or a folder directly below it\n"
         "  --no-html               write no catalog\n"
-        "  --set NAME=VALUE        use VALUE for the setting NAME in this run only (e.g. --set ThumbX=200)\n"
+        "  --only-changed          keep the thumbnails that are current and decode only new or changed pictures\n"
+        "                          (the same as --set OnlyChanged=1)\n"
+        "  --set NAME=VALUE        use VALUE for the setting NAME in this run only (e.g. --set ThumbX=200;\n"
+        "                          --set AutoRotate=0 draws pictures as stored, whatever their EXIF orientation)\n"
         "  --jobs N                render the pictures on N worker threads (default: one per processor core)\n"
         "  --quiet                 no status or progress on the terminal\n"
         "  -h, --help              show this text\n"
@@ -66,13 +69,14 @@ BatchParse parseBatchArguments(const QStringList& arguments)
     const QCommandLineOption version(QStringList { QStringLiteral("v"), QStringLiteral("version") });
     const QCommandLineOption quiet(QStringLiteral("quiet"));
     const QCommandLineOption noHtml(QStringLiteral("no-html"));
+    const QCommandLineOption onlyChanged(QStringLiteral("only-changed"));
     const QCommandLineOption thumbnailFolder(QStringLiteral("thumbnail-folder"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption set(QStringLiteral("set"), QString(), QStringLiteral("NAME=VALUE"));
     const QCommandLineOption jobs(QStringLiteral("jobs"), QString(), QStringLiteral("N"));
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    parser.addOptions({ help, version, quiet, noHtml, thumbnailFolder, set, jobs });
+    parser.addOptions({ help, version, quiet, noHtml, onlyChanged, thumbnailFolder, set, jobs });
 
     if (!parser.parse(QStringList { QStringLiteral("orvinet-batch") } + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -103,6 +107,8 @@ BatchParse parseBatchArguments(const QStringList& arguments)
             return usageError(QStringLiteral("there is no setting named '%1'").arg(name));
         request.settings.emplace_back(name, value.mid(equals + 1));
     }
+    if (parser.isSet(onlyChanged))
+        request.settings.emplace_back(QStringLiteral("OnlyChanged"), QStringLiteral("1"));
     if (request.help || request.version)
         return { request, {} };
     QStringList positional = parser.positionalArguments();

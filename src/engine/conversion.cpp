@@ -11,7 +11,9 @@
 #include "engine/picturepreview.h"
 #include "engine/runfilenames.h"
 #include "engine/runobserver.h"
+#include "engine/ownthumbnails.h"
 #include "engine/runpictures.h"
+#include "engine/runrecord.h"
 #include "engine/runrequest.h"
 #include "engine/runtexts.h"
 #include "engine/sizecheck.h"
@@ -107,23 +109,42 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     run.selectedCount = request.selectedCount();
     r.progressRange(1, run.selectedCount);
     run.entryCount = request.entryCount();
+    // The record of the thumbnail folder: which thumbnails are current, which files are the
+    // program's own. A picture whose thumbnail is current is neither rendered nor written again.
+    RunRecord record(request.sourceFolder, request.thumbnailFolder, m_preview.renderOptions().autoRotate,
+        m_options.flag("OnlyChanged"));
+    // The size check takes the program's own thumbnails out of the selection; they are no pictures
+    // whose names a thumbnail must keep off.
+    const auto leftOut = [&](const QString& fileName) {
+        return run.catalogOn && !request.namedFiles && record.isOwnThumbnail(fileName);
+    };
     QStringList pictureNames;
     for (int i = 0; i < request.entryCount(); ++i) {
-        if (request.isSelected(i))
+        if (request.isSelected(i) && !leftOut(request.entryNames.at(i)))
             pictureNames.append(request.entryNames.at(i));
     }
+    const auto currentOf = [&](const RunFileNames& names, const QString& fileName) {
+        return record.currentThumbnail(fileName,
+            names.thumbnailName(fileName, m_options.text("Preamble"), m_options.text("Postamble")),
+            m_preview.renderOptions().box);
+    };
 
     // The size check renders every picture the run will convert; the run reuses those renderings.
-    RunPictures pictures(r, m_preview, request.jobs, stop);
+    RunPictures pictures(r, m_preview, request.jobs, stop, m_renderer);
     const auto endStopped = [&] {
         r.previewHidden();
         r.progress(0);
         return RunEnd::Stopped;
     };
     if (run.catalogOn) {
+        // The names the thumbnails would take, before the run takes any.
+        RunFileNames checkNames;
+        if (sameFolder(request.sourceFolder, request.thumbnailFolder))
+            checkNames.reserveThumbnailNames(pictureNames);
         pictures.setKeeping(true);
-        pictures.plan(request);
-        if (!CheckPictureSizes(run, request, r, m_messages, m_options, pictures, stop))
+        pictures.plan(
+            request, [&](const QString& fileName) { return !leftOut(fileName) && !currentOf(checkNames, fileName); });
+        if (!CheckPictureSizes(run, request, r, m_messages, m_options, pictures, record, checkNames, stop))
             return endStopped();
         pictures.setKeeping(false);
     }
@@ -168,92 +189,112 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     qint32 openedPage = -1; // the page last opened, which decides when the next one is due
     bool pageOpen = false;
     bool stopped = false;
-    pictures.plan(request);
-    while (run.met <= run.selectedCount && run.index <= run.entryCount - 1) {
-        if (request.isSelected(run.index)) {
-            if (stop.stop_requested()) {
-                stopped = true;
-                break;
-            }
-            ++run.met;
-            PictureValues picture;
-            picture.fileName = request.entryNames.at(run.index);
-            picture.picturePath = joinPath(request.sourceFolder, picture.fileName);
-
-            r.progress(run.met);
-            r.status(
-                QStringLiteral("Converting (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(picture.fileName));
-
-            // The rendering is waited for before the picture's page is opened, so that a stop
-            // during the wait leaves no page without its picture.
-            bool loaded = false;
-            {
-                const BusyCursor busy(r);
-                std::optional<RenderedPicture> rendered = pictures.take(picture.picturePath);
-                if (!rendered) {
-                    --run.met;
+    const auto openPageIfDue = [&] {
+        if (!run.catalogOn)
+            return;
+        run.pageNumber = qint32((qint64(run.met) + run.perPage - 1) / run.perPage);
+        const bool due = run.multiPage ? run.pageNumber != openedPage : run.pageNumber == 1 && openedPage == -1;
+        if (due) {
+            m_catalog->openCatalogPage(run);
+            openedPage = run.pageNumber;
+            pageOpen = true;
+        }
+    };
+    // From here on thumbnails are written: the record is written too, however the run ends, and
+    // names only thumbnails that are there.
+    try {
+        pictures.plan(request, [&](const QString& fileName) { return !currentOf(names, fileName); });
+        while (run.met <= run.selectedCount && run.index <= run.entryCount - 1) {
+            if (request.isSelected(run.index)) {
+                if (stop.stop_requested()) {
                     stopped = true;
                     break;
                 }
+                ++run.met;
+                PictureValues picture;
+                picture.fileName = request.entryNames.at(run.index);
+                picture.picturePath = joinPath(request.sourceFolder, picture.fileName);
 
-                if (run.catalogOn) {
-                    run.pageNumber = qint32((qint64(run.met) + run.perPage - 1) / run.perPage);
-                    const bool due
-                        = run.multiPage ? run.pageNumber != openedPage : run.pageNumber == 1 && openedPage == -1;
-                    if (due) {
-                        m_catalog->openCatalogPage(run);
-                        openedPage = run.pageNumber;
-                        pageOpen = true;
-                    }
-                }
-                loaded = pictures.show(picture.picturePath, std::move(*rendered));
-            }
+                r.progress(run.met);
+                r.status(
+                    QStringLiteral("Converting (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(picture.fileName));
 
-            if (loaded) {
-                picture.sourceWidth = m_preview.pictureWidth();
-                picture.sourceHeight = m_preview.pictureHeight();
-                if (picture.sourceWidth > run.minWidth && picture.sourceHeight > run.minHeight) {
-                    picture.thumbWidth = m_preview.thumbnail().width;
-                    picture.thumbHeight = m_preview.thumbnail().height;
-                    const bool written = writePictureFiles(run, request, names, picture);
-                    if (run.catalogOn)
-                        m_catalog->writeThumbnailCell(run, written ? &picture : nullptr);
+                // The rendering is waited for before the picture's page is opened, so that a stop
+                // during the wait leaves no page without its picture. A current thumbnail needs
+                // none: the record gives the sizes.
+                const RecordedThumbnail* current = currentOf(names, picture.fileName);
+                bool loaded = false;
+                NewThumbnail made;
+                if (current) {
+                    openPageIfDue();
+                    loaded = true;
                 } else {
-                    r.logLine(tooSmallLogLine(picture.picturePath, picture.sourceWidth, picture.sourceHeight));
-                    if (m_options.flag("Warning"))
-                        m_messages.showMessage(
-                            tooSmallMessage(picture.fileName, picture.sourceWidth, picture.sourceHeight),
-                            MessageKind::Information, MessageButtons::Yes);
+                    const BusyCursor busy(r);
+                    std::optional<RenderedPicture> rendered = pictures.take(picture.picturePath);
+                    if (!rendered) {
+                        --run.met;
+                        stopped = true;
+                        break;
+                    }
+                    made.picture = { rendered->before.size, rendered->before.modified.toMSecsSinceEpoch() };
+                    made.box = rendered->options.box.value_or(QSize());
+                    openPageIfDue();
+                    loaded = pictures.show(picture.picturePath, std::move(*rendered));
+                }
+
+                if (loaded) {
+                    picture.sourceWidth = current ? current->uprightSize.width() : m_preview.pictureWidth();
+                    picture.sourceHeight = current ? current->uprightSize.height() : m_preview.pictureHeight();
+                    if (picture.sourceWidth > run.minWidth && picture.sourceHeight > run.minHeight) {
+                        picture.thumbWidth = current ? current->thumbnailSize.width() : m_preview.thumbnail().width;
+                        picture.thumbHeight = current ? current->thumbnailSize.height() : m_preview.thumbnail().height;
+                        const bool written
+                            = writePictureFiles(run, request, names, record, picture, current ? nullptr : &made);
+                        if (run.catalogOn)
+                            m_catalog->writeThumbnailCell(run, written ? &picture : nullptr);
+                    } else {
+                        r.logLine(tooSmallLogLine(picture.picturePath, picture.sourceWidth, picture.sourceHeight));
+                        if (m_options.flag("Warning"))
+                            m_messages.showMessage(
+                                tooSmallMessage(picture.fileName, picture.sourceWidth, picture.sourceHeight),
+                                MessageKind::Information, MessageButtons::Yes);
+                        if (run.catalogOn)
+                            m_catalog->writeThumbnailCell(run, nullptr);
+                    }
+                } else {
+                    m_messages.showMessage(QStringLiteral("予期せぬエラーです！ File name is ") + picture.picturePath,
+                        MessageKind::Warning, MessageButtons::Ok);
+                    r.pictureFailed(picture.picturePath);
                     if (run.catalogOn)
                         m_catalog->writeThumbnailCell(run, nullptr);
                 }
-            } else {
-                m_messages.showMessage(QStringLiteral("予期せぬエラーです！ File name is ") + picture.picturePath,
-                    MessageKind::Warning, MessageButtons::Ok);
-                r.pictureFailed(picture.picturePath);
-                if (run.catalogOn)
-                    m_catalog->writeThumbnailCell(run, nullptr);
-            }
 
-            r.status(QString());
+                r.status(QString());
 
-            if (run.catalogOn && run.multiPage && run.met % run.perPage == 0) {
-                r.logLine(QStringLiteral("Footer block. Count=%1").arg(run.met));
-                m_catalog->closePage(run);
-                pageOpen = false;
+                if (run.catalogOn && run.multiPage && run.met % run.perPage == 0) {
+                    r.logLine(QStringLiteral("Footer block. Count=%1").arg(run.met));
+                    m_catalog->closePage(run);
+                    pageOpen = false;
+                }
             }
+            ++run.index;
+            r.entryPassed();
         }
-        ++run.index;
-        r.entryPassed();
-    }
 
-    if (stopped)
-        r.status(QString());
-    // A stopped run finishes its open page as the last one: its row, its table and its footer.
-    if (run.catalogOn && pageOpen)
-        m_catalog->finishCatalog(run);
+        if (stopped)
+            r.status(QString());
+        // A stopped run finishes its open page as the last one: its row, its table and its footer.
+        if (run.catalogOn && pageOpen)
+            m_catalog->finishCatalog(run);
+    } catch (...) {
+        record.saveQuietly();
+        throw;
+    }
+    if (record.onlyChanged())
+        r.logLine(keptThumbnailsLogLine(record.keptCount()));
     if (stopped)
         r.logLine(stoppedLogLine(run.met, run.selectedCount));
+    record.save();
 
     r.previewHidden();
     r.progress(0);
@@ -261,13 +302,24 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     return stopped ? RunEnd::Stopped : RunEnd::Normal;
 }
 
-bool Conversion::writePictureFiles(
-    const ConversionRun& run, const RunRequest& request, RunFileNames& names, PictureValues& picture)
+bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& request, RunFileNames& names,
+    RunRecord& record, PictureValues& picture, const NewThumbnail* made)
 {
     picture.thumbName
         = names.takeThumbnailName(picture.fileName, m_options.text("Preamble"), m_options.text("Postamble"));
+    const QString thumbnailPath = joinPath(request.thumbnailFolder, picture.thumbName);
     try {
-        m_preview.SaveThumbnail(joinPath(request.thumbnailFolder, picture.thumbName), picture.picturePath);
+        if (!made) {
+            record.countKept();
+        } else {
+            // A file at the thumbnail's place that is not a thumbnail of the program's is the
+            // user's: it stays, and so does the picture's place in the catalog, empty.
+            if (!mayWriteThumbnail(record.target(picture.thumbName)))
+                throw FileNameError(notAThumbnailError(thumbnailPath));
+            m_preview.SaveThumbnail(thumbnailPath, picture.picturePath);
+            record.written(picture.fileName, made->picture, made->box, picture.thumbName,
+                QSize(picture.sourceWidth, picture.sourceHeight), QSize(picture.thumbWidth, picture.thumbHeight));
+        }
         // The page before the cell, so that a cell never links to a page that could not be written.
         if (run.catalogOn && run.picturePagesOn) {
             picture.pageName = names.takePageName(picture.fileName);

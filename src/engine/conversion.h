@@ -2,6 +2,11 @@
 
 #include <stop_token>
 
+#include <QSize>
+
+#include "engine/picturerendering.h"
+#include "engine/thumbnailrecord.h"
+
 namespace orvinet {
 
 class CatalogWriter;
@@ -10,6 +15,7 @@ class OptionsSource;
 class PicturePreview;
 class RunFileNames;
 class RunObserver;
+class RunRecord;
 struct ConversionRun;
 struct PictureValues;
 struct RunRequest;
@@ -40,17 +46,29 @@ public:
     // and the WorkLog ends with a line that says the run stopped.
     RunEnd run(RunRequest request, std::stop_token stop = {});
 
+    // Renders the run's pictures on the workers; tests count the decoding through it.
+    void setRenderer(PictureRenderer renderer) { m_renderer = std::move(renderer); }
+
 private:
-    // Writes the picture's thumbnail and, with picture pages on, its page; false (reported) when
-    // a file of the picture's own cannot be written.
-    bool writePictureFiles(
-        const ConversionRun& run, const RunRequest& request, RunFileNames& names, PictureValues& picture);
+    // A thumbnail rendered in this run: the picture as it was before it was read, and the box.
+    struct NewThumbnail
+    {
+        FileStamp picture;
+        QSize box;
+    };
+
+    // Writes the picture's thumbnail (unless made is nullptr: the thumbnail is current) and, with
+    // picture pages on, its page; false (reported) when a file of the picture's own cannot be
+    // written, or a file that is not a thumbnail stands at the thumbnail's place.
+    bool writePictureFiles(const ConversionRun& run, const RunRequest& request, RunFileNames& names, RunRecord& record,
+        PictureValues& picture, const NewThumbnail* made);
 
     RunObserver& m_observer;
     MessageSink& m_messages;
     const OptionsSource& m_options;
     PicturePreview& m_preview;
     CatalogWriter* m_catalog;
+    PictureRenderer m_renderer = renderPicture;
 };
 
 } // namespace orvinet

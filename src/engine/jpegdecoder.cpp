@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "engine/exiforientation.h"
 #include "engine/greydither.h"
 #include "engine/jpegdecompressor.h"
-#include "engine/thumbnailgeometry.h"
+#include "engine/samplingplan.h"
 
 namespace orvinet {
 
@@ -57,9 +59,20 @@ bool readWhole(std::FILE* stream, QByteArray& data)
     return !std::ferror(stream);
 }
 
+// The orientation the first EXIF block among the saved APP1 segments records.
+Orientation savedExifOrientation(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 6 || std::memcmp(marker->data, "Exif\0\0", 6) != 0)
+            continue;
+        return exifOrientation(QByteArrayView(marker->data, qsizetype(marker->data_length)));
+    }
+    return Orientation::AsStored;
+}
+
 } // namespace
 
-std::optional<LoadedPicture> loadPicture(const QString& path)
+std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading orientation)
 {
     LoadedPicture picture;
     picture.file = PictureFile::open(path);
@@ -80,12 +93,15 @@ std::optional<LoadedPicture> loadPicture(const QString& path)
         return picture;
     }
 
+    const SavedSegments saved = orientation == OrientationReading::FromExif ? SavedSegments::App1 : SavedSegments::None;
     const DecompressorPtr decompressor
-        = picture.file ? decompressorWithHeader(*picture.file) : decompressorWithHeader(picture.data);
+        = picture.file ? decompressorWithHeader(*picture.file, saved) : decompressorWithHeader(picture.data, saved);
     if (!decompressor || (picture.file && std::ferror(picture.file->stream())))
         return std::nullopt;
     picture.width = qint32(decompressor->info.image_width);
     picture.height = qint32(decompressor->info.image_height);
+    if (orientation == OrientationReading::FromExif)
+        picture.orientation = savedExifOrientation(decompressor->info);
     return picture;
 }
 
@@ -97,32 +113,36 @@ std::optional<Raster> renderThumbnail(
 
 namespace {
 
-// The columns each thumbnail pixel takes, as byte offsets into a decoded row.
-std::vector<std::size_t> sampledColumns(qint32 width, qint32 newWidth, std::size_t pixelSize)
+// The stored column each pixel along a line takes, as byte offsets into a decoded row.
+std::vector<std::size_t> sampledColumns(const SamplingPlan& plan, std::size_t pixelSize)
 {
-    std::vector<std::size_t> offsets(static_cast<std::size_t>(newWidth));
-    for (qint32 x = 0; x < newWidth; ++x)
-        offsets[std::size_t(x)] = std::size_t(nearestSourceIndex(x, width, newWidth)) * pixelSize;
+    std::vector<std::size_t> offsets;
+    offsets.reserve(plan.storedColumns.size());
+    for (const qint32 column : plan.storedColumns)
+        offsets.push_back(std::size_t(column) * pixelSize);
     return offsets;
 }
 
-void sampleRow(ScanlineKind kind, const jpeg_decompress_struct& info, const JSAMPLE* source,
-    const std::vector<std::size_t>& columns, std::uint8_t* out)
+// One decoded stored row into the thumbnail line the plan gives it: a row of the thumbnail, or a
+// column of it for a picture turned a quarter.
+void sampleLine(ScanlineKind kind, const jpeg_decompress_struct& info, const JSAMPLE* source,
+    const std::vector<std::size_t>& columns, bool lineIsColumn, qint32 thumbnailLine, Raster& raster)
 {
+    std::uint8_t* out = lineIsColumn ? raster.row(0) + std::size_t(thumbnailLine) * 3 : raster.row(thumbnailLine);
+    const std::size_t step = lineIsColumn ? std::size_t(raster.width) * 3 : 3;
     for (const std::size_t offset : columns) {
         pixelToRgb(kind, info, source + offset, out);
-        out += 3;
+        out += step;
     }
 }
 
 // A greyscale picture: every row up to the last one shown is decoded and dithered, since the
 // dithering carries each row's error into the next. Rows are read a block at a time.
-bool renderGreyRows(Decompressor* decompressor, Raster& raster, const std::stop_token& stop)
+bool renderGreyRows(Decompressor* decompressor, const SamplingPlan& plan, Raster& raster, const std::stop_token& stop)
 {
     jpeg_decompress_struct& info = decompressor->info;
     const qint32 width = qint32(info.output_width);
-    const qint32 height = qint32(info.output_height);
-    const std::vector<std::size_t> columns = sampledColumns(width, raster.width, 1);
+    const std::vector<std::size_t> columns = sampledColumns(plan, 1);
     constexpr JDIMENSION kBlockRows = 16;
     std::vector<JSAMPLE> block(std::size_t(width) * kBlockRows);
     JSAMPROW rows[kBlockRows];
@@ -130,12 +150,12 @@ bool renderGreyRows(Decompressor* decompressor, Raster& raster, const std::stop_
         rows[i] = block.data() + std::size_t(width) * i;
     GreyDither dither(width);
 
-    qint32 y = 0;
-    while (y < raster.height) {
+    const JDIMENSION lastWanted = JDIMENSION(plan.lines.back().storedRow);
+    std::size_t next = 0;
+    while (next < plan.lines.size()) {
         if (stop.stop_requested())
             return false;
         const JDIMENSION first = info.output_scanline;
-        const JDIMENSION lastWanted = JDIMENSION(nearestSourceIndex(raster.height - 1, height, raster.height));
         const JDIMENSION wanted = std::min<JDIMENSION>(kBlockRows, lastWanted + 1 - first);
         const JDIMENSION read = readScanlines(decompressor, rows, wanted);
         if (read == 0)
@@ -143,9 +163,9 @@ bool renderGreyRows(Decompressor* decompressor, Raster& raster, const std::stop_
         for (JDIMENSION i = 0; i < read; ++i) {
             dither.ditherRow(rows[i]);
             const qint32 sourceRow = qint32(first + i);
-            while (y < raster.height && nearestSourceIndex(y, height, raster.height) == sourceRow) {
-                sampleRow(ScanlineKind::Grey, info, rows[i], columns, raster.row(y));
-                ++y;
+            for (; next < plan.lines.size() && plan.lines[next].storedRow == sourceRow; ++next) {
+                sampleLine(ScanlineKind::Grey, info, rows[i], columns, plan.linesAreColumns,
+                    plan.lines[next].thumbnailLine, raster);
             }
         }
     }
@@ -183,30 +203,30 @@ std::optional<Raster> renderThumbnail(
         raster.width = newWidth;
         raster.height = newHeight;
         raster.rgb.resize(std::size_t(newWidth) * std::size_t(newHeight) * 3);
+        const SamplingPlan plan = planSampling(
+            qint32(info.output_width), qint32(info.output_height), picture.orientation, newWidth, newHeight);
         if (kind == ScanlineKind::Grey) {
-            if (!renderGreyRows(decompressor.get(), raster, stop)
+            if (!renderGreyRows(decompressor.get(), plan, raster, stop)
                 || (picture.file && std::ferror(picture.file->stream())))
                 return std::nullopt;
             return raster;
         }
 
-        const qint32 width = qint32(info.output_width);
-        const qint32 height = qint32(info.output_height);
         const std::size_t pixelSize = std::size_t(info.output_components);
-        std::vector<JSAMPLE> scanline(std::size_t(width) * pixelSize);
-        const std::vector<std::size_t> columns = sampledColumns(width, newWidth, pixelSize);
+        std::vector<JSAMPLE> scanline(std::size_t(info.output_width) * pixelSize);
+        const std::vector<std::size_t> columns = sampledColumns(plan, pixelSize);
         const bool maySkip = reading == RowReading::SkipUnusedRows && skippingKeepsRows(info);
-        for (qint32 y = 0; y < newHeight; ++y) {
+        for (const SamplingPlan::Line& line : plan.lines) {
             if (stop.stop_requested())
                 return std::nullopt;
-            const JDIMENSION sourceRow = JDIMENSION(nearestSourceIndex(y, height, newHeight));
-            // Source rows only move down; an enlarged picture shows the row already held again.
+            const JDIMENSION sourceRow = JDIMENSION(line.storedRow);
+            // Stored rows only move down; an enlarged picture shows the row already held again.
             if (sourceRow >= info.output_scanline) {
                 if (!advanceTo(decompressor.get(), sourceRow, maySkip, scanline.data())
                     || !readScanline(decompressor.get(), scanline.data()))
                     return std::nullopt;
             }
-            sampleRow(kind, info, scanline.data(), columns, raster.row(y));
+            sampleLine(kind, info, scanline.data(), columns, plan.linesAreColumns, line.thumbnailLine, raster);
         }
         // A read error ends the stream like a file cut short; it is a failure all the same.
         if (picture.file && std::ferror(picture.file->stream()))

@@ -164,31 +164,33 @@ void closeDecompressor(Decompressor* decompressor)
 
 namespace {
 
-bool readHeader(Decompressor* decompressor)
+bool readHeader(Decompressor* decompressor, SavedSegments saved)
 {
     if (setjmp(decompressor->trap.jump))
         return false;
+    if (saved == SavedSegments::App1)
+        jpeg_save_markers(&decompressor->info, JPEG_APP0 + 1, 0xFFFF);
     return jpeg_read_header(&decompressor->info, TRUE) == JPEG_HEADER_OK;
 }
 
-DecompressorPtr withHeader(Decompressor* opened)
+DecompressorPtr withHeader(Decompressor* opened, SavedSegments saved)
 {
     DecompressorPtr decompressor(opened);
-    if (!decompressor || !readHeader(decompressor.get()))
+    if (!decompressor || !readHeader(decompressor.get(), saved))
         return nullptr;
     return decompressor;
 }
 
 } // namespace
 
-DecompressorPtr decompressorWithHeader(const QByteArray& data)
+DecompressorPtr decompressorWithHeader(const QByteArray& data, SavedSegments saved)
 {
-    return withHeader(openDecompressor(data));
+    return withHeader(openDecompressor(data), saved);
 }
 
-DecompressorPtr decompressorWithHeader(PictureFile& file)
+DecompressorPtr decompressorWithHeader(PictureFile& file, SavedSegments saved)
 {
-    return withHeader(openDecompressor(file));
+    return withHeader(openDecompressor(file), saved);
 }
 
 namespace {

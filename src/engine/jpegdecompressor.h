@@ -43,9 +43,14 @@ struct CloseDecompressor
 };
 using DecompressorPtr = std::unique_ptr<Decompressor, CloseDecompressor>;
 
+enum class SavedSegments {
+    None,
+    App1, // kept in info.marker_list: where EXIF blocks are
+};
+
 // A decompressor over data whose header has been read; null when that fails.
-DecompressorPtr decompressorWithHeader(const QByteArray& data);
-DecompressorPtr decompressorWithHeader(PictureFile& file);
+DecompressorPtr decompressorWithHeader(const QByteArray& data, SavedSegments saved = SavedSegments::None);
+DecompressorPtr decompressorWithHeader(PictureFile& file, SavedSegments saved = SavedSegments::None);
 
 // The most scans a file may have. Each scan of a progressive file passes over every block of the
 // components it holds, even when it holds no data, so a small file of thousands of empty scans

@@ -29,6 +29,7 @@ RenderOptions PicturePreview::renderOptions() const
     const auto y = tryParseBox("ThumbY");
     if (x && y)
         options.box = QSize(*x, *y);
+    options.autoRotate = m_options.flag("AutoRotate");
     return options;
 }
 

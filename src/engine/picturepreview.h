@@ -26,13 +26,15 @@ public:
     // False after a load or draw failure, which has been logged and, with warnings on, shown.
     bool LoadAndPreview(const QString& path);
 
-    // The options a rendering started now takes: the thumbnail box as the size boxes hold it.
+    // The options a rendering started now takes: the thumbnail box as the size boxes hold it, and
+    // whether pictures stand upright as their EXIF orientation says.
     RenderOptions renderOptions() const;
 
     // As LoadAndPreview, for a picture rendered elsewhere (on a worker thread, or earlier).
     bool showRendered(const QString& path, RenderedPicture picture);
 
-    // The last loaded picture's full size and its thumbnail.
+    // The last loaded picture's full size, upright when its orientation is followed, and its
+    // thumbnail.
     qint32 pictureWidth() const { return m_pictureWidth; }
     qint32 pictureHeight() const { return m_pictureHeight; }
     const Raster& thumbnail() const { return m_thumbnail; }

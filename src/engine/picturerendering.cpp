@@ -20,7 +20,7 @@ RenderedPicture::FileState fileStateOf(const QString& path)
 
 bool RenderedPicture::isCurrent(const QString& path, const RenderOptions& current, Since since) const
 {
-    if (options.box != current.box || !QFileInfo::exists(path))
+    if (options.box != current.box || options.autoRotate != current.autoRotate || !QFileInfo::exists(path))
         return false;
     return fileStateOf(path) == (since == Since::Read ? after : before);
 }
@@ -34,17 +34,21 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
         return result;
     }
     result.before = fileStateOf(path);
-    std::optional<LoadedPicture> picture = loadPicture(path);
+    // With the setting on, a picture is the upright picture everywhere: its thumbnail and every
+    // size that is tested, logged or written.
+    std::optional<LoadedPicture> picture
+        = loadPicture(path, options.autoRotate ? OrientationReading::FromExif : OrientationReading::Ignore);
     result.after = fileStateOf(path);
     if (!picture)
         return result;
-    result.pictureWidth = picture->width;
-    result.pictureHeight = picture->height;
+    const QSize upright = picture->uprightSize();
+    result.pictureWidth = upright.width();
+    result.pictureHeight = upright.height();
     // A size box that does not hold a number makes every picture a load failure.
     if (!options.box)
         return result;
 
-    const QSize size = FitInBox(picture->width, picture->height, options.box->width(), options.box->height());
+    const QSize size = FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height());
     std::optional<Raster> thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop);
     // The picture is read as it is decoded: the file as read is the file once it is drawn.
     result.after = fileStateOf(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -17,6 +18,7 @@ namespace orvinet {
 struct RenderOptions
 {
     std::optional<QSize> box; // the thumbnail box; nothing when a size box does not hold a number
+    bool autoRotate = false; // the picture drawn upright as its EXIF Orientation tag says
     bool encode = true; // also encode the thumbnail as the file it will be written as
 
     bool operator==(const RenderOptions&) const = default;
@@ -45,6 +47,7 @@ struct RenderedPicture
     FileState before;
     FileState after;
     RenderOptions options;
+    // The picture's size, upright when its orientation is followed.
     qint32 pictureWidth = 0;
     qint32 pictureHeight = 0;
     Raster thumbnail;
@@ -63,5 +66,9 @@ struct RenderedPicture
 
 // Renders the picture at path. Safe on any thread; a stop asked for through `stop` ends it early.
 RenderedPicture renderPicture(const QString& path, const RenderOptions& options, std::stop_token stop = {});
+
+// What renders the run's pictures: renderPicture, or in tests something that also counts.
+using PictureRenderer
+    = std::function<RenderedPicture(const QString& path, const RenderOptions& options, std::stop_token stop)>;
 
 } // namespace orvinet

@@ -7,8 +7,9 @@
 
 namespace orvinet {
 
-RenderAhead::RenderAhead(int jobs, std::stop_token stop)
-    : m_forwardStop(std::move(stop), std::function<void()>([this] { m_workersStop.request_stop(); }))
+RenderAhead::RenderAhead(int jobs, std::stop_token stop, PictureRenderer renderer)
+    : m_renderer(std::move(renderer))
+    , m_forwardStop(std::move(stop), std::function<void()>([this] { m_workersStop.request_stop(); }))
 {
     m_pool.setMaxThreadCount(jobs >= 1 ? jobs : std::max(1, QThread::idealThreadCount()));
     // Workers stay for the whole run instead of ending between two pictures.
@@ -46,8 +47,9 @@ QFuture<RenderedPicture> RenderAhead::take(const QString& path, const RenderOpti
 
 QFuture<RenderedPicture> RenderAhead::renderNow(const QString& path, const RenderOptions& options)
 {
-    return QtConcurrent::run(
-        &m_pool, [path, options, stop = m_workersStop.get_token()] { return renderPicture(path, options, stop); });
+    return QtConcurrent::run(&m_pool, [renderer = m_renderer, path, options, stop = m_workersStop.get_token()] {
+        return renderer(path, options, stop);
+    });
 }
 
 void RenderAhead::topUp()

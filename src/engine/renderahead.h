@@ -24,7 +24,7 @@ public:
     static constexpr int kAheadPerWorker = 2;
 
     // jobs < 1: one worker per processor core.
-    RenderAhead(int jobs, std::stop_token stop);
+    RenderAhead(int jobs, std::stop_token stop, PictureRenderer renderer = renderPicture);
     // Waits for the renderings under way; after a stop they end at once.
     ~RenderAhead();
     RenderAhead(const RenderAhead&) = delete;
@@ -51,6 +51,7 @@ private:
 
     void topUp();
 
+    PictureRenderer m_renderer;
     QThreadPool m_pool;
     // The workers' own stop: asked for with the run's, and when the run ends however it ends.
     std::stop_source m_workersStop;

@@ -25,11 +25,21 @@ void RunFileNames::reservePageNames(const QStringList& names)
         m_pages.insert(key(name));
 }
 
-QString RunFileNames::takeThumbnailName(const QString& fileName, const QString& preamble, const QString& postamble)
+QString RunFileNames::thumbnailStem(const QString& fileName, const QString& preamble, const QString& postamble)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString base = dot < 0 ? fileName : fileName.left(dot);
-    return take(m_thumbnails, preamble + base + postamble, QStringLiteral(".jpg"));
+    return preamble + base + postamble;
+}
+
+QString RunFileNames::takeThumbnailName(const QString& fileName, const QString& preamble, const QString& postamble)
+{
+    return take(m_thumbnails, thumbnailStem(fileName, preamble, postamble), QStringLiteral(".jpg"));
+}
+
+QString RunFileNames::thumbnailName(const QString& fileName, const QString& preamble, const QString& postamble) const
+{
+    return firstFree(m_thumbnails, thumbnailStem(fileName, preamble, postamble), QStringLiteral(".jpg"));
 }
 
 QString RunFileNames::takePageName(const QString& fileName)
@@ -37,11 +47,17 @@ QString RunFileNames::takePageName(const QString& fileName)
     return take(m_pages, fileName.left(std::max<qsizetype>(0, fileName.size() - 4)), QStringLiteral(".html"));
 }
 
-QString RunFileNames::take(QSet<QString>& used, const QString& stem, const QString& extension)
+QString RunFileNames::firstFree(const QSet<QString>& used, const QString& stem, const QString& extension)
 {
     QString name = stem + extension;
     for (int n = 2; used.contains(key(name)); ++n)
         name = stem + u'~' + QString::number(n) + extension;
+    return name;
+}
+
+QString RunFileNames::take(QSet<QString>& used, const QString& stem, const QString& extension)
+{
+    const QString name = firstFree(used, stem, extension);
     used.insert(key(name));
     return name;
 }

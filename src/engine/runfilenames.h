@@ -24,12 +24,16 @@ public:
     // Preamble + the name without its last extension + Postamble + ".jpg", whatever the source's
     // extension was; taken for this picture.
     QString takeThumbnailName(const QString& fileName, const QString& preamble, const QString& postamble);
+    // The name takeThumbnailName would give now, not taken.
+    QString thumbnailName(const QString& fileName, const QString& preamble, const QString& postamble) const;
     // The picture's own page: the name without its last four characters, then ".html"; taken for
     // this picture.
     QString takePageName(const QString& fileName);
 
 private:
     static QString take(QSet<QString>& used, const QString& stem, const QString& extension);
+    static QString firstFree(const QSet<QString>& used, const QString& stem, const QString& extension);
+    static QString thumbnailStem(const QString& fileName, const QString& preamble, const QString& postamble);
 
     QSet<QString> m_thumbnails;
     QSet<QString> m_pages;

@@ -7,21 +7,23 @@
 
 namespace orvinet {
 
-RunPictures::RunPictures(RunObserver& observer, PicturePreview& preview, int jobs, std::stop_token stop)
+RunPictures::RunPictures(
+    RunObserver& observer, PicturePreview& preview, int jobs, std::stop_token stop, PictureRenderer renderer)
     : m_observer(observer)
     , m_preview(preview)
     , m_stop(stop)
-    , m_ahead(jobs, stop)
+    , m_ahead(jobs, stop, std::move(renderer))
 { }
 
-void RunPictures::plan(const RunRequest& request)
+void RunPictures::plan(const RunRequest& request, const std::function<bool(const QString& fileName)>& rendered)
 {
     QStringList paths;
     for (int index = 0; index < request.entryCount(); ++index) {
         if (!request.isSelected(index))
             continue;
-        const QString path = joinPath(request.sourceFolder, request.entryNames.at(index));
-        if (!m_kept.contains(path))
+        const QString& fileName = request.entryNames.at(index);
+        const QString path = joinPath(request.sourceFolder, fileName);
+        if (!m_kept.contains(path) && (!rendered || rendered(fileName)))
             paths.append(path);
     }
     m_ahead.plan(paths, m_preview.renderOptions());

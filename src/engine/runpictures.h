@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -21,11 +22,13 @@ struct RunRequest;
 class RunPictures
 {
 public:
-    RunPictures(RunObserver& observer, PicturePreview& preview, int jobs, std::stop_token stop);
+    RunPictures(RunObserver& observer, PicturePreview& preview, int jobs, std::stop_token stop,
+        PictureRenderer renderer = renderPicture);
 
     // The selected pictures of the request, in list order, are the next the run will take;
-    // those kept from the size check are not rendered again.
-    void plan(const RunRequest& request);
+    // those kept from the size check are not rendered again, nor those `rendered` says the run
+    // takes from elsewhere.
+    void plan(const RunRequest& request, const std::function<bool(const QString& fileName)>& rendered = {});
 
     // While keeping, each picture taken is kept for the conversion that follows.
     void setKeeping(bool on) { m_keeping = on; }

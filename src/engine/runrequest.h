@@ -21,6 +21,9 @@ struct RunRequest
     // JPEG files of the source folder that cannot be opened, as their names are not valid UTF-8
     // (shown with the bytes that are not as "\xHH"); the run's log names them as skipped.
     QStringList unreadableNames;
+    // The selection was named file by file: a thumbnail of the program's own among it is converted
+    // like any picture, instead of being left out by the size check.
+    bool namedFiles = false;
 
     int entryCount() const { return int(entryNames.size()); }
     int selectedCount() const;

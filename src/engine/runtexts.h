@@ -33,6 +33,24 @@ inline QString pictureWriteFailedMessage(const QString& fileName, const QString&
     return QStringLiteral("%1\n%2").arg(fileName, error);
 }
 
+// A selected file that the folder's record names as one of the program's own thumbnails.
+inline QString ownThumbnailLogLine(const QString& picturePath)
+{
+    return picturePath + QStringLiteral(" is a thumbnail.");
+}
+
+// Why a picture's thumbnail is not written over the file at its place.
+inline QString notAThumbnailError(const QString& thumbnailPath)
+{
+    return QStringLiteral("ファイル %1 はサムネイルではないので上書きしません！").arg(thumbnailPath);
+}
+
+// With OnlyChanged on, the conversion's last count: pictures whose thumbnails were kept as current.
+inline QString keptThumbnailsLogLine(qint32 kept)
+{
+    return QStringLiteral("Number of Current Thumbnails : %1").arg(kept);
+}
+
 inline QString noSelectionMessage()
 {
     return QStringLiteral("ファイルが選択されていません！");

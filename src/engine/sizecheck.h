@@ -8,14 +8,21 @@ struct ConversionRun;
 class MessageSink;
 class OptionsSource;
 class RunObserver;
+class RunFileNames;
 class RunPictures;
+class RunRecord;
 struct RunRequest;
 
 // Loads every selected picture once, as the run will, and deselects those that cannot be read
 // or are not larger than the minimum size (in the request, and through the observer), so that
 // every picture still selected fills one cell of the catalog. False when a stop came before the
 // check was through; the WorkLog then ends with the line that says so.
+//
+// A picture whose thumbnail the record holds as current (under the name `names` gives it) is
+// measured by the record instead of being rendered; a file the record names as a thumbnail is
+// deselected, unless the request named its files.
 bool CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& observer, MessageSink& messages,
-    const OptionsSource& options, RunPictures& pictures, const std::stop_token& stop);
+    const OptionsSource& options, RunPictures& pictures, const RunRecord& record, const RunFileNames& names,
+    const std::stop_token& stop);
 
 } // namespace orvinet

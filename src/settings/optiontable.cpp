@@ -26,6 +26,9 @@ constexpr OptionField kFields[] = {
     { "Warning", Main, K::Flag, "0", {}, {}, 9 },
     { "IgnoreX", Main, K::Integer, "200", {}, {}, 7 },
     { "IgnoreY", Main, K::Integer, "200", {}, {}, 8 },
+    // Stored after the values above, so a store from an earlier version loads unchanged.
+    { "AutoRotate", Main, K::Flag, "1", {}, {}, 10 },
+    { "OnlyChanged", Main, K::Flag, "0", {}, {}, 11 },
 
     { "Title", Html, K::Text, "JPEG File Catalog", {}, {}, 0 },
     { "Comment", Html, K::Text, "", {}, {}, 1 },

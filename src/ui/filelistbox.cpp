@@ -1,6 +1,7 @@
 #include "filelistbox.h"
 
 #include <QDir>
+#include <QItemSelection>
 
 #include "engine/jpegfilelisting.h"
 
@@ -51,10 +52,22 @@ void FileListBox::reread()
     addItems(listJpegFiles(m_directory));
 }
 
-void FileListBox::selectAllEntries()
+void FileListBox::selectEntries(const std::function<bool(const QString& name)>& chosen)
 {
     const ProgramChange change(m_changingByProgram);
-    selectAll();
+    // Runs of chosen rows, so that a folder of thousands of pictures changes in one step.
+    QItemSelection selection;
+    int first = -1;
+    for (int row = 0; row <= count(); ++row) {
+        const bool take = row < count() && chosen(item(row)->text());
+        if (take && first < 0)
+            first = row;
+        if (!take && first >= 0) {
+            selection.select(model()->index(first, 0), model()->index(row - 1, 0));
+            first = -1;
+        }
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void FileListBox::setEntrySelected(int index, bool selected)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QListWidget>
 
 namespace orvinet {
@@ -19,7 +21,8 @@ public:
     void reread();
 
     // Selection changes made by the program raise no clicked().
-    void selectAllEntries();
+    // Selects exactly the entries whose names pass, in one change.
+    void selectEntries(const std::function<bool(const QString& name)>& chosen);
     void setEntrySelected(int index, bool selected);
 
 signals:

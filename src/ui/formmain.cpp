@@ -26,8 +26,10 @@
 #include "drivecombobox.h"
 #include "engine/conversion.h"
 #include "engine/jpegfilelisting.h"
+#include "engine/ownthumbnails.h"
 #include "engine/picturepreview.h"
 #include "engine/raster.h"
+#include "engine/thumbnailrecord.h"
 #include "filelistbox.h"
 #include "formhtml.h"
 #include "formignoresizesetting.h"
@@ -316,6 +318,13 @@ void TformMain::buildMenus()
     m_ui.menuOptionWarning = m_ui.menuOption->addAction(QStringLiteral("警告を表示する(&W)"));
     m_ui.menuOptionWarning->setCheckable(true);
     m_ui.menuOptionWarning->setChecked(true);
+    // Both hold their stored values once the options are loaded; these are the defaults.
+    m_ui.menuOptionAutoRotate = m_ui.menuOption->addAction(QStringLiteral("画像の向きを自動補正(&R)"));
+    m_ui.menuOptionAutoRotate->setCheckable(true);
+    m_ui.menuOptionAutoRotate->setChecked(true);
+    m_ui.menuOptionOnlyChanged = m_ui.menuOption->addAction(QStringLiteral("変更された画像だけ変換(&C)"));
+    m_ui.menuOptionOnlyChanged->setCheckable(true);
+    m_ui.menuOptionOnlyChanged->setChecked(false);
     m_ui.menuIgnoreSizeSetting = m_ui.menuOption->addAction(QStringLiteral("最低処理サイズの設定...(&S)"));
     m_ui.Break = m_ui.menuOption->addSeparator();
     // Design captions; WriteOptions replaces them before the window is first shown.
@@ -433,6 +442,8 @@ void TformMain::bindOptions()
     m_options.bind(
         "Warning", [this] { return m_values.Warning ? QStringLiteral("1") : QStringLiteral("0"); },
         [this](const QString& text) { m_values.Warning = tryParseInteger(text).value_or(0) != 0; });
+    m_options.bind("AutoRotate", m_ui.menuOptionAutoRotate);
+    m_options.bind("OnlyChanged", m_ui.menuOptionOnlyChanged);
 }
 
 void TformMain::restoreSourceFolder(const QString& storedDirectory)
@@ -521,7 +532,9 @@ void TformMain::menuFileSelectAllClick()
                 MessageKind::Warning, MessageButtons::Ok);
             return;
         }
-        m_ui.filelistboxOriginal->selectAllEntries();
+        // The program's own thumbnails in the folder are not pictures to convert.
+        const ThumbnailRecord record = ThumbnailRecord::read(m_ui.filelistboxOriginal->directory());
+        m_ui.filelistboxOriginal->selectEntries([&](const QString& name) { return !isOwnThumbnail(record, name); });
         m_ui.filelistboxOriginal->update();
     });
 }
@@ -614,6 +627,10 @@ void TformMain::setRunControlsEnabled(bool enabled)
         control->setEnabled(enabled);
     m_ui.menuFileSelectAll->setEnabled(enabled);
     m_ui.menuFileSave->setEnabled(enabled);
+    // A run's thumbnails and its record all follow one orientation setting and one rule for
+    // what is made again.
+    m_ui.menuOptionAutoRotate->setEnabled(enabled);
+    m_ui.menuOptionOnlyChanged->setEnabled(enabled);
 }
 
 const OptionsSource& TformMain::htmlOptions() const

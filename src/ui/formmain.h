@@ -127,6 +127,8 @@ public:
         QMenu* menuOption = nullptr;
         QAction* menuDisplayHTMLSetting = nullptr;
         QAction* menuOptionWarning = nullptr;
+        QAction* menuOptionAutoRotate = nullptr;
+        QAction* menuOptionOnlyChanged = nullptr;
         QAction* menuIgnoreSizeSetting = nullptr;
         QAction* Break = nullptr;
         QAction* menuOptionIgnoreSizeX = nullptr;

@@ -1,5 +1,6 @@
 #include "optionbindings.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,6 +54,13 @@ void OptionBindings::bind(std::string_view name, QCheckBox* box)
     bind(
         name, [box] { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); },
         [box](const QString& text) { box->setChecked(tryParseInteger(text).value_or(0) != 0); });
+}
+
+void OptionBindings::bind(std::string_view name, QAction* checkableItem)
+{
+    bind(
+        name, [checkableItem] { return checkableItem->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); },
+        [checkableItem](const QString& text) { checkableItem->setChecked(tryParseInteger(text).value_or(0) != 0); });
 }
 
 void OptionBindings::bind(std::string_view name, std::function<QString()> get, std::function<void(const QString&)> set)

@@ -9,6 +9,7 @@
 #include "settings/optionsstore.h"
 #include "settings/optionssource.h"
 
+class QAction;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,6 +27,7 @@ public:
     void bind(std::string_view name, QLineEdit* edit);
     void bind(std::string_view name, QPlainTextEdit* memo); // lines joined by CR LF
     void bind(std::string_view name, QCheckBox* box); // "1" / "0"
+    void bind(std::string_view name, QAction* checkableItem); // "1" / "0"
     // An option held by something other than one control. An empty setter ignores loaded values.
     void bind(std::string_view name, std::function<QString()> get, std::function<void(const QString&)> set);
 

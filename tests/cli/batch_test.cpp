@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSize>
 
 #include "batchcommandfixture.h"
+#include "engine/thumbnailrecord.h"
 
 using namespace orvinet;
 using test::BatchCommand;
@@ -50,6 +52,62 @@ TEST_F(BatchCommand, SettingsComeFromTheStoreAndSetOverridesThem)
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_EQ(test::inspectJpeg(dir.readFile(u"photos/t_a.jpg"_qs)).width, 64);
     EXPECT_EQ(dir.readFile(u"config/Dorlesk_Mivra.ini"_qs), stored);
+}
+
+// A portrait photo stored as landscape pixels with its EXIF tag: with AutoRotate on (the default)
+// every size the run tests, logs or writes is the upright one; off, the picture is as stored.
+TEST_F(BatchCommand, PicturesStandUprightUnlessAutoRotateIsOff)
+{
+    dir.writeFile(
+        u"photos/p.jpg"_qs, test::withApp1(test::encodeJpeg(test::texturedPixels(640, 480)), test::orientationExif(6)));
+
+    Outcome outcome = run({ u"--quiet"_qs, u"--set"_qs, u"PictureSizeInfo=1"_qs, source });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    test::JpegFacts thumbnail = test::inspectJpeg(dir.readFile(u"photos/_p.jpg"_qs));
+    EXPECT_EQ(QSize(thumbnail.width, thumbnail.height), QSize(90, 120));
+    QString page = QString::fromLatin1(dir.readFile(u"photos/index.html"_qs));
+    EXPECT_TRUE(page.contains(u"480x640"_qs)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u" WIDTH=90 HEIGHT=120"_qs)) << page.toStdString();
+
+    // The minimum size is tested against the upright sides.
+    outcome = run({ u"--quiet"_qs, u"--set"_qs, u"IgnoreX=500"_qs, u"--set"_qs, u"IgnoreY=100"_qs, source });
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_TRUE(outcome.out.contains(source + u"/p.jpg is too small.  X=480  Y=640"_qs)) << outcome.out.toStdString();
+
+    outcome = run({ u"--quiet"_qs, u"--set"_qs, u"PictureSizeInfo=1"_qs, u"--set"_qs, u"AutoRotate=0"_qs, u"--set"_qs,
+        u"IgnoreX=500"_qs, u"--set"_qs, u"IgnoreY=100"_qs, source });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    thumbnail = test::inspectJpeg(dir.readFile(u"photos/_p.jpg"_qs));
+    EXPECT_EQ(QSize(thumbnail.width, thumbnail.height), QSize(160, 120));
+    page = QString::fromLatin1(dir.readFile(u"photos/index.html"_qs));
+    EXPECT_TRUE(page.contains(u"640x480"_qs)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u" WIDTH=160 HEIGHT=120"_qs)) << page.toStdString();
+}
+
+// The default set leaves the program's own thumbnails out; a file named on the command line is
+// converted whatever it is.
+TEST_F(BatchCommand, TheDefaultSetLeavesRecordedThumbnailsOut)
+{
+    addPicture(u"a.jpg"_qs, 640, 480);
+    addPicture(u"_a.jpg"_qs, 160, 120);
+    ThumbnailRecord record;
+    RecordedThumbnail entry;
+    entry.origin.pictureName = u"a.jpg"_qs;
+    entry.origin.thumbnailName = u"_a.jpg"_qs;
+    entry.origin.box = entry.uprightSize = entry.thumbnailSize = QSize(160, 120);
+    entry.rendererVersion = 1;
+    record.put(entry);
+    record.write(source);
+
+    Outcome outcome = run({ u"--no-html"_qs, u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs, source });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(u"Number of Selected Files : 1"_qs)) << outcome.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(source + u"/__a.jpg"_qs));
+
+    outcome
+        = run({ u"--no-html"_qs, u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs, source, u"_a.jpg"_qs });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(source + u"/__a.jpg"_qs));
 }
 
 // A stored value the settings cannot take is the general error report and exit status 3, before

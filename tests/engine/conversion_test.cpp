@@ -22,6 +22,7 @@
 #include "engine/runrequest.h"
 #include "jpegfixtures.h"
 #include "qtprinters.h"
+#include "recordingcatalog.h"
 #include "recordingmessagesink.h"
 #include "recordingrunobserver.h"
 #include "sandboxdir.h"
@@ -29,41 +30,12 @@
 #include "settings/optionssource.h"
 
 using namespace orvinet;
+using test::RecordingCatalog;
 using test::RecordingMessageSink;
 using test::RecordingRunObserver;
 using Box = RecordingMessageSink::Box;
 
 namespace {
-
-// Records what the run asks of the catalog, with the counters it passes.
-class RecordingCatalog : public CatalogWriter
-{
-public:
-    QStringList calls;
-
-    QString relThumbFolder;
-
-    void openCatalogPage(const ConversionRun& run) override
-    {
-        calls.append(QStringLiteral("open %1").arg(run.pageNumber));
-        relThumbFolder = run.relThumbFolder;
-    }
-    void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override
-    {
-        calls.append(picture ? QStringLiteral("cell %1 %2 %3x%4")
-                                   .arg(run.met)
-                                   .arg(picture->thumbName)
-                                   .arg(picture->thumbWidth)
-                                   .arg(picture->thumbHeight)
-                             : QStringLiteral("cell %1 empty").arg(run.met));
-    }
-    void writePicturePage(const ConversionRun& run, const PictureValues& picture) override
-    {
-        calls.append(QStringLiteral("page %1 %2").arg(run.met).arg(picture.pageName));
-    }
-    void closePage(const ConversionRun& run) override { calls.append(QStringLiteral("close %1").arg(run.met)); }
-    void finishCatalog(const ConversionRun& run) override { calls.append(QStringLiteral("finish %1").arg(run.met)); }
-};
 
 QByteArray picture(int width, int height)
 {

@@ -52,23 +52,6 @@ LoadedPicture pictureOf(const QByteArray& jpeg)
     return LoadedPicture { jpeg, facts.width, facts.height, nullptr };
 }
 
-// The thumbnail sampled from a whole decoded picture.
-Raster sampled(const Raster& whole, int newWidth, int newHeight)
-{
-    Raster thumbnail;
-    thumbnail.width = newWidth;
-    thumbnail.height = newHeight;
-    thumbnail.rgb.resize(std::size_t(newWidth) * newHeight * 3);
-    for (int y = 0; y < newHeight; ++y) {
-        const int sourceY = nearestSourceIndex(y, whole.height, newHeight);
-        for (int x = 0; x < newWidth; ++x) {
-            const int sourceX = nearestSourceIndex(x, whole.width, newWidth);
-            std::copy_n(whole.row(sourceY) + sourceX * 3, 3, thumbnail.row(y) + x * 3);
-        }
-    }
-    return thumbnail;
-}
-
 // --- What loads, what draws -------------------------------------------------------------------
 
 enum class Outcome { LoadFailure, DrawFailure, Thumbnail };
@@ -589,7 +572,7 @@ TEST_P(SkippingRows, GivesTheSameThumbnailAsAFullDecode)
         const int newWidth = 31;
         const std::optional<Raster> thumbnail = renderThumbnail(picture, newWidth, newHeight);
         ASSERT_TRUE(thumbnail.has_value());
-        const Raster expected = sampled(whole, newWidth, newHeight);
+        const Raster expected = test::sampledThumbnail(whole, newWidth, newHeight);
         ASSERT_EQ(thumbnail->rgb.size(), expected.rgb.size());
         for (int y = 0; y < newHeight; ++y)
             ASSERT_TRUE(std::equal(thumbnail->row(y), thumbnail->row(y) + newWidth * 3, expected.row(y)))

@@ -1,6 +1,6 @@
 // The decoder and the thumbnail rendering, from the bytes of a file. The last byte picks the
-// thumbnail box (bytes after the end of a JPEG file are never read), so boxes other than the
-// default are reached too.
+// thumbnail box and the orientation the picture is drawn in (bytes after the end of a JPEG file
+// are never read), so boxes other than the default and every turn and flip are reached too.
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace orvinet;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    LoadedPicture picture { bytes, 0, 0, nullptr };
+    LoadedPicture picture { bytes, 0, 0, nullptr, Orientation::AsStored };
     if (const DecompressorPtr header = decompressorWithHeader(bytes)) {
         picture.width = qint32(header->info.image_width);
         picture.height = qint32(header->info.image_height);
@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int pick = size > 0 ? data[size - 1] : 0;
     const qint32 boxWidth = pick < 128 ? 160 : 32 + (pick & 0x7F) * 168 / 127;
     const qint32 boxHeight = pick < 128 ? 120 : 200 - (pick & 0x7F) * 168 / 127;
-    const QSize fitted = FitInBox(picture.width, picture.height, boxWidth, boxHeight);
+    picture.orientation = orientationFromTag((pick >> 4) % 8 + 1);
+    const QSize upright = picture.uprightSize();
+    const QSize fitted = FitInBox(upright.width(), upright.height(), boxWidth, boxHeight);
     const std::optional<Raster> thumbnail = renderThumbnail(picture, fitted.width(), fitted.height());
     if (!thumbnail)
         return 0;

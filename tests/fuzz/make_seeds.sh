@@ -34,6 +34,47 @@ for name in prog_16k_420 prog_16k_grey prog_cmyk_16k prog_16k_scans prog_cmyk_sm
     cp "$work/hostile/$name.jpg" "$jpegs/$name.jpg"
 done
 
+exif="$here/corpus/fuzz_exiforientation"
+mkdir -p "$exif"
+python3 - "$exif" <<'PY'
+import os, struct, sys
+out = sys.argv[1]
+def block(order, first, directories):
+    # directories: (offset, [(tag, type, count, value)], next, claimed count or None)
+    e = '<' if order == b'II' else '>'
+    tiff = bytearray(order + struct.pack(e + 'HI', 42, first))
+    def put(at, raw):
+        if len(tiff) < at + len(raw):
+            tiff.extend(bytes(at + len(raw) - len(tiff)))
+        tiff[at:at + len(raw)] = raw
+    for offset, entries, nxt, claimed in directories:
+        put(offset, struct.pack(e + 'H', claimed if claimed is not None else len(entries)))
+        at = offset + 2
+        for tag, kind, count, value in entries:
+            field = struct.pack(e + 'HH', value, 0) if kind == 3 else struct.pack(e + 'I', value)
+            put(at, struct.pack(e + 'HHI', tag, kind, count) + field)
+            at += 12
+        put(at, struct.pack(e + 'I', nxt))
+    return b'Exif\0\0' + bytes(tiff)
+seeds = {
+    "intel_6": block(b'II', 8, [(8, [(0x112, 3, 1, 6)], 0, None)]),
+    "motorola_3": block(b'MM', 8, [(8, [(0x112, 3, 1, 3)], 0, None)]),
+    "value_9": block(b'II', 8, [(8, [(0x112, 3, 1, 9)], 0, None)]),
+    "as_long": block(b'II', 8, [(8, [(0x112, 4, 1, 6)], 0, None)]),
+    "cut_in_entry": block(b'II', 8, [(8, [(0x112, 3, 1, 6)], 0, None)])[:22],
+    "first_out_of_range": block(b'II', 0xFFFFFFF0, [(8, [(0x112, 3, 1, 6)], 0, None)]),
+    "looping_sub_directory": block(b'II', 8, [(8, [(0x8769, 4, 1, 26)], 8, None),
+                                             (26, [(0x112, 3, 1, 6), (0x8769, 4, 1, 26)], 26, None)]),
+    "count_beyond_block": block(b'MM', 8, [(8, [(0x10F, 3, 1, 1)], 0, 0xFFFF)]),
+    "gps_and_thumbnail": block(b'II', 8, [(8, [(0x112, 3, 1, 8), (0x8825, 4, 1, 50)], 70, None),
+                                         (50, [(0x0001, 2, 2, 0x4E)], 0, None),
+                                         (70, [(0x0201, 4, 1, 100), (0x0202, 4, 1, 4000)], 0, None)]),
+}
+for name, data in seeds.items():
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(data)
+PY
+
 names="$here/corpus/fuzz_htmlnames"
 mkdir -p "$names"
 python3 - "$names" <<'PY'

@@ -26,6 +26,8 @@ TEST(OptionTable, DefaultsOfAFirstStart)
         { "IgnoreX", u"200"_qs },
         { "IgnoreY", u"200"_qs },
         { "Warning", u"0"_qs },
+        { "AutoRotate", u"1"_qs },
+        { "OnlyChanged", u"0"_qs },
         { "Title", u"JPEG File Catalog"_qs },
         { "Column", u"5"_qs },
         { "Row", u"4"_qs },
@@ -56,7 +58,7 @@ TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
         (field.section == OptionSection::Main ? mainCount : htmlCount)++;
         EXPECT_EQ(findOptionField(optionName(field)), &field);
     }
-    EXPECT_EQ(mainCount, 10);
+    EXPECT_EQ(mainCount, 12);
     EXPECT_EQ(htmlCount, 29);
     EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/jpegcompressor.h"
 #include "engine/jpegdecompressor.h"
+#include "engine/thumbnailgeometry.h"
 
 namespace orvinet::test {
 
@@ -187,6 +188,56 @@ QByteArray withClaimedSize(const QByteArray& jpeg, int width, int height)
     return patched;
 }
 
+QByteArray withApp1(const QByteArray& jpeg, const QByteArray& payload)
+{
+    const qsizetype length = payload.size() + 2;
+    Q_ASSERT(length <= 0xFFFF);
+    QByteArray segment;
+    segment.append(char(0xFF)).append(char(0xE1)).append(char(length >> 8)).append(char(length & 0xFF));
+    segment.append(payload);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QByteArray exifBlock(TiffByteOrder order, quint32 firstDirectory, const std::vector<TiffDirectory>& directories)
+{
+    QByteArray tiff;
+    const auto put = [&](qsizetype at, quint32 value, int bytes) {
+        if (tiff.size() < at + bytes)
+            tiff.resize(at + bytes, '\0');
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = order == TiffByteOrder::Intel ? 8 * i : 8 * (bytes - 1 - i);
+            tiff[at + i] = char((value >> shift) & 0xFF);
+        }
+    };
+    tiff.append(order == TiffByteOrder::Intel ? "II" : "MM");
+    put(2, 42, 2);
+    put(4, firstDirectory, 4);
+    for (const TiffDirectory& directory : directories) {
+        qsizetype at = directory.offset;
+        put(at, directory.claimedCount ? directory.claimedCount : quint32(directory.entries.size()), 2);
+        at += 2;
+        for (const TiffEntry& entry : directory.entries) {
+            put(at, entry.tag, 2);
+            put(at + 2, entry.type, 2);
+            put(at + 4, entry.count, 4);
+            if (entry.type == 3) {
+                put(at + 8, entry.value, 2);
+                put(at + 10, 0, 2);
+            } else {
+                put(at + 8, entry.value, 4);
+            }
+            at += 12;
+        }
+        put(at, directory.next, 4);
+    }
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+QByteArray orientationExif(int value, TiffByteOrder order)
+{
+    return exifBlock(order, 8, { TiffDirectory { 8, { TiffEntry { kOrientationTag, 3, 1, quint32(value) } } } });
+}
+
 Raster decodeWholePicture(const QByteArray& jpeg)
 {
     const DecompressorPtr decompressor = decompressorWithHeader(jpeg);
@@ -214,6 +265,22 @@ Raster decodeWholePicture(const QByteArray& jpeg)
             pixelToRgb(kind, info, scanline.data() + std::size_t(x) * info.output_components, whole.row(y) + x * 3);
     }
     return whole;
+}
+
+Raster sampledThumbnail(const Raster& whole, int newWidth, int newHeight)
+{
+    Raster thumbnail;
+    thumbnail.width = newWidth;
+    thumbnail.height = newHeight;
+    thumbnail.rgb.resize(std::size_t(newWidth) * newHeight * 3);
+    for (int y = 0; y < newHeight; ++y) {
+        const int sourceY = nearestSourceIndex(y, whole.height, newHeight);
+        for (int x = 0; x < newWidth; ++x) {
+            const int sourceX = nearestSourceIndex(x, whole.width, newWidth);
+            std::copy_n(whole.row(sourceY) + sourceX * 3, 3, thumbnail.row(y) + x * 3);
+        }
+    }
+    return thumbnail;
 }
 
 JpegFacts inspectJpeg(const QByteArray& jpeg)

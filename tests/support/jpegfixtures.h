@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QtGlobal>
 
 #include "engine/raster.h"
 
@@ -64,10 +65,42 @@ QByteArray cutShortAfterScanStart(const QByteArray& jpeg, double fraction);
 // The file with the width and height of its frame header replaced.
 QByteArray withClaimedSize(const QByteArray& jpeg, int width, int height);
 
+// The file with an APP1 segment holding `payload` put right after its SOI marker, where cameras
+// write their EXIF block.
+QByteArray withApp1(const QByteArray& jpeg, const QByteArray& payload);
+
+// An EXIF block ("Exif" header and a TIFF structure) built entry by entry, to show how a reader
+// copes with what cameras and broken tools write.
+enum class TiffByteOrder { Intel, Motorola };
+struct TiffEntry
+{
+    quint16 tag = 0;
+    quint16 type = 3; // 3 SHORT, 4 LONG
+    quint32 count = 1;
+    quint32 value = 0; // held in the entry itself: a SHORT in its first two bytes
+};
+struct TiffDirectory
+{
+    quint32 offset = 8; // from the start of the TIFF structure
+    std::vector<TiffEntry> entries;
+    quint32 next = 0; // offset of the next directory, 0 for none
+    quint16 claimedCount = 0; // the entry count written, when not the number of entries
+};
+QByteArray exifBlock(TiffByteOrder order, quint32 firstDirectory, const std::vector<TiffDirectory>& directories);
+
+// The usual camera block: one directory holding the Orientation tag with `value`.
+QByteArray orientationExif(int value, TiffByteOrder order = TiffByteOrder::Intel);
+
+inline constexpr quint16 kOrientationTag = 0x0112;
+inline constexpr quint16 kExifDirectoryTag = 0x8769;
+
 // Every row of the file decoded with the settings thumbnails are made with (RGB output, greyscale
 // through 236 Floyd-Steinberg dithered levels) into one full-size raster. Fails the test and gives
 // an empty raster on a fatal libjpeg error.
 Raster decodeWholePicture(const QByteArray& jpeg);
+
+// The thumbnail of a whole decoded picture by the nearest-pixel rule, the plain way.
+Raster sampledThumbnail(const Raster& whole, int newWidth, int newHeight);
 
 // What a JPEG file says about itself, parsed by libjpeg plus a walk over its markers.
 struct JpegFacts

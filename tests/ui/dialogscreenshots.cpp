@@ -1,4 +1,4 @@
-// Pictures of the dialogs, the log viewer and the boxes for the user manual, taken offscreen
+// Pictures of the dialogs, the log viewer, the Options menu and the boxes for the user manual, taken offscreen
 // with sample contents. scripts/manual-screenshots.sh runs it.
 //
 //   dialog_screenshots OUTPUT_FOLDER
@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "ui/formhtml.h"
 #include "ui/formignoresizesetting.h"
 #include "ui/formlogviewer.h"
+#include "ui/formmain.h"
 #include "ui/launch.h"
 #include "ui/messageboxsink.h"
 #include "ui/updown.h"
@@ -126,6 +128,19 @@ bool logViewer(MessageSink& sink)
     return save(viewer, "logviewer.png");
 }
 
+// The Options menu as a first start shows it, opened under its title.
+bool optionsMenu(MessageSink& sink)
+{
+    ProgramValues values;
+    TformMain form(sink, values);
+    form.show();
+    QMenu* menu = form.controls().menuOption;
+    menu->popup(form.mapToGlobal(QPoint(0, 0)));
+    const bool saved = save(*menu, "optionsmenu.png");
+    menu->close();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,6 +163,7 @@ int main(int argc, char** argv)
     bool ok = htmlDialog(sink);
     ok = ignoreSizeDialog(sink) && ok;
     ok = logViewer(sink) && ok;
+    ok = optionsMenu(sink) && ok;
     ok = saveBox("versionbox.png", [](MessageSink& boxes) { showVersionBox(boxes); }) && ok;
     ok = saveBox("launchfailure.png", [](MessageSink& boxes) {
         ReportLaunchFailure(2, QString::fromUtf16(kManualRelativeName), boxes);

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 
+#include "engine/thumbnailrecord.h"
 #include "mainwindowtestsupport.h"
 #include "ui/formhtml.h"
 #include "ui/formignoresizesetting.h"
@@ -135,6 +136,29 @@ TEST_F(MainWindowTest, SelectAllMarksEveryEntryWithoutShowingAPreview)
     EXPECT_TRUE(ui().imageViewArea->pixmap().isNull());
 }
 
+TEST_F(MainWindowTest, SelectAllLeavesOutTheThumbnailsTheFoldersRecordNames)
+{
+    for (const char* name : { "a.jpg", "_a.jpg", "b.jpg", "b_t.jpg", "_c.jpg" })
+        writePicture(pictures, QString::fromUtf8(name));
+    ThumbnailRecord record;
+    for (const auto& [picture, thumbnail] : { std::pair { "a.jpg", "_a.jpg" }, std::pair { "b.jpg", "b_t.jpg" } }) {
+        RecordedThumbnail entry;
+        entry.origin.pictureName = QString::fromUtf8(picture);
+        entry.origin.thumbnailName = QString::fromUtf8(thumbnail);
+        entry.origin.box = entry.uprightSize = entry.thumbnailSize = QSize(160, 120);
+        entry.rendererVersion = 1;
+        record.put(entry);
+    }
+    record.write(pictures);
+    startProgramIn(pictures);
+
+    ui().menuFileSelectAll->trigger();
+
+    // _c.jpg is not in the record: it may be anybody's picture.
+    EXPECT_EQ(selectedEntries(sourceFiles()), (QStringList { "_c.jpg", "a.jpg", "b.jpg" }));
+    EXPECT_TRUE(sink.boxes.empty());
+}
+
 TEST_F(MainWindowTest, ClickingAPictureShowsItsThumbnailAndCtrlClickingItAgainKeepsThePreview)
 {
     writePicture(pictures, QStringLiteral("wide.jpg"), 320, 160);
@@ -225,6 +249,27 @@ TEST_F(MainWindowTest, WarningToggleAndMinimumSizeShowInTheOptionsMenu)
     emit formIgnoreSizeSetting->valuesAccepted();
     EXPECT_EQ(ui().menuOptionIgnoreSizeX->text(), QStringLiteral("Ignore Size X=320"));
     EXPECT_EQ(ui().menuOptionIgnoreSizeY->text(), QStringLiteral("Ignore Size Y=-5"));
+}
+
+TEST_F(MainWindowTest, TheOptionsMenuHoldsTheTwoPictureSwitchesBelowTheWarning)
+{
+    startProgramIn(pictures);
+    QStringList items;
+    for (const QAction* action : ui().menuOption->actions())
+        items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items,
+        (QStringList { QStringLiteral("HTMLの設定...(&H)"), QStringLiteral("警告を表示する(&W)"),
+            QStringLiteral("画像の向きを自動補正(&R)"), QStringLiteral("変更された画像だけ変換(&C)"),
+            QStringLiteral("最低処理サイズの設定...(&S)"), QStringLiteral("-"), QStringLiteral("Ignore Size X=0"),
+            QStringLiteral("Ignore Size Y=0") }));
+    EXPECT_TRUE(ui().menuOptionAutoRotate->isCheckable());
+    EXPECT_TRUE(ui().menuOptionOnlyChanged->isCheckable());
+
+    // Each item is the option: what it shows is what a run reads.
+    ui().menuOptionAutoRotate->trigger();
+    ui().menuOptionOnlyChanged->trigger();
+    EXPECT_EQ(formMain->options().text("AutoRotate"), QStringLiteral("0"));
+    EXPECT_EQ(formMain->options().text("OnlyChanged"), QStringLiteral("1"));
 }
 
 TEST_F(MainWindowTest, TheMenusShowTheOtherWindowsWithoutEndingAnything)

@@ -48,6 +48,8 @@ TEST_F(MainWindowTest, FirstStartCreatesTheStoreAndShowsTheDefaultsCentred)
     EXPECT_EQ(ui().menuOptionIgnoreSizeX->text(), QStringLiteral("Ignore Size X=200"));
     EXPECT_EQ(ui().menuOptionIgnoreSizeY->text(), QStringLiteral("Ignore Size Y=200"));
     EXPECT_FALSE(ui().menuOptionWarning->isChecked());
+    EXPECT_TRUE(ui().menuOptionAutoRotate->isChecked());
+    EXPECT_FALSE(ui().menuOptionOnlyChanged->isChecked());
     EXPECT_EQ(ui().progressbarList->value(), 0);
     EXPECT_EQ(ui().statusPanel0->text(), QString());
     EXPECT_EQ(QDir(workingDirectory()).canonicalPath(), QDir(QDir::homePath()).canonicalPath());
@@ -72,7 +74,7 @@ TEST_F(MainWindowTest, AFirstExitStoresEveryValueOfTheThreeWindows)
     const std::pair<const char*, QStringList> sections[] = {
         { "formMain",
             { "Left", "Top", "Width", "Height", "Preamble", "Postamble", "ThumDirName", "Drive", "Directory", "ThumbX",
-                "ThumbY", "Warning", "IgnoreX", "IgnoreY" } },
+                "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged" } },
         { "formHTML",
             { "Left", "Top", "Width", "Height", "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
                 "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption",
@@ -108,6 +110,8 @@ TEST_F(MainWindowTest, ASecondStartRestoresWhatTheFirstStored)
     ui().editPostamble->setText(QStringLiteral("_s"));
     ui().editThumDirName->setText(QStringLiteral("small"));
     ui().menuOptionWarning->trigger();
+    ui().menuOptionAutoRotate->trigger();
+    ui().menuOptionOnlyChanged->trigger();
     ui().checkboxHTML->setChecked(false);
     enterFolder(thumbnailFolders(), QStringLiteral("nails"));
     formMain->move(40, 30);
@@ -118,6 +122,8 @@ TEST_F(MainWindowTest, ASecondStartRestoresWhatTheFirstStored)
     EXPECT_EQ(stored(QStringLiteral("ThumbX")), QStringLiteral("100"));
     EXPECT_EQ(stored(QStringLiteral("Warning")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("IgnoreX")), QStringLiteral("200"));
+    EXPECT_EQ(stored(QStringLiteral("AutoRotate")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("OnlyChanged")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("Left")), QStringLiteral("40"));
     EXPECT_EQ(stored(QStringLiteral("Top")), QStringLiteral("30"));
     QDir::setCurrent(QDir::rootPath());
@@ -137,6 +143,8 @@ TEST_F(MainWindowTest, ASecondStartRestoresWhatTheFirstStored)
     EXPECT_TRUE(ui().checkboxHTML->isChecked()) << "the catalog switch is not stored";
     EXPECT_TRUE(values().Warning);
     EXPECT_TRUE(ui().menuOptionWarning->isChecked());
+    EXPECT_FALSE(ui().menuOptionAutoRotate->isChecked());
+    EXPECT_TRUE(ui().menuOptionOnlyChanged->isChecked());
     EXPECT_EQ(values().IgnoreX, 200);
     EXPECT_EQ(formMain->pos(), QPoint(40, 30));
     formMain->show();

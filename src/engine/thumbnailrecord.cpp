@@ -1,0 +1,246 @@
+#include "engine/thumbnailrecord.h"
+
+#include <cctype>
+#include <limits>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include "base/replacingfile.h"
+#include "base/paths.h"
+
+namespace orvinet {
+
+namespace {
+
+// The first line names the format; a record of any other format is not read.
+constexpr QByteArrayView kFirstLine = "Orvinet thumbnail record 1";
+constexpr int kFieldCount = 15;
+// Far beyond any folder's record (a few hundred bytes a thumbnail); a larger file is not one.
+constexpr qint64 kLargestRecord = qint64(64) << 20;
+
+// Names are kept as UTF-8 with '%', control characters and DEL as %XX, so a name holding a tab
+// or a line break stays in its field.
+QByteArray encodedName(const QString& name)
+{
+    QByteArray out;
+    for (const char c : name.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || byte == '%')
+            out.append('%').append(QByteArray::number(byte, 16).rightJustified(2, '0').toUpper());
+        else
+            out.append(c);
+    }
+    return out;
+}
+
+// A plain file name of the folder, or nothing: a record never leads outside its folder.
+std::optional<QString> decodedName(QByteArrayView field)
+{
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '%'
+            && (i + 2 >= field.size() || !std::isxdigit(static_cast<unsigned char>(field[i + 1]))
+                || !std::isxdigit(static_cast<unsigned char>(field[i + 2]))))
+            return std::nullopt;
+    }
+    const QByteArray bytes = QByteArray::fromPercentEncoding(field.toByteArray());
+    const QString name = QString::fromUtf8(bytes);
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\')
+        || name.contains(QChar(0)) || name.toUtf8() != bytes)
+        return std::nullopt;
+    return name;
+}
+
+std::optional<qint64> number(QByteArrayView field, qint64 least, qint64 most)
+{
+    // Plain decimal digits with an optional minus sign, nothing else.
+    if (field.isEmpty() || field.size() > 20)
+        return std::nullopt;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (!(std::isdigit(static_cast<unsigned char>(field[i])) || (i == 0 && field[i] == '-' && field.size() > 1)))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = field.toLongLong(&ok);
+    if (!ok || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
+constexpr qint64 kInt32Max = 0x7FFFFFFF;
+constexpr qint64 kInt64Min = std::numeric_limits<qint64>::min();
+constexpr qint64 kInt64Max = std::numeric_limits<qint64>::max();
+
+std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
+{
+    const QList<QByteArrayView> fields = [&] {
+        QList<QByteArrayView> parts;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= line.size(); ++i) {
+            if (i == line.size() || line[i] == '\t') {
+                parts.append(line.sliced(start, i - start));
+                start = i + 1;
+            }
+        }
+        return parts;
+    }();
+    if (fields.size() != kFieldCount)
+        return std::nullopt;
+
+    RecordedThumbnail entry;
+    if (fields[0] == ".")
+        entry.origin.pictureFolder = PictureFolder::Same;
+    else if (fields[0] == "..")
+        entry.origin.pictureFolder = PictureFolder::Parent;
+    else
+        return std::nullopt;
+    const auto pictureName = decodedName(fields[1]);
+    const auto pictureSize = number(fields[2], 0, kInt64Max);
+    const auto pictureModified = number(fields[3], kInt64Min, kInt64Max);
+    const auto boxWidth = number(fields[4], 1, kInt32Max);
+    const auto boxHeight = number(fields[5], 1, kInt32Max);
+    const auto autoRotate = number(fields[6], 0, 1);
+    const auto rendererVersion = number(fields[7], 1, kInt32Max);
+    const auto thumbnailName = decodedName(fields[8]);
+    const auto thumbnailSize = number(fields[9], 0, kInt64Max);
+    const auto thumbnailModified = number(fields[10], kInt64Min, kInt64Max);
+    const auto uprightWidth = number(fields[11], 1, kInt32Max);
+    const auto uprightHeight = number(fields[12], 1, kInt32Max);
+    const auto thumbWidth = number(fields[13], 1, kInt32Max);
+    const auto thumbHeight = number(fields[14], 1, kInt32Max);
+    if (!pictureName || !pictureSize || !pictureModified || !boxWidth || !boxHeight || !autoRotate || !rendererVersion
+        || !thumbnailName || !thumbnailSize || !thumbnailModified || !uprightWidth || !uprightHeight || !thumbWidth
+        || !thumbHeight)
+        return std::nullopt;
+    entry.origin.pictureName = *pictureName;
+    entry.origin.picture = { *pictureSize, *pictureModified };
+    entry.origin.box = QSize(int(*boxWidth), int(*boxHeight));
+    entry.origin.autoRotate = *autoRotate == 1;
+    entry.rendererVersion = int(*rendererVersion);
+    entry.origin.thumbnailName = *thumbnailName;
+    entry.thumbnail = { *thumbnailSize, *thumbnailModified };
+    entry.uprightSize = QSize(int(*uprightWidth), int(*uprightHeight));
+    entry.thumbnailSize = QSize(int(*thumbWidth), int(*thumbHeight));
+    return entry;
+}
+
+} // namespace
+
+std::optional<FileStamp> FileStamp::of(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return std::nullopt;
+    return FileStamp { file.size(), file.lastModified().toMSecsSinceEpoch() };
+}
+
+QString ThumbnailRecord::fileName()
+{
+    return QStringLiteral(".orvinet-thumbnails");
+}
+
+ThumbnailRecord ThumbnailRecord::read(const QString& folder)
+{
+    QFile file(joinPath(folder, fileName()));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestRecord)
+        return {};
+    const QByteArray text = file.read(kLargestRecord + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    return parse(text);
+}
+
+ThumbnailRecord ThumbnailRecord::parse(QByteArrayView text)
+{
+    // Every line, the last included, ends in a line feed: a record cut off anywhere is refused,
+    // rather than read with a shortened last number.
+    if (!text.endsWith('\n'))
+        return {};
+    ThumbnailRecord record;
+    qsizetype start = 0;
+    bool first = true;
+    while (start < text.size()) {
+        const qsizetype end = text.indexOf('\n', start);
+        const QByteArrayView line = text.sliced(start, end - start);
+        start = end + 1;
+        if (first) {
+            if (line != kFirstLine)
+                return {};
+            first = false;
+            continue;
+        }
+        const auto entry = parsedLine(line);
+        if (!entry || record.find(entry->origin.thumbnailName))
+            return {};
+        record.put(*entry);
+    }
+    return record;
+}
+
+QByteArray ThumbnailRecord::text() const
+{
+    QByteArray out = kFirstLine.toByteArray();
+    out.append('\n');
+    for (const RecordedThumbnail& t : m_thumbnails) {
+        const QList<QByteArray> fields {
+            t.origin.pictureFolder == PictureFolder::Same ? "." : "..",
+            encodedName(t.origin.pictureName),
+            QByteArray::number(t.origin.picture.size),
+            QByteArray::number(t.origin.picture.modified),
+            QByteArray::number(t.origin.box.width()),
+            QByteArray::number(t.origin.box.height()),
+            t.origin.autoRotate ? "1" : "0",
+            QByteArray::number(t.rendererVersion),
+            encodedName(t.origin.thumbnailName),
+            QByteArray::number(t.thumbnail.size),
+            QByteArray::number(t.thumbnail.modified),
+            QByteArray::number(t.uprightSize.width()),
+            QByteArray::number(t.uprightSize.height()),
+            QByteArray::number(t.thumbnailSize.width()),
+            QByteArray::number(t.thumbnailSize.height()),
+        };
+        out.append(fields.join('\t')).append('\n');
+    }
+    return out;
+}
+
+void ThumbnailRecord::write(const QString& folder) const
+{
+    replaceFileWith(joinPath(folder, fileName()), text());
+}
+
+const RecordedThumbnail* ThumbnailRecord::find(const QString& thumbnailName) const
+{
+    const auto it = m_index.constFind(thumbnailName);
+    return it == m_index.cend() ? nullptr : &m_thumbnails[*it];
+}
+
+void ThumbnailRecord::put(const RecordedThumbnail& thumbnail)
+{
+    const auto it = m_index.constFind(thumbnail.origin.thumbnailName);
+    if (it != m_index.cend()) {
+        m_thumbnails[*it] = thumbnail;
+        return;
+    }
+    m_index.insert(thumbnail.origin.thumbnailName, m_thumbnails.size());
+    m_thumbnails.push_back(thumbnail);
+}
+
+void ThumbnailRecord::remove(const QString& thumbnailName)
+{
+    if (m_index.contains(thumbnailName))
+        removeIf([&](const RecordedThumbnail& t) { return t.origin.thumbnailName == thumbnailName; });
+}
+
+void ThumbnailRecord::removeIf(const std::function<bool(const RecordedThumbnail&)>& doomed)
+{
+    if (std::erase_if(m_thumbnails, doomed) == 0)
+        return;
+    m_index.clear();
+    for (std::size_t i = 0; i < m_thumbnails.size(); ++i)
+        m_index.insert(m_thumbnails[i].origin.thumbnailName, i);
+}
+
+} // namespace orvinet

@@ -1,0 +1,214 @@
+#include <atomic>
+#include <stop_token>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "engine/conversion.h"
+#include "engine/conversionrun.h"
+#include "engine/jpegfilelisting.h"
+#include "engine/picturepreview.h"
+#include "engine/thumbnailrecord.h"
+#include "jpegfixtures.h"
+#include "qtprinters.h"
+#include "recordingcatalog.h"
+#include "recordingmessagesink.h"
+#include "recordingrunobserver.h"
+#include "sandboxdir.h"
+#include "base/error.h"
+#include "settings/optionssource.h"
+
+using namespace orvinet;
+using test::RecordingCatalog;
+using test::RecordingMessageSink;
+using test::RecordingRunObserver;
+
+namespace {
+
+// A catalog whose disk fills up at one cell: the run ends there with the error.
+class FailingCatalog : public RecordingCatalog
+{
+public:
+    int failAtCell = 0;
+
+    void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override
+    {
+        if (run.met == failAtCell)
+            throw Error(QStringLiteral("ファイル index.html に書き込めません"));
+        RecordingCatalog::writeThumbnailCell(run, picture);
+    }
+};
+
+class IncrementalRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = dir.path();
+        options.set("IgnoreX", u"0"_qs);
+        options.set("IgnoreY", u"0"_qs);
+        options.set("OnlyChanged", u"1"_qs);
+        addPicture(u"a.jpg"_qs, test::encodeJpeg(test::texturedPixels(640, 480)));
+        // A portrait photo stored as landscape pixels.
+        addPicture(
+            u"b.jpg"_qs, test::withApp1(test::encodeJpeg(test::texturedPixels(300, 200)), test::orientationExif(6)));
+        addPicture(u"c.jpg"_qs, test::encodeJpeg(test::texturedPixels(400, 400), { 90, 1, 1 }));
+    }
+
+    void addPicture(const QString& name, const QByteArray& jpeg) { dir.writeFile(name, jpeg); }
+
+    // One run over every picture of the folder as a front end lists it, the decoding counted.
+    struct Outcome
+    {
+        RunEnd end = RunEnd::Early;
+        int decoded = 0;
+        QStringList log;
+        QStringList cells;
+        QString error;
+        QStringList pictureSizes;
+        std::vector<RecordingMessageSink::Box> boxes;
+    };
+    Outcome runOverAll(bool catalogOn = true, std::stop_token stop = {},
+        const std::function<void(const QString&)>& whileRendering = {}, bool namedFiles = false, int failAtCell = 0)
+    {
+        RecordingRunObserver observer;
+        observer.sourceFolder = folder;
+        observer.thumbnailFolder = thumbnailFolder.isEmpty() ? folder : thumbnailFolder;
+        observer.entries = listJpegFiles(folder);
+        observer.selectAll();
+        observer.catalogOn = catalogOn;
+        RecordingMessageSink sink;
+        FailingCatalog catalog;
+        catalog.failAtCell = failAtCell;
+        PicturePreview preview(observer, sink, options);
+        Conversion conversion(observer, sink, options, preview, &catalog);
+        std::atomic<int> decoded = 0;
+        conversion.setRenderer([&](const QString& path, const RenderOptions& rendering, std::stop_token workerStop) {
+            ++decoded;
+            if (whileRendering)
+                whileRendering(QFileInfo(path).fileName());
+            return renderPicture(path, rendering, workerStop);
+        });
+        RunRequest request = observer.request();
+        request.jobs = 2;
+        request.namedFiles = namedFiles;
+        Outcome outcome;
+        try {
+            outcome.end = conversion.run(request, stop);
+        } catch (const Error& error) {
+            outcome.error = error.message();
+        }
+        outcome.decoded = decoded;
+        outcome.log = observer.log;
+        outcome.cells = catalog.calls;
+        outcome.pictureSizes = catalog.pictureSizes;
+        outcome.boxes = sink.boxes;
+        return outcome;
+    }
+
+    void touch(const QString& name)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(
+            file.fileTime(QFileDevice::FileModificationTime).addSecs(10), QFileDevice::FileModificationTime));
+    }
+
+    test::SandBoxDir dir;
+    QString folder;
+    QString thumbnailFolder;
+    MapOptionsSource options;
+};
+
+TEST_F(IncrementalRunTest, ASecondRunOverAnUnchangedFolderDecodesNothing)
+{
+    thumbnailFolder = dir.makeDir(u"nails"_qs);
+    const Outcome first = runOverAll();
+    ASSERT_EQ(first.end, RunEnd::Normal);
+    EXPECT_EQ(first.decoded, 3) << "the conversion takes the size check's renderings";
+    EXPECT_EQ(first.log.last(), u"Number of Current Thumbnails : 0"_qs);
+    EXPECT_TRUE(first.cells.contains(u"cell 2 _b.jpg 80x120"_qs)) << first.cells.join(u'\n').toStdString();
+    EXPECT_EQ(first.pictureSizes, (QStringList { u"640x480"_qs, u"200x300"_qs, u"400x400"_qs }));
+
+    const Outcome second = runOverAll();
+    EXPECT_EQ(second.decoded, 0);
+    EXPECT_EQ(second.cells, first.cells);
+    EXPECT_EQ(second.pictureSizes, first.pictureSizes);
+    EXPECT_EQ(second.log.mid(0, second.log.size() - 1), first.log.mid(0, first.log.size() - 1));
+    EXPECT_EQ(second.log.last(), u"Number of Current Thumbnails : 3"_qs);
+
+    const Outcome withoutCatalog = runOverAll(false);
+    EXPECT_EQ(withoutCatalog.decoded, 0);
+    EXPECT_EQ(withoutCatalog.log.last(), u"Number of Current Thumbnails : 3"_qs);
+}
+
+TEST_F(IncrementalRunTest, OnlyTheChangedPictureIsDecodedAgain)
+{
+    thumbnailFolder = dir.makeDir(u"nails"_qs);
+    ASSERT_EQ(runOverAll().end, RunEnd::Normal);
+    touch(u"b.jpg"_qs);
+    const Outcome outcome = runOverAll();
+    EXPECT_EQ(outcome.decoded, 1);
+    EXPECT_EQ(outcome.log.last(), u"Number of Current Thumbnails : 2"_qs);
+
+    // Without OnlyChanged every picture is decoded, and the record still written.
+    options.set("OnlyChanged", u"0"_qs);
+    const Outcome everything = runOverAll();
+    EXPECT_EQ(everything.decoded, 3);
+    EXPECT_FALSE(everything.log.last().startsWith(u"Number of Current Thumbnails"_qs));
+    EXPECT_EQ(ThumbnailRecord::read(thumbnailFolder).thumbnails().size(), 3u);
+}
+
+TEST_F(IncrementalRunTest, TheSizeCheckTakesNoThumbnailForAPictureUnlessItWasNamed)
+{
+    options.set("OnlyChanged", u"0"_qs);
+    ASSERT_EQ(runOverAll().end, RunEnd::Normal);
+    // Every file selected, the thumbnails too, as a user may select them by hand.
+    const Outcome again = runOverAll();
+    EXPECT_TRUE(again.log.contains(folder + u"/_a.jpg is a thumbnail."_qs)) << again.log.join(u'\n').toStdString();
+    EXPECT_TRUE(again.log.contains(u"Number of Selected Files : 3"_qs)) << again.log.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"__a.jpg"_qs)));
+    EXPECT_EQ(again.decoded, 3);
+
+    runOverAll(true, {}, {}, true);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"__a.jpg"_qs)));
+}
+
+TEST_F(IncrementalRunTest, AStoppedRunLeavesARecordOfTheThumbnailsThatAreThere)
+{
+    ASSERT_EQ(runOverAll().end, RunEnd::Normal);
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"_c.jpg"_qs)));
+    options.set("OnlyChanged", u"0"_qs);
+    // The user stops the run while the second picture is being rendered.
+    std::stop_source stop;
+    const Outcome outcome = runOverAll(false, stop.get_token(), [&](const QString& name) {
+        if (name == u"b.jpg"_qs)
+            stop.request_stop();
+    });
+    EXPECT_EQ(outcome.end, RunEnd::Stopped);
+    const ThumbnailRecord record = ThumbnailRecord::read(folder);
+    ASSERT_NE(record.find(u"_a.jpg"_qs), nullptr);
+    EXPECT_EQ(record.find(u"_c.jpg"_qs), nullptr) << "deleted, so no longer claimed";
+    for (const RecordedThumbnail& t : record.thumbnails()) {
+        const auto stamp = FileStamp::of(dir.filePath(t.origin.thumbnailName));
+        ASSERT_TRUE(stamp) << t.origin.thumbnailName.toStdString();
+        EXPECT_EQ(*stamp, t.thumbnail) << t.origin.thumbnailName.toStdString();
+    }
+}
+
+TEST_F(IncrementalRunTest, ARunThatFailsLeavesARecordOfTheThumbnailsThatAreThere)
+{
+    options.set("OnlyChanged", u"0"_qs);
+    const Outcome failed = runOverAll(true, {}, {}, false, 2);
+    EXPECT_EQ(failed.error, u"ファイル index.html に書き込めません"_qs);
+    // a's and b's thumbnails were written before the catalog failed at b's cell; c's never was.
+    const ThumbnailRecord record = ThumbnailRecord::read(folder);
+    EXPECT_NE(record.find(u"_a.jpg"_qs), nullptr);
+    EXPECT_NE(record.find(u"_b.jpg"_qs), nullptr);
+    EXPECT_EQ(record.find(u"_c.jpg"_qs), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"_c.jpg"_qs)));
+}
+
+} // namespace
