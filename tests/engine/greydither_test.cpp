@@ -100,6 +100,12 @@ TEST(GreyDither, GivesLibjpegsQuantizerBytes)
         { "flat rows", [&](int, int y) { return (y / 3 * 37 + 1) % 256; } },
         { "edge values", [&](int, int) { return edges[std::size_t(anyOf(0, int(edges.size()) - 1))]; } },
         { "flat edge values", [&](int, int y) { return edges[std::size_t(y / 4) % edges.size()]; } },
+        // Noise leaves errors of every kind; flat edge values after it then give rows where a
+        // whole word of 64 pixels hangs on the error carried in.
+        { "noise, then flat edge values",
+            [&](int, int y) {
+                return y % 12 == 0 ? anyOf(0, 255) : edges[std::size_t(y / 12 * 5 + y % 12 / 6) % edges.size()];
+            } },
         { "gradient", [&](int x, int y) { return std::clamp((x + 3 * y) % 300 - 20 + anyOf(-2, 2), 0, 255); } },
         { "near black and white", [&](int x, int) { return x % 2 ? anyOf(250, 255) : anyOf(0, 5); } },
     };
@@ -114,7 +120,7 @@ TEST(GreyDither, GivesLibjpegsQuantizerBytes)
             SCOPED_TRACE(testing::Message() << pattern.name << ", width " << width);
             GreyDither dither(width);
             ReferenceDither reference(width);
-            const int height = width > 1000 ? 60 : 24;
+            const int height = width > 1000 ? 60 : 36;
             for (int y = 0; y < height; ++y) {
                 std::vector<std::uint8_t> row(std::size_t(width), 0);
                 for (int x = 0; x < width; ++x)
