@@ -78,30 +78,31 @@ unsigned errorOfRaised(unsigned value, bool raise)
     return kLevelErrors.errorOf[std::min<unsigned>(value + raise, kMaxSample)];
 }
 
-// For 16 pixels or fewer, one bit each: the error if the pixel before has none, and whether the
-// error would differ if the pixel before had one.
+// For the pixels of one word, one bit each: the error if the pixel before has none, and whether
+// the error would differ if the pixel before had one.
 struct Choices
 {
-    unsigned afterNone = 0;
-    unsigned dependent = 0;
+    std::uint64_t afterNone = 0;
+    std::uint64_t dependent = 0;
 };
 
 Choices choose(const std::uint8_t* row, const std::uint8_t* carried, int count)
 {
     Choices choices;
     for (int i = 0; i < count; ++i) {
-        const unsigned afterNone = errorOfRaised(row[i], carried[i] >= kRaiseAfterNone);
-        const unsigned afterOne = errorOfRaised(row[i], carried[i] >= kRaiseAfterOne);
+        const std::uint64_t afterNone = errorOfRaised(row[i], carried[i] >= kRaiseAfterNone);
+        const std::uint64_t afterOne = errorOfRaised(row[i], carried[i] >= kRaiseAfterOne);
         choices.afterNone |= afterNone << i;
         choices.dependent |= (afterNone ^ afterOne) << i;
     }
     return choices;
 }
 
-// Sets 16 pixels or fewer from their errors and those of their neighbours before and after in
-// the row's order, and leaves each column's share for the row below: 1/16 of the error of the
+// Sets the pixels of one word from their errors and those of their neighbours before and after
+// in the row's order, and leaves each column's share for the row below: 1/16 of the error of the
 // pixel before, 5/16 of its own and 3/16 of that of the pixel after.
-void settle(std::uint8_t* row, std::uint8_t* carried, int count, unsigned errors, unsigned before, unsigned after)
+void settle(std::uint8_t* row, std::uint8_t* carried, int count, std::uint64_t errors, std::uint64_t before,
+    std::uint64_t after)
 {
     for (int i = 0; i < count; ++i) {
         const unsigned error = (errors >> i) & 1;
@@ -113,7 +114,8 @@ void settle(std::uint8_t* row, std::uint8_t* carried, int count, unsigned errors
 }
 
 #if defined(ORVINET_GREY_DITHER_SSE2)
-Choices choose16(const std::uint8_t* row, const std::uint8_t* carried)
+// choose() for 16 pixels, as 16-bit masks.
+inline void choose16(const std::uint8_t* row, const std::uint8_t* carried, int shift, Choices& choices)
 {
     const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
     const __m128i shares = _mm_loadu_si128(reinterpret_cast<const __m128i*>(carried));
@@ -135,55 +137,77 @@ Choices choose16(const std::uint8_t* row, const std::uint8_t* carried)
     const __m128i raiseChanges = _mm_xor_si128(error, errorRaised);
     const __m128i afterNone = _mm_xor_si128(error, _mm_and_si128(raiseAfterNone, raiseChanges));
     const __m128i dependent = _mm_and_si128(raiseChanges, _mm_xor_si128(raiseAfterNone, raiseAfterOne));
-    return { unsigned(_mm_movemask_epi8(afterNone)), unsigned(_mm_movemask_epi8(dependent)) };
+    choices.afterNone |= std::uint64_t(unsigned(_mm_movemask_epi8(afterNone))) << shift;
+    choices.dependent |= std::uint64_t(unsigned(_mm_movemask_epi8(dependent))) << shift;
 }
 
-// Bit i of a 16-bit mask as byte i: 0 or all ones.
-__m128i bytesOf(unsigned mask)
+// Bit i of a word as byte i % 16 of part i / 16: 0 or all ones.
+inline void bytesOf(std::uint64_t bits, __m128i (&parts)[4])
 {
-    __m128i bytes = _mm_cvtsi32_si128(int(mask));
+    __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&bits));
     bytes = _mm_unpacklo_epi8(bytes, bytes);
-    bytes = _mm_unpacklo_epi16(bytes, bytes);
-    bytes = _mm_unpacklo_epi32(bytes, bytes); // the low byte eight times, then the high byte
+    const __m128i low = _mm_unpacklo_epi16(bytes, bytes); // bytes 0 to 3, each four times
+    const __m128i high = _mm_unpackhi_epi16(bytes, bytes); // bytes 4 to 7
+    parts[0] = _mm_unpacklo_epi32(low, low); // byte 0 eight times, then byte 1
+    parts[1] = _mm_unpackhi_epi32(low, low);
+    parts[2] = _mm_unpacklo_epi32(high, high);
+    parts[3] = _mm_unpackhi_epi32(high, high);
     const __m128i bit = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-    return _mm_cmpeq_epi8(_mm_and_si128(bytes, bit), bit);
+    for (__m128i& part : parts)
+        part = _mm_cmpeq_epi8(_mm_and_si128(part, bit), bit);
 }
 
-void settle16(std::uint8_t* row, std::uint8_t* carried, unsigned errors, unsigned before, unsigned after)
+// settle() for a whole word.
+inline void settle64(
+    std::uint8_t* row, std::uint8_t* carried, std::uint64_t errors, std::uint64_t before, std::uint64_t after)
 {
-    __m128i* const rowAt = reinterpret_cast<__m128i*>(row);
-    __m128i* const carriedAt = reinterpret_cast<__m128i*>(carried);
-    const __m128i values = _mm_loadu_si128(rowAt);
-    const __m128i shares = _mm_loadu_si128(carriedAt);
-    const __m128i error = bytesOf(errors);
-    const __m128i previous = bytesOf(before);
-    const __m128i next = bytesOf(after);
-    // Carried >= 8 raises in any case, carried >= 1 after an error of 1.
-    const __m128i raise = _mm_or_si128(_mm_cmpgt_epi8(shares, _mm_set1_epi8(char(kRaiseAfterNone - 1))),
-        _mm_and_si128(previous, _mm_cmpgt_epi8(shares, _mm_set1_epi8(char(kRaiseAfterOne - 1)))));
-    // Saturating: 255 stays 255. The error, all ones, takes one off.
-    const __m128i raised = _mm_adds_epu8(values, _mm_and_si128(raise, _mm_set1_epi8(1)));
-    _mm_storeu_si128(rowAt, _mm_add_epi8(raised, error));
-    const __m128i share = _mm_add_epi8(_mm_and_si128(previous, _mm_set1_epi8(1)),
-        _mm_add_epi8(_mm_and_si128(error, _mm_set1_epi8(5)), _mm_and_si128(next, _mm_set1_epi8(3))));
-    _mm_storeu_si128(carriedAt, share);
+    __m128i error[4];
+    __m128i previous[4];
+    __m128i next[4];
+    bytesOf(errors, error);
+    bytesOf(before, previous);
+    bytesOf(after, next);
+    for (int part = 0; part < 4; ++part) {
+        __m128i* const rowAt = reinterpret_cast<__m128i*>(row + 16 * part);
+        __m128i* const carriedAt = reinterpret_cast<__m128i*>(carried + 16 * part);
+        const __m128i values = _mm_loadu_si128(rowAt);
+        const __m128i shares = _mm_loadu_si128(carriedAt);
+        // Carried >= 8 raises in any case, carried >= 1 after an error of 1.
+        const __m128i raise = _mm_or_si128(_mm_cmpgt_epi8(shares, _mm_set1_epi8(char(kRaiseAfterNone - 1))),
+            _mm_and_si128(previous[part], _mm_cmpgt_epi8(shares, _mm_set1_epi8(char(kRaiseAfterOne - 1)))));
+        // Saturating: 255 stays 255. The error, all ones, takes one off.
+        const __m128i raised = _mm_adds_epu8(values, _mm_and_si128(raise, _mm_set1_epi8(1)));
+        _mm_storeu_si128(rowAt, _mm_add_epi8(raised, error[part]));
+        // The previous error, all ones, counts one by being taken off.
+        const __m128i share = _mm_sub_epi8(
+            _mm_add_epi8(_mm_and_si128(error[part], _mm_set1_epi8(5)), _mm_and_si128(next[part], _mm_set1_epi8(3))),
+            previous[part]);
+        _mm_storeu_si128(carriedAt, share);
+    }
 }
 #endif
 
-Choices chooseBlock(const std::uint8_t* row, const std::uint8_t* carried, int count)
+// What choose() gives for a word of 64 pixels or fewer.
+Choices chooseWord(const std::uint8_t* row, const std::uint8_t* carried, int count)
 {
 #if defined(ORVINET_GREY_DITHER_SSE2)
-    if (count == 16)
-        return choose16(row, carried);
+    if (count == 64) {
+        Choices choices;
+        for (int part = 0; part < 4; ++part)
+            choose16(row + 16 * part, carried + 16 * part, 16 * part, choices);
+        return choices;
+    }
 #endif
     return choose(row, carried, count);
 }
 
-void settleBlock(std::uint8_t* row, std::uint8_t* carried, int count, unsigned errors, unsigned before, unsigned after)
+// What settle() does for a word of 64 pixels or fewer.
+void settleWord(std::uint8_t* row, std::uint8_t* carried, int count, std::uint64_t errors, std::uint64_t before,
+    std::uint64_t after)
 {
 #if defined(ORVINET_GREY_DITHER_SSE2)
-    if (count == 16)
-        return settle16(row, carried, errors, before, after);
+    if (count == 64)
+        return settle64(row, carried, errors, before, after);
 #endif
     settle(row, carried, count, errors, before, after);
 }
@@ -272,19 +296,13 @@ template <bool RightToLeft> void GreyDither::ditherRowInOrder(std::uint8_t* row)
     std::uint8_t* const carried = m_carried.data();
     std::uint64_t* const errors = m_errors.data() + 1; // errors[-1] and errors[words] stay 0
 
+    // Past the row's end both stay 0: fixed pixels of error 0, so a right-to-left row starts with
+    // no error carried in.
     for (int w = 0; w < words; ++w) {
-        std::uint64_t afterNone = 0;
-        std::uint64_t dependent = 0;
-        // Past the row's end both stay 0: fixed pixels of error 0, so a right-to-left row
-        // starts with no error carried in.
-        for (int part = 0; part < 4 && 64 * w + 16 * part < width; ++part) {
-            const int x = 64 * w + 16 * part;
-            const Choices choices = chooseBlock(row + x, carried + x, std::min(16, width - x));
-            afterNone |= std::uint64_t(choices.afterNone) << (16 * part);
-            dependent |= std::uint64_t(choices.dependent) << (16 * part);
-        }
-        m_errorAfterNone[std::size_t(w)] = afterNone;
-        m_dependent[std::size_t(w)] = dependent;
+        const int x = 64 * w;
+        const Choices choices = chooseWord(row + x, carried + x, std::min(64, width - x));
+        m_errorAfterNone[std::size_t(w)] = choices.afterNone;
+        m_dependent[std::size_t(w)] = choices.dependent;
     }
 
     unsigned carry = 0; // nothing comes from before the first pixel
@@ -299,12 +317,8 @@ template <bool RightToLeft> void GreyDither::ditherRowInOrder(std::uint8_t* row)
         const std::uint64_t right = own >> 1 | errors[w + 1] << 63;
         const std::uint64_t before = RightToLeft ? right : left;
         const std::uint64_t after = RightToLeft ? left : right;
-        for (int part = 0; part < 4 && 64 * w + 16 * part < width; ++part) {
-            const int x = 64 * w + 16 * part;
-            const int shift = 16 * part;
-            settleBlock(row + x, carried + x, std::min(16, width - x), unsigned(own >> shift) & 0xffff,
-                unsigned(before >> shift) & 0xffff, unsigned(after >> shift) & 0xffff);
-        }
+        const int x = 64 * w;
+        settleWord(row + x, carried + x, std::min(64, width - x), own, before, after);
     }
 }
 
