@@ -23,9 +23,9 @@ constexpr int kMaxSample = 255;
 // repeat as often as the levels fall one value behind (256 values on 236 levels), which is what
 // lets a multiply and a compare stand in for a table where there is no vector table look-up.
 // LevelErrors checks it for every value.
-constexpr int kPhaseStep = 5140;
-constexpr int kPhaseStart = 30850;
-constexpr int kPhaseBound = 642;
+constexpr int kPhaseStep = 5141;
+constexpr int kPhaseStart = 30728;
+constexpr int kPhaseBound = 648;
 
 constexpr bool phaseSaysError(int value)
 {
@@ -66,6 +66,8 @@ constexpr LevelErrors kLevelErrors;
 // pixel's error is 0 or 1. Everything below rests on that.
 static_assert(kLevelErrors.zeroOrOne);
 static_assert(kLevelErrors.phaseAgrees);
+// choose16 counts on it.
+static_assert(kLevelErrors.errorOf[254] == 0 && kLevelErrors.errorOf[255] == 0);
 
 // libjpeg raises a value by (7 * error of the previous pixel + carried + 8) >> 4; with errors of
 // 0 or 1 and carried 0 to 9 that is 1 when the previous error is 0 and carried >= 8, or when it is
@@ -117,7 +119,8 @@ void settle(std::uint8_t* row, std::uint8_t* carried, int count, std::uint64_t e
 // choose() for 16 pixels, as 16-bit masks.
 inline void choose16(const std::uint8_t* row, const std::uint8_t* carried, int shift, Choices& choices)
 {
-    const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    // 255 stays 255 when raised; 254, raised or not, has the same errors as 255 (0 and 0).
+    const __m128i values = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), _mm_set1_epi8(-2));
     const __m128i shares = _mm_loadu_si128(reinterpret_cast<const __m128i*>(carried));
     const __m128i zero = _mm_setzero_si128();
     const __m128i step = _mm_set1_epi16(kPhaseStep);
@@ -127,10 +130,8 @@ inline void choose16(const std::uint8_t* row, const std::uint8_t* carried, int s
     const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(values, zero), step), start);
     const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(values, zero), step), start);
     const __m128i error = _mm_packs_epi16(_mm_cmplt_epi16(low, bound), _mm_cmplt_epi16(high, bound));
-    __m128i errorRaised = _mm_packs_epi16(
+    const __m128i errorRaised = _mm_packs_epi16(
         _mm_cmplt_epi16(_mm_add_epi16(low, step), bound), _mm_cmplt_epi16(_mm_add_epi16(high, step), bound));
-    // 255 stays 255 when raised, and its error is 0.
-    errorRaised = _mm_andnot_si128(_mm_cmpeq_epi8(values, _mm_set1_epi8(-1)), errorRaised);
 
     const __m128i raiseAfterNone = _mm_cmpgt_epi8(shares, _mm_set1_epi8(char(kRaiseAfterNone - 1)));
     const __m128i raiseAfterOne = _mm_cmpgt_epi8(shares, _mm_set1_epi8(char(kRaiseAfterOne - 1)));
