@@ -66,7 +66,7 @@ constexpr LevelErrors kLevelErrors;
 // pixel's error is 0 or 1. Everything below rests on that.
 static_assert(kLevelErrors.zeroOrOne);
 static_assert(kLevelErrors.phaseAgrees);
-// choose16 counts on it.
+// choose16 takes 255 for 254: 255 stays 255 when raised, so both have errors 0 and 0.
 static_assert(kLevelErrors.errorOf[254] == 0 && kLevelErrors.errorOf[255] == 0);
 
 // libjpeg raises a value by (7 * error of the previous pixel + carried + 8) >> 4; with errors of
@@ -119,7 +119,7 @@ void settle(std::uint8_t* row, std::uint8_t* carried, int count, std::uint64_t e
 // choose() for 16 pixels, as 16-bit masks.
 inline void choose16(const std::uint8_t* row, const std::uint8_t* carried, int shift, Choices& choices)
 {
-    // 255 stays 255 when raised; 254, raised or not, has the same errors as 255 (0 and 0).
+    // 255 as 254, so that raising it by one cannot leave the range of the phase test.
     const __m128i values = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), _mm_set1_epi8(-2));
     const __m128i shares = _mm_loadu_si128(reinterpret_cast<const __m128i*>(carried));
     const __m128i zero = _mm_setzero_si128();
