@@ -8,7 +8,7 @@ namespace orvinet {
 // Floyd-Steinberg dithering of decoded grey rows to the 236 evenly spaced grey levels a palette
 // display shows. It gives exactly what libjpeg's one-pass quantizer gives for a greyscale file
 // asked for 236 colours with Floyd-Steinberg dithering (the same level table, serpentine order
-// and error arithmetic), several times faster: see ditherRow.
+// and error arithmetic), many times faster: see ditherRowInOrder.
 class GreyDither
 {
 public:
@@ -23,13 +23,14 @@ private:
 
     int m_width;
     bool m_rightToLeft = false;
-    // The error carried into the next row, one entry a column plus one on either side, in
-    // sixteenths.
-    std::vector<std::uint8_t> m_below;
-    // Per row, by column: what each pixel's error and raise would be for either error of the
-    // pixel before it, and the errors as they fall.
-    std::vector<std::uint8_t> m_choices;
-    std::vector<std::uint8_t> m_errors;
+    // What the row above leaves to each column, in sixteenths (0 to 9).
+    std::vector<std::uint8_t> m_carried;
+    // One bit a pixel, 64 pixels a word, by column: the pixel's error if the pixel before it
+    // (in the row's order) has none, whether its error depends on that pixel's error at all,
+    // and, once the row is solved, its error. The error words have a zero word either side.
+    std::vector<std::uint64_t> m_errorAfterNone;
+    std::vector<std::uint64_t> m_dependent;
+    std::vector<std::uint64_t> m_errors;
 };
 
 } // namespace orvinet
