@@ -199,6 +199,56 @@ TEST_F(RunTest, ASecondStartAndTheFolderControlsAreLockedWhileARunGoesOn)
     EXPECT_FALSE(formMain->isRunning());
 }
 
+// The browser button would open a catalog still being written: it is locked while a run goes
+// on, also after an earlier run has enabled it, and comes back when the run ends.
+TEST_F(RunTest, TheBrowserButtonIsLockedWhileARunGoesOn)
+{
+    RecordingOpener opener;
+    formMain->setDocumentOpener(opener);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        sourceFiles()->selectAll();
+        bool lockedDuringTheRun = false;
+        duringTheRun([&] {
+            lockedDuringTheRun = formMain->isRunning() && !ui().bitbtnHTML->isEnabled();
+            ui().bitbtnHTML->click(); // a locked button takes no click
+            formMain->bitbtnHTMLClick(); // nor does its handler, reached some other way
+        });
+
+        ui().bitbtnSave->click();
+
+        EXPECT_TRUE(lockedDuringTheRun);
+        EXPECT_TRUE(opener.opened.isEmpty());
+        EXPECT_TRUE(ui().bitbtnHTML->isEnabled());
+    }
+    ui().bitbtnHTML->click();
+    EXPECT_EQ(opener.opened, QStringList { QStringLiteral("index.html") });
+}
+
+// A run that ends with an error leaves the browser button as it was before the run.
+TEST_F(RunTest, AnErrorLeavesTheBrowserButtonAsItWasBeforeTheRun)
+{
+    ui().bitbtnSave->click();
+    ASSERT_TRUE(ui().bitbtnHTML->isEnabled());
+    sourceFiles()->selectAll();
+    ui().checkboxHTML->setChecked(false);
+    const QString nails = makeFolder(QStringLiteral("pictures/nails"));
+    sourceFolders()->refresh();
+    enterFolder(thumbnailFolders(), QStringLiteral("nails"));
+    sourceFiles()->selectAll();
+    bool lockedDuringTheRun = false;
+    duringTheRun([&] {
+        lockedDuringTheRun = !ui().bitbtnHTML->isEnabled();
+        QDir(nails).removeRecursively();
+    });
+
+    ui().bitbtnSave->click();
+
+    ASSERT_EQ(sink.errorReports.size(), 1u);
+    EXPECT_TRUE(lockedDuringTheRun);
+    EXPECT_TRUE(ui().bitbtnHTML->isEnabled());
+}
+
 // Locking a control that holds the keyboard focus moves the focus on; it comes back once the run
 // has ended.
 TEST_F(RunTest, TheFocusIsBackWhereItWasOnceTheRunEnds)
