@@ -1,6 +1,7 @@
 #include "formmain.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
@@ -115,6 +116,35 @@ QPushButton* placedButton(
     button->setFont(mainWindowFont());
     return placed(button, left, top, width, 25);
 }
+
+// Calls back once, at the user's next mouse button or key press in the window, before the press
+// does anything else.
+class NextActionWatcher : public QObject
+{
+public:
+    NextActionWatcher(QWidget& window, std::function<void()> action)
+        : m_window(window)
+        , m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == &m_window) {
+                qApp->removeEventFilter(this);
+                m_action();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    std::function<void()> m_action;
+};
 
 } // namespace
 
@@ -490,6 +520,7 @@ void TformMain::closeEvent(QCloseEvent* event)
 
 bool TformMain::eventFilter(QObject* watched, QEvent* event)
 {
+
     if (event->type() == QEvent::FocusOut && !m_destroying) {
         // Leaving the box for another control of the window; opening a menu (with the mouse or
         // from the keyboard, where the menu bar holds the focus while it is navigated) or
@@ -610,6 +641,9 @@ void TformMain::menuFileSaveClick()
         const RunInProgress running(*this);
         Conversion(*m_observer, m_messages, options, *m_preview, &catalog).run(runRequest(), m_runStop.get_token());
     });
+    // The run's summary stays in the status bar until the user does something next in the window.
+    if (!m_ui.statusPanel0->text().isEmpty())
+        m_nextAction = std::make_unique<NextActionWatcher>(*this, [this] { m_ui.statusPanel0->clear(); });
     emit runEnded();
     if (m_closeAfterRun) {
         m_closeAfterRun = false;
