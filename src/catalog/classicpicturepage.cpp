@@ -2,8 +2,8 @@
 
 #include "engine/conversionrun.h"
 #include "engine/pagenames.h"
-#include "optionlines.h"
 #include "pagefile.h"
+#include "pageframe.h"
 #include "picturepage.h"
 #include "settings/optionssource.h"
 
@@ -12,24 +12,13 @@ namespace orvinet {
 void writeClassicPicturePage(PageFile& file, const OptionsSource& options, const ConversionRun& run, qint32 openPage,
     const PictureValues& picture)
 {
-    file.writeLine(u"<HTML>");
-    file.writeLine(u"<HEAD>");
-    file.writeLine(u"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=x-sjis\">");
-    file.writeLine(u"<META NAME=\"GENERATOR\" CONTENT=\"Orvinet 2.0J Win\">");
-    // The user's style sheet and BODY options make the page look like the catalog it belongs to.
-    for (const QString& line : splitOptionLines(options.text("HEADBlock")))
-        file.writeLine(line);
+    // The user's HEAD block and BODY options make the page look like the catalog it belongs to.
+    writeHeadStart(file, options);
     file.write(u"<TITLE>");
     file.writeName(picture.fileName);
     file.writeLine(u"</TITLE>");
     file.writeLine(u"</HEAD>");
-    file.write(u"<BODY");
-    const QString bodyOption = options.text("BODYOption");
-    if (!bodyOption.isEmpty()) {
-        file.write(u" ");
-        file.write(bodyOption);
-    }
-    file.writeLine(u">");
+    writeBodyTag(file, options);
     const bool centred = options.flag("Centering");
     if (centred)
         file.writeLine(u"<CENTER>");
