@@ -520,7 +520,6 @@ void TformMain::closeEvent(QCloseEvent* event)
 
 bool TformMain::eventFilter(QObject* watched, QEvent* event)
 {
-
     if (event->type() == QEvent::FocusOut && !m_destroying) {
         // Leaving the box for another control of the window; opening a menu (with the mouse or
         // from the keyboard, where the menu bar holds the focus while it is navigated) or
