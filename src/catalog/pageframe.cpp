@@ -36,11 +36,7 @@ void writeTitleLine(
 void writePageOpening(
     PageFile& file, const OptionsSource& options, const ConversionRun& run, const CatalogEnvironment& environment)
 {
-    file.writeLine(u"<HTML>");
-    file.writeLine(u"<HEAD>");
-    file.writeLine(u"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=x-sjis\">");
-    file.writeLine(u"<META NAME=\"GENERATOR\" CONTENT=\"Orvinet 2.0J Win\">");
-    writeOptionLines(file, options, "HEADBlock");
+    writeHeadStart(file, options);
     writeTitleLine(file, options, run, u"<TITLE>", u"</TITLE>");
     if (!run.maintainerEmail.isEmpty()) {
         file.write(u"<LINK REV=\"MADE\" HREF=\"mailto:");
@@ -49,14 +45,7 @@ void writePageOpening(
         file.writeLine(u"\">");
     }
     file.writeLine(u"</HEAD>");
-
-    file.write(u"<BODY");
-    const QString bodyOption = options.text("BODYOption");
-    if (!bodyOption.isEmpty()) {
-        file.write(u" ");
-        file.write(bodyOption);
-    }
-    file.writeLine(u">");
+    writeBodyTag(file, options);
 
     writeOptionLines(file, options, "Header");
     if (options.flag("Centering"))
@@ -73,6 +62,26 @@ void writePageOpening(
     file.write(u"<P>");
     file.write(options.text("Comment"));
     file.writeLine(u"</P>");
+}
+
+void writeHeadStart(PageFile& file, const OptionsSource& options)
+{
+    file.writeLine(u"<HTML>");
+    file.writeLine(u"<HEAD>");
+    file.writeLine(u"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=x-sjis\">");
+    file.writeLine(u"<META NAME=\"GENERATOR\" CONTENT=\"Orvinet 2.0J Win\">");
+    writeOptionLines(file, options, "HEADBlock");
+}
+
+void writeBodyTag(PageFile& file, const OptionsSource& options)
+{
+    file.write(u"<BODY");
+    const QString bodyOption = options.text("BODYOption");
+    if (!bodyOption.isEmpty()) {
+        file.write(u" ");
+        file.write(bodyOption);
+    }
+    file.writeLine(u">");
 }
 
 void writePageClosing(PageFile& file, const OptionsSource& options, const ConversionRun& run)

@@ -1,5 +1,6 @@
 #include "picturepage.h"
 
+#include "classicpicturepage.h"
 #include "engine/conversionrun.h"
 #include "optionlines.h"
 #include "pagefile.h"
@@ -27,20 +28,27 @@ void writePicturePage(
     if (isCatalogPageName(run, openPage, picture.pageName))
         throw Error(QStringLiteral("ファイル %1 はカタログのページなので上書きできません").arg(path));
     PageFile file(path);
+    // Without a template of the user's the page would be empty, and every thumbnail would link
+    // to a blank page: the program's own page stands in for it.
+    if (lines.isEmpty())
+        writeClassicPicturePage(file, options, run, openPage, picture);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         file.writeLine(lines[i]);
         if (lines[i] == kMarkerLine) {
-            // The picture shown at its full size; the template line after the marker gives
-            // way to it.
-            file.write(u"<IMG SRC=\"");
-            file.writeLinkName(picture.fileName);
-            file.write(
-                QStringLiteral("\" BORDER=0 WIDTH=%1 HEIGHT=%2>").arg(picture.sourceWidth).arg(picture.sourceHeight));
-            file.endLine();
-            ++i;
+            writePictureLine(file, picture);
+            ++i; // the template line after the marker gives way to the picture
         }
     }
     file.close();
+}
+
+void writePictureLine(PageFile& file, const PictureValues& picture)
+{
+    // The picture shown at its full size.
+    file.write(u"<IMG SRC=\"");
+    file.writeLinkName(picture.fileName);
+    file.write(QStringLiteral("\" BORDER=0 WIDTH=%1 HEIGHT=%2>").arg(picture.sourceWidth).arg(picture.sourceHeight));
+    file.endLine();
 }
 
 } // namespace orvinet

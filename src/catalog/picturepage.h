@@ -5,12 +5,18 @@
 namespace orvinet {
 
 class OptionsSource;
+class PageFile;
 struct ConversionRun;
 struct PictureValues;
 
 // The picture's own page in the source folder: the ImgHTML template line by line, with the
-// picture line in place of the template line that follows each marker line.
+// picture line in place of the template line that follows each marker line. An empty template
+// gives the program's own page instead. openPage is the catalog page that holds the picture's
+// cell.
 void writePicturePage(
     const OptionsSource& options, const ConversionRun& run, qint32 openPage, const PictureValues& picture);
+
+// The line that shows the picture at its full size, always without a border.
+void writePictureLine(PageFile& file, const PictureValues& picture);
 
 } // namespace orvinet

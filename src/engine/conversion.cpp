@@ -15,6 +15,7 @@
 #include "engine/runpictures.h"
 #include "engine/runrecord.h"
 #include "engine/runrequest.h"
+#include "engine/runsummary.h"
 #include "engine/runtexts.h"
 #include "engine/sizecheck.h"
 #include "base/error.h"
@@ -87,6 +88,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
         return RunEnd::Early;
     }
 
+    m_summary = RunSummary();
     ConversionRun run;
     run.catalogOn = request.catalogOn && m_catalog != nullptr;
     run.picturePagesOn = m_options.flag("CreateImgHTML");
@@ -104,7 +106,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     for (const QString& name : request.unreadableNames) {
         const QString path = joinPath(request.sourceFolder, name);
         r.logLine(unreadableNameLogLine(path));
-        r.pictureFailed(path);
+        pictureFailed(path);
     }
     run.selectedCount = request.selectedCount();
     r.progressRange(1, run.selectedCount);
@@ -132,8 +134,11 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     // The size check renders every picture the run will convert; the run reuses those renderings.
     RunPictures pictures(r, m_preview, request.jobs, stop, m_renderer);
     const auto endStopped = [&] {
+        m_summary.stopped = true;
+        logRunEnd(run);
         r.previewHidden();
         r.progress(0);
+        r.ended(m_summary);
         return RunEnd::Stopped;
     };
     if (run.catalogOn) {
@@ -144,7 +149,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
         pictures.setKeeping(true);
         pictures.plan(
             request, [&](const QString& fileName) { return !leftOut(fileName) && !currentOf(checkNames, fileName); });
-        if (!CheckPictureSizes(run, request, r, m_messages, m_options, pictures, record, checkNames, stop))
+        if (!CheckPictureSizes(run, request, r, m_messages, m_options, pictures, record, checkNames, m_summary, stop))
             return endStopped();
         pictures.setKeeping(false);
     }
@@ -254,6 +259,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
                             m_catalog->writeThumbnailCell(run, written ? &picture : nullptr);
                     } else {
                         r.logLine(tooSmallLogLine(picture.picturePath, picture.sourceWidth, picture.sourceHeight));
+                        ++m_summary.skipped;
                         if (m_options.flag("Warning"))
                             m_messages.showMessage(
                                 tooSmallMessage(picture.fileName, picture.sourceWidth, picture.sourceHeight),
@@ -264,7 +270,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
                 } else {
                     m_messages.showMessage(QStringLiteral("予期せぬエラーです！ File name is ") + picture.picturePath,
                         MessageKind::Warning, MessageButtons::Ok);
-                    r.pictureFailed(picture.picturePath);
+                    pictureFailed(picture.picturePath);
                     if (run.catalogOn)
                         m_catalog->writeThumbnailCell(run, nullptr);
                 }
@@ -290,16 +296,33 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
         record.saveQuietly();
         throw;
     }
-    if (record.onlyChanged())
+    if (record.onlyChanged()) {
         r.logLine(keptThumbnailsLogLine(record.keptCount()));
-    if (stopped)
-        r.logLine(stoppedLogLine(run.met, run.selectedCount));
+        m_summary.current = record.keptCount();
+    }
+    m_summary.stopped = stopped;
+    logRunEnd(run);
     record.save();
 
     r.previewHidden();
     r.progress(0);
     r.finished();
+    r.ended(m_summary);
     return stopped ? RunEnd::Stopped : RunEnd::Normal;
+}
+
+void Conversion::logRunEnd(const ConversionRun& run)
+{
+    // The counts first: a stopped run's last line stays the one that says it stopped.
+    m_observer.logLine(summaryLogLine(m_summary));
+    if (m_summary.stopped)
+        m_observer.logLine(stoppedLogLine(run.met, run.selectedCount));
+}
+
+void Conversion::pictureFailed(const QString& picturePath)
+{
+    ++m_summary.failed;
+    m_observer.pictureFailed(picturePath);
 }
 
 bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& request, RunFileNames& names,
@@ -325,6 +348,8 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
             picture.pageName = names.takePageName(picture.fileName);
             m_catalog->writePicturePage(run, picture);
         }
+        if (made)
+            ++m_summary.written;
         return true;
     } catch (const FileNameError& error) {
         // A failure of this picture's own name (a folder stands there, the name is too long): the
@@ -332,7 +357,7 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
         m_observer.logLine(pictureWriteFailedLogLine(picture.picturePath, error.message()));
         m_messages.showMessage(
             pictureWriteFailedMessage(picture.fileName, error.message()), MessageKind::Warning, MessageButtons::Ok);
-        m_observer.pictureFailed(picture.picturePath);
+        pictureFailed(picture.picturePath);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include "engine/picturerendering.h"
+#include "engine/runsummary.h"
 #include "engine/thumbnailrecord.h"
 
 namespace orvinet {
@@ -43,7 +44,9 @@ public:
     // The pictures are rendered on request.jobs worker threads, a few ahead of the run; what the
     // user or a file sees happens here, in list order, on the calling thread. A stop asked for
     // through `stop` starts no new picture: the catalog page open is finished as a whole page,
-    // and the WorkLog ends with a line that says the run stopped.
+    // and the WorkLog ends with a line that says the run stopped. Whenever the run gets that far,
+    // the WorkLog's summary line comes before it (or is the last line) and the observer is told
+    // the same counts (RunObserver::ended).
     RunEnd run(RunRequest request, std::stop_token stop = {});
 
     // Renders the run's pictures on the workers; tests count the decoding through it.
@@ -63,12 +66,18 @@ private:
     bool writePictureFiles(const ConversionRun& run, const RunRequest& request, RunFileNames& names, RunRecord& record,
         PictureValues& picture, const NewThumbnail* made);
 
+    // The summary line and, for a stopped run, the line that says so: the WorkLog's last lines.
+    void logRunEnd(const ConversionRun& run);
+    // Counts the picture as failed and tells the observer; its reports are already made.
+    void pictureFailed(const QString& picturePath);
+
     RunObserver& m_observer;
     MessageSink& m_messages;
     const OptionsSource& m_options;
     PicturePreview& m_preview;
     CatalogWriter* m_catalog;
     PictureRenderer m_renderer = renderPicture;
+    RunSummary m_summary;
 };
 
 } // namespace orvinet

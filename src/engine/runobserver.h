@@ -8,6 +8,7 @@
 namespace orvinet {
 
 struct Raster;
+struct RunSummary;
 
 // What a conversion run, the size check and the preview show while they work. Every method
 // does nothing unless a front end wants it: the window shows it on its controls, the batch
@@ -50,6 +51,10 @@ public:
 
     // The run went through the whole list: the files it wrote are there to be shown
     virtual void finished() { }
+
+    // The run has ended, through its list or stopped: what it did, for the user to see until
+    // their next action. The WorkLog already holds the same counts.
+    virtual void ended(const RunSummary& summary) { (void)summary; }
 };
 
 // The busy pointer stays up for exactly the reading and drawing of a picture, however they end.

@@ -7,6 +7,7 @@
 #include "engine/runrecord.h"
 #include "engine/runobserver.h"
 #include "engine/runrequest.h"
+#include "engine/runsummary.h"
 #include "engine/runtexts.h"
 #include "base/messagesink.h"
 #include "settings/optionssource.h"
@@ -22,10 +23,10 @@ void deselect(RunRequest& request, RunObserver& observer, int index)
     observer.entryDeselected(index);
 }
 
-bool stopped(qint32 done, const ConversionRun& run, RunObserver& observer)
+bool stopped(qint32 done, ConversionRun& run, RunObserver& observer)
 {
     observer.status(QString());
-    observer.logLine(stoppedLogLine(done, run.selectedCount));
+    run.met = done;
     return false;
 }
 
@@ -33,7 +34,7 @@ bool stopped(qint32 done, const ConversionRun& run, RunObserver& observer)
 
 bool CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& observer, MessageSink& messages,
     const OptionsSource& options, RunPictures& pictures, const RunRecord& record, const RunFileNames& names,
-    const std::stop_token& stop)
+    RunSummary& summary, const std::stop_token& stop)
 {
     observer.logLine(QStringLiteral("***** Check Size Log *****"));
     observer.logLine(QStringLiteral("Number of files : %1").arg(run.entryCount));
@@ -61,6 +62,7 @@ bool CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& obs
             const qint32 height = current ? current->uprightSize.height() : pictures.preview().pictureHeight();
             if (height <= run.minHeight || width <= run.minWidth) {
                 observer.logLine(tooSmallLogLine(picturePath, width, height));
+                ++summary.skipped;
                 if (options.flag("Warning"))
                     messages.showMessage(
                         tooSmallMessage(fileName, width, height), MessageKind::Information, MessageButtons::Yes);
@@ -72,6 +74,7 @@ bool CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& obs
                 messages.showMessage(fileName + QStringLiteral("\nファイルが壊れています！"), MessageKind::Information,
                     MessageButtons::Yes);
             deselect(request, observer, position);
+            ++summary.failed;
             observer.pictureFailed(picturePath);
         }
         return true;
@@ -92,6 +95,7 @@ bool CheckPictureSizes(ConversionRun& run, RunRequest& request, RunObserver& obs
             // The program's own thumbnails are no pictures, unless the user named them.
             if (!request.namedFiles && record.isOwnThumbnail(fileName)) {
                 observer.logLine(ownThumbnailLogLine(picturePath));
+                ++summary.skipped;
                 deselect(request, observer, position);
             } else if (!checkPicture(fileName, picturePath)) {
                 return stopped(run.met - 1, run, observer);

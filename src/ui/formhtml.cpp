@@ -103,7 +103,13 @@ TformHTML::TformHTML(MessageSink& sink, QWidget* parent)
     FormCreate();
 }
 
-TformHTML::~TformHTML() = default;
+TformHTML::~TformHTML()
+{
+    // A box that has the focus is left as the window goes: its handlers must not reach a dialog
+    // that is half destroyed.
+    for (QLineEdit* box : { m_ui.spineditColumn, m_ui.spineditRow, m_ui.editIndexName, m_ui.editIndexExt })
+        box->disconnect(this);
+}
 
 void TformHTML::buildBasicPage()
 {
@@ -197,12 +203,11 @@ void TformHTML::buildBasicPage()
     connect(m_ui.spineditRow, &QLineEdit::textChanged, this, &TformHTML::spineditRowChange);
     connect(m_ui.editIndexName, &QLineEdit::textChanged, this, &TformHTML::editIndexNameChange);
     connect(m_ui.editIndexExt, &QLineEdit::textChanged, this, &TformHTML::editIndexExtChange);
-    // A count typed outside 1..100 is answered as the nearest end of the range at once, and the
-    // box shows that number as soon as the user leaves it.
-    connect(m_ui.spineditColumn, &QLineEdit::editingFinished, this,
-        [this] { showCountInRange(m_ui.spineditColumn, m_ui.updownColumn); });
-    connect(m_ui.spineditRow, &QLineEdit::editingFinished, this,
-        [this] { showCountInRange(m_ui.spineditRow, m_ui.updownRow); });
+    // A count typed outside 1..100 is answered as the nearest end of the range at once, and a
+    // text that is no number as the box's reset value; the box shows that number as soon as the
+    // user leaves it.
+    connect(m_ui.spineditColumn, &QLineEdit::editingFinished, this, [this] { settleColumnText(); });
+    connect(m_ui.spineditRow, &QLineEdit::editingFinished, this, [this] { settleRowText(); });
 }
 
 void TformHTML::buildExpertPage()
@@ -322,21 +327,41 @@ void TformHTML::spineditRowChange()
     followCountText(m_ui.spineditRow, m_ui.updownRow, kRowResetText);
 }
 
-void TformHTML::followCountText(QLineEdit* edit, UpDown* updown, const QString& resetText)
+void TformHTML::settleColumnText()
 {
-    const std::optional<qint32> value = tryParseInteger(edit->text());
-    if (!value) {
-        edit->setText(resetText); // comes back here with a number
-        return;
-    }
-    updown->setPosition(*value);
+    settleCountText(m_ui.spineditColumn, m_ui.updownColumn, kColumnResetText);
 }
 
-void TformHTML::showCountInRange(QLineEdit* edit, UpDown* updown)
+void TformHTML::settleRowText()
+{
+    settleCountText(m_ui.spineditRow, m_ui.updownRow, kRowResetText);
+}
+
+void TformHTML::followCountText(QLineEdit* edit, UpDown* updown, const QString& resetText)
+{
+    // A box emptied or holding a part of a number is left as it is while the user types in it
+    // (Backspace then "3" must give 3, not a reset "4" followed by "3"); a reader meanwhile gets
+    // the value the box will be reset to when the user leaves it.
+    const std::optional<qint32> value = tryParseInteger(edit->text());
+    updown->setPosition(value ? *value : parseInteger(resetText));
+}
+
+void TformHTML::settleCountText(QLineEdit* edit, UpDown* updown, const QString& resetText)
 {
     const std::optional<qint32> value = tryParseInteger(edit->text());
-    if (value && *value != updown->position())
+    if (!value)
+        edit->setText(resetText); // comes back through followCountText with a number
+    else if (*value != updown->position())
         edit->setText(QString::number(updown->position()));
+}
+
+void TformHTML::hideEvent(QHideEvent* event)
+{
+    // Closing the dialog leaves a box as leaving the box does: the next opening shows the value in
+    // use.
+    settleColumnText();
+    settleRowText();
+    QDialog::hideEvent(event);
 }
 
 void TformHTML::editIndexNameChange()

@@ -107,6 +107,9 @@ public:
     // Selects an item (clamped to -1..1); a change runs the page-mode handler.
     void setPageModeIndex(int index);
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void buildBasicPage();
     void buildExpertPage();
@@ -120,8 +123,12 @@ private:
     void editIndexNameChange();
     void editIndexExtChange();
 
+    // The count boxes: a reader follows the text at every change; the text itself is mended
+    // (reset or brought into range) when the user leaves the box or closes the dialog.
     void followCountText(QLineEdit* edit, UpDown* updown, const QString& resetText);
-    void showCountInRange(QLineEdit* edit, UpDown* updown);
+    void settleCountText(QLineEdit* edit, UpDown* updown, const QString& resetText);
+    void settleColumnText();
+    void settleRowText();
 
     void bindFields();
 

@@ -1,5 +1,6 @@
 #include "formignoresizesetting.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QLabel>
@@ -47,6 +48,7 @@ TformIgnoreSizeSetting::TformIgnoreSizeSetting(MessageSink& sink, ProgramValues&
         = placed(new QLabel(QStringLiteral("The Mivra ignores images which is smaller than following size."), this),
             "labelUsage", 8, 8, 388, 17);
     m_ui.labelUsage->setFont(serifFont(true));
+    fitUsageLine();
     m_ui.labelX = label(this, "labelX", QStringLiteral("X"), 24, 40);
     m_ui.editX = placed(new QLineEdit(this), "editX", 48, 40, 49, 25);
     m_ui.labelY = label(this, "labelY", QStringLiteral("Y"), 128, 40);
@@ -69,6 +71,18 @@ TformIgnoreSizeSetting::TformIgnoreSizeSetting(MessageSink& sink, ProgramValues&
     setTabOrder(m_ui.editY, m_ui.bitbtnOK);
     setTabOrder(m_ui.bitbtnOK, m_ui.bitbtnCancel);
     m_ui.editX->setFocus();
+}
+
+void TformIgnoreSizeSetting::fitUsageLine()
+{
+    // The serif face the desktop picks may be wider or taller than the one the layout was drawn
+    // for: the line grows to its text, and the dialog widens with it rather than cut it short.
+    QLabel* usage = m_ui.labelUsage;
+    const QSize needed = usage->sizeHint();
+    usage->resize(std::max(usage->width(), needed.width()), std::max(usage->height(), needed.height()));
+    const int width = usage->x() + usage->width() + usage->x();
+    if (width > this->width())
+        setFixedSize(width, height());
 }
 
 void TformIgnoreSizeSetting::bitbtnOKClick()

@@ -45,6 +45,8 @@ protected:
     void reject() override;
 
 private:
+    void fitUsageLine();
+
     MessageSink& m_sink;
     ProgramValues& m_values;
     Controls m_ui;

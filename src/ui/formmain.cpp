@@ -1,6 +1,7 @@
 #include "formmain.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
@@ -116,10 +117,40 @@ QPushButton* placedButton(
     return placed(button, left, top, width, 25);
 }
 
+// Calls back once, at the user's next mouse button or key press in the window, before the press
+// does anything else.
+class NextActionWatcher : public QObject
+{
+public:
+    NextActionWatcher(QWidget& window, std::function<void()> action)
+        : m_window(window)
+        , m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == &m_window) {
+                qApp->removeEventFilter(this);
+                m_action();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    std::function<void()> m_action;
+};
+
 } // namespace
 
 // While a run goes on, the controls that choose its folders, its pictures and its thumbnail box
-// are locked; they come back however the run ends. Locking the control that has the keyboard
+// are locked, and so is the browser button, which would open a catalog still being written;
+// they come back however the run ends. Locking the control that has the keyboard
 // focus passes the focus on (from the create button to the exit button); it comes back too,
 // unless the user has put it somewhere else meanwhile.
 class TformMain::RunInProgress
@@ -128,10 +159,12 @@ public:
     explicit RunInProgress(TformMain& window)
         : m_window(window)
         , m_focusBefore(window.focusWidget())
+        , m_browserBefore(window.m_ui.bitbtnHTML->isEnabled())
     {
         m_window.m_runStop = std::stop_source();
         m_window.m_running = true;
         m_window.setRunControlsEnabled(false);
+        m_window.m_ui.bitbtnHTML->setEnabled(false);
         m_focusWhileLocked = m_window.focusWidget();
         // The create button is the stop button while the run goes on, and so is Esc.
         m_window.m_ui.bitbtnSave->setText(QStringLiteral("中止(&S)"));
@@ -142,6 +175,9 @@ public:
         m_window.m_stopShortcut->setEnabled(false);
         m_window.m_ui.bitbtnSave->setText(QStringLiteral("作成(&S)"));
         m_window.setRunControlsEnabled(true);
+        // A run that reached its end has enabled the button; one that did not leaves it as it was.
+        QPushButton* browser = m_window.m_ui.bitbtnHTML;
+        browser->setEnabled(m_browserBefore || browser->isEnabled());
         m_window.m_running = false;
         if (m_focusBefore && m_focusBefore != m_focusWhileLocked && m_window.focusWidget() == m_focusWhileLocked)
             m_focusBefore->setFocus(Qt::OtherFocusReason);
@@ -153,6 +189,7 @@ private:
     TformMain& m_window;
     QPointer<QWidget> m_focusBefore;
     QPointer<QWidget> m_focusWhileLocked;
+    bool m_browserBefore;
 };
 
 TformMain::TformMain(MessageSink& messages, ProgramValues& values, QWidget* parent)
@@ -603,6 +640,9 @@ void TformMain::menuFileSaveClick()
         const RunInProgress running(*this);
         Conversion(*m_observer, m_messages, options, *m_preview, &catalog).run(runRequest(), m_runStop.get_token());
     });
+    // The run's summary stays in the status bar until the user does something next in the window.
+    if (!m_ui.statusPanel0->text().isEmpty())
+        m_nextAction = std::make_unique<NextActionWatcher>(*this, [this] { m_ui.statusPanel0->clear(); });
     emit runEnded();
     if (m_closeAfterRun) {
         m_closeAfterRun = false;
@@ -683,6 +723,8 @@ void TformMain::setDocumentOpener(DocumentOpener& opener)
 void TformMain::bitbtnHTMLClick()
 {
     handle([this] {
+        if (m_running)
+            return;
         openCatalogInBrowser(m_ui.directorylistboxOriginal->directory(), htmlOptions(), *m_opener, m_messages);
     });
 }

@@ -199,6 +199,7 @@ private:
     TformHTML* m_html = nullptr;
     bool m_running = false;
     bool m_closeAfterRun = false;
+    std::unique_ptr<QObject> m_nextAction; // while the last run's summary is in the status bar
     std::stop_source m_runStop;
     QShortcut* m_stopShortcut = nullptr;
     bool m_centreWhenShown = false;

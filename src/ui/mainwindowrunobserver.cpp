@@ -10,6 +10,7 @@
 #include <QScrollArea>
 
 #include "engine/raster.h"
+#include "engine/runsummary.h"
 #include "filelistbox.h"
 #include "formlogviewer.h"
 #include "base/integerconversion.h"
@@ -109,6 +110,11 @@ void MainWindowRunObserver::finished()
     m_ui.browserButton->setEnabled(true);
     m_ui.sourceFiles->reread();
     m_ui.thumbnailFiles->reread();
+}
+
+void MainWindowRunObserver::ended(const RunSummary& summary)
+{
+    status(summaryStatusText(summary));
 }
 
 } // namespace orvinet

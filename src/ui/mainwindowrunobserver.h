@@ -53,6 +53,8 @@ public:
     void entryPassed() override;
     void waitFor(const QFuture<void>& work, const std::stop_token& stop) override;
     void finished() override;
+    // The run's counts in the status bar; the window takes them away at the user's next action.
+    void ended(const RunSummary& summary) override;
 
 private:
     Controls m_ui;

@@ -63,7 +63,6 @@ INSTANTIATE_TEST_SUITE_P(Templates, PicturePages,
         TemplateCase { "TheExample",
             "<HTML><BODY>\r\n" + kMarker + "\r\n(picture)\r\n<P>Back to the catalog</P>\r\n</BODY></HTML>\r\n", {},
             { "<HTML><BODY>", kMarker, kPictureLine, "<P>Back to the catalog</P>", "</BODY></HTML>" } },
-        TemplateCase { "EmptyTemplateGivesAnEmptyPage", "", {}, {} },
         TemplateCase { "NoMarkerNoPicture", "<HTML>\n\n</HTML>", {}, { "<HTML>", "", "</HTML>" } },
         TemplateCase { "MarkerAsTheLastLine", "<HTML>\r\n" + kMarker, {}, { "<HTML>", kMarker, kPictureLine } },
         TemplateCase {
@@ -74,6 +73,68 @@ INSTANTIATE_TEST_SUITE_P(Templates, PicturePages,
         TemplateCase { "BorderOptionHasNoEffect", kMarker + "\r\n\r\n</HTML>", { { "ImgBorder", "1" } },
             { kMarker, kPictureLine, "</HTML>" } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without a template the program writes its own page: the catalog's head and character set, the
+// picture's name with a link back to the catalog, and the picture.
+TEST(BuiltInPicturePage, StandsInForAnEmptyTemplate)
+{
+    SandBoxDir sandbox;
+    MapOptionsSource options;
+    HtmlCatalog catalog(options, fixedEnvironment());
+    ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
+    run.picturePagesOn = true;
+    driveRun(catalog, run, [&](qint32 n) {
+        PictureValues picture = numberedPicture(run, n);
+        picture.fileName = QStringLiteral("a.jpg");
+        picture.pageName = QStringLiteral("a.html");
+        return picture;
+    });
+
+    EXPECT_TRUE(sameLines(readFile(sandbox.filePath(QStringLiteral("a.html"))),
+        crlfLines({ "<HTML>", "<HEAD>", R"(<META HTTP-EQUIV="Content-Type" CONTENT="text/html; CHARSET=x-sjis">)",
+            R"(<META NAME="GENERATOR" CONTENT="Orvinet 2.0J Win">)", "<TITLE>a.jpg</TITLE>", "</HEAD>", "<BODY>",
+            R"(<P><B>a.jpg</B> [<A HREF="index.html">Back</A>]</P>)", kPictureLine, "</BODY>", "</HTML>" })));
+}
+
+// The name is data: escaped as the catalog escapes names, in the text and in the link. The link
+// goes back to the page that holds the picture's cell; the page takes the catalog's look (its
+// HEAD block, BODY options and centring) and its character set.
+TEST(BuiltInPicturePage, EscapesTheNameAndLinksBackToThePageHoldingThePicture)
+{
+    SandBoxDir sandbox;
+    MapOptionsSource options;
+    options.set("HEADBlock", QStringLiteral("<STYLE>body{}</STYLE>"));
+    options.set("BODYOption", QStringLiteral("BGCOLOR=\"#FFFFFF\""));
+    options.set("Centering", QStringLiteral("1"));
+    options.set("IndexName", QStringLiteral("top"));
+    HtmlCatalog catalog(options, fixedEnvironment());
+    ConversionRun run = makeRun(sandbox.path(), true, 5, 1, 7);
+    run.indexName = QStringLiteral("top");
+    run.picturePagesOn = true;
+    const QString name = QStringLiteral("日本 & \"x\" <#1>.jpg");
+    driveRun(catalog, run, [&](qint32 n) {
+        PictureValues picture = numberedPicture(run, n);
+        if (n == 7) {
+            picture.fileName = name;
+            picture.pageName = QStringLiteral("special.html");
+        }
+        return picture;
+    });
+
+    // "@" stands for the CP932 bytes of "日本".
+    QByteArray expected
+        = crlfLines({ "<HTML>", "<HEAD>", R"(<META HTTP-EQUIV="Content-Type" CONTENT="text/html; CHARSET=x-sjis">)",
+            R"(<META NAME="GENERATOR" CONTENT="Orvinet 2.0J Win">)", "<STYLE>body{}</STYLE>",
+            "<TITLE>@ &amp; &quot;x&quot; &lt;#1&gt;.jpg</TITLE>", "</HEAD>", R"(<BODY BGCOLOR="#FFFFFF">)", "<CENTER>",
+            R"(<P><B>@ &amp; &quot;x&quot; &lt;#1&gt;.jpg</B> [<A HREF="top2.html">Back</A>]</P>)",
+            R"(<IMG SRC="@ &amp; &quot;x&quot; &lt;%231&gt;.jpg" BORDER=0 WIDTH=1600 HEIGHT=1200>)", "</CENTER>",
+            "</BODY>", "</HTML>" });
+    expected.replace("@", "\x93\xfa\x96\x7b");
+    EXPECT_TRUE(sameLines(readFile(sandbox.filePath(QStringLiteral("special.html"))), expected));
+    // a picture of the first page goes back to the first page
+    EXPECT_TRUE(readFile(sandbox.filePath(QStringLiteral("p3.html")))
+                    .contains(R"(<P><B>p3.jpg</B> [<A HREF="top.html">Back</A>]</P>)"));
+}
 
 // The page's name comes from the run; the picture line refers to the picture by its bare name,
 // made safe the way every name from the disk is.

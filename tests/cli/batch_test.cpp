@@ -28,7 +28,7 @@ TEST_F(BatchCommand, ConvertsEveryPictureAndWritesTheCatalog)
         (QStringList { u"***** Check Size Log *****"_qs, u"Number of files : 3"_qs, u"Number of Selected Files : 3"_qs,
             source + u"/small.jpg is too small.  X=100  Y=100"_qs, u"***** Conversion Log *****"_qs,
             u"Number of Files : 3"_qs, u"Number of Selected Files : 2"_qs, u"Page Mode: Single Page"_qs,
-            u"Column : 5"_qs }));
+            u"Column : 5"_qs, u"Result : 2 written, 1 skipped"_qs }));
     EXPECT_TRUE(QFileInfo::exists(source + u"/_a.jpg"_qs));
     EXPECT_TRUE(QFileInfo::exists(source + u"/_b.jpg"_qs));
     EXPECT_TRUE(QFileInfo::exists(source + u"/index.html"_qs));

@@ -134,7 +134,8 @@ TEST_F(ThumbnailRecordRuns, AnUnchangedFolderIsTakenAsCurrentAndWritesTheSameCat
 
     const Outcome second = convert({ u"--only-changed"_qs });
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
-    EXPECT_TRUE(second.out.endsWith(keptLine(3) + u'\n')) << second.out.toStdString();
+    EXPECT_TRUE(second.out.endsWith(keptLine(3) + u"\nResult : 0 written, 0 skipped, 3 current\n"_qs))
+        << second.out.toStdString();
     EXPECT_EQ(filesOf(source), before);
     EXPECT_EQ(inodeOf(path(u"_b.jpg"_qs)), thumbnailB);
     expectRecordTrue();

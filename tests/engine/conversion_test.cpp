@@ -20,6 +20,7 @@
 #include "engine/jpegfilelisting.h"
 #include "engine/picturepreview.h"
 #include "engine/runrequest.h"
+#include "engine/runsummary.h"
 #include "jpegfixtures.h"
 #include "qtprinters.h"
 #include "recordingcatalog.h"
@@ -128,7 +129,7 @@ TEST_F(ConversionTest, CatalogOffLogsSkipsAndNamesThumbnails)
     EXPECT_EQ(reporter.log,
         (QStringList { u"***** Conversion Log *****"_qs, u"Number of Files : 5"_qs, u"Number of Selected Files : 5"_qs,
             p + u"small.jpg is too small.  X=200  Y=300"_qs, p + u"text.jpg is corrupt."_qs,
-            p + u"zero.jpg ファイルが壊れています！"_qs }));
+            p + u"zero.jpg ファイルが壊れています！"_qs, u"Result : 2 written, 1 skipped, 2 failed"_qs }));
     // Warnings are off: only the run's own box for each picture that failed.
     EXPECT_EQ(sink.boxes,
         (std::vector<Box> {
@@ -190,7 +191,7 @@ TEST_F(ConversionTest, SizeCheckDeselectsAndTheCatalogCountsWhatIsLeft)
         (QStringList { u"***** Check Size Log *****"_qs, u"Number of files : 4"_qs, u"Number of Selected Files : 4"_qs,
             p + u"b.jpg is too small.  X=200  Y=150"_qs, p + u"c.jpg is corrupt."_qs, p + u"c.jpg is corrupt."_qs,
             u"***** Conversion Log *****"_qs, u"Number of Files : 4"_qs, u"Number of Selected Files : 2"_qs,
-            u"Page Mode: Single Page"_qs, u"Column : 5"_qs }));
+            u"Page Mode: Single Page"_qs, u"Column : 5"_qs, u"Result : 2 written, 1 skipped, 1 failed"_qs }));
     EXPECT_EQ(catalog.calls,
         (QStringList { u"open 1"_qs, u"cell 1 _a.jpg 120x120"_qs, u"cell 2 _d.jpg 144x120"_qs, u"finish 2"_qs }));
     EXPECT_EQ(reporter.statusTexts.first(), u"Checking Picture Size (1/4)  a.jpg"_qs);
@@ -405,6 +406,76 @@ TEST_P(RenderedAhead, APictureChangedBeforeTheRunReachesItIsRenderedAgain)
 
 INSTANTIATE_TEST_SUITE_P(Jobs, RenderedAhead, ::testing::Values(1, 2, 8));
 
+struct SummaryCase
+{
+    const char* name;
+    bool catalogOn;
+    const char* stopAfter; // the stop comes once a WorkLog line ends with this; nullptr: no stop
+    const char* logTail; // the WorkLog's last lines, joined by "|"
+    RunSummary summary;
+    const char* status;
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunSummaryTest : public ConversionTest, public ::testing::WithParamInterface<SummaryCase>
+{
+};
+
+// Whatever becomes of its pictures, a run that gets through its list or is stopped ends the
+// WorkLog with its counts (before the line that says it stopped) and hands the same counts to the
+// front end. A picture whose thumbnail cannot be written counts as failed, not as written.
+TEST_P(RunSummaryTest, TheRunEndsWithItsCounts)
+{
+    const SummaryCase& c = GetParam();
+    dir.writeFile(u"a.jpg"_qs, picture(640, 480));
+    dir.writeFile(u"b.jpg"_qs, picture(100, 100));
+    dir.writeFile(u"c.jpg"_qs, "not a picture");
+    dir.writeFile(u"d.jpg"_qs, picture(500, 400));
+    dir.writeFile(u"e.jpg"_qs, picture(400, 500));
+    dir.makeDir(u"_d.jpg"_qs); // a folder where d's thumbnail goes
+    listAndSelectAll();
+    reporter.catalogOn = c.catalogOn;
+    options.set("IgnoreX", u"100"_qs);
+    options.set("IgnoreY", u"100"_qs);
+    std::stop_source stop;
+    reporter.onEvents = [&](int) {
+        if (c.stopAfter && !reporter.log.isEmpty() && reporter.log.last().contains(QString::fromUtf8(c.stopAfter)))
+            stop.request_stop();
+    };
+
+    EXPECT_EQ(run(c.catalogOn, 2, stop.get_token()), c.stopAfter ? RunEnd::Stopped : RunEnd::Normal);
+
+    const QStringList tail = QString::fromUtf8(c.logTail).split(u'|');
+    EXPECT_EQ(reporter.log.mid(reporter.log.size() - tail.size()), tail);
+    ASSERT_EQ(reporter.summaries.size(), 1u);
+    const RunSummary& got = reporter.summaries[0];
+    EXPECT_EQ(got.written, c.summary.written);
+    EXPECT_EQ(got.skipped, c.summary.skipped);
+    EXPECT_EQ(got.failed, c.summary.failed);
+    EXPECT_EQ(got.current, c.summary.current);
+    EXPECT_EQ(got.stopped, c.summary.stopped);
+    EXPECT_EQ(summaryStatusText(got), QString::fromUtf8(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RunSummaryTest,
+    ::testing::Values(SummaryCase { "ThroughTheList", true, nullptr, "Result : 2 written, 1 skipped, 2 failed",
+                          { 2, 0, 1, 2, false }, "完了：2 枚作成、1 枚は対象外、2 枚は失敗" },
+        SummaryCase { "WithoutCatalog", false, nullptr, "Result : 2 written, 1 skipped, 2 failed",
+            { 2, 0, 1, 2, false }, "完了：2 枚作成、1 枚は対象外、2 枚は失敗" },
+        // a and d converted; the check left three pictures selected
+        SummaryCase { "StoppedInTheConversion", true, "d.jpg is not converted",
+            "Result : 1 written, 1 skipped, 2 failed|Run stopped after 2 of 3 selected files.", { 1, 0, 1, 2, true },
+            "中止：1 枚作成、1 枚は対象外、2 枚は失敗" },
+        // a and b checked
+        SummaryCase { "StoppedInTheCheck", true, "b.jpg is too small",
+            "Result : 0 written, 1 skipped|Run stopped after 2 of 5 selected files.", { 0, 0, 1, 0, true },
+            "中止：0 枚作成、1 枚は対象外" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A stop during the size check ends the run there: no page, no thumbnail, and the WorkLog's last
 // line says how many pictures the check had got through.
 TEST_F(ConversionTest, AStopDuringTheSizeCheckEndsTheRunThere)
@@ -449,8 +520,9 @@ TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
     EXPECT_EQ(catalog.calls,
         (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 64x48"_qs, u"cell 2 _p2.jpg 64x48"_qs, u"cell 3 _p3.jpg 64x48"_qs,
             u"cell 4 _p4.jpg 64x48"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 64x48"_qs, u"finish 5"_qs }));
-    EXPECT_EQ(reporter.log.mid(reporter.log.size() - 2),
-        (QStringList { u"Footer block. Count=4"_qs, u"Run stopped after 5 of 9 selected files."_qs }));
+    EXPECT_EQ(reporter.log.mid(reporter.log.size() - 3),
+        (QStringList { u"Footer block. Count=4"_qs, u"Result : 5 written, 0 skipped"_qs,
+            u"Run stopped after 5 of 9 selected files."_qs }));
     EXPECT_EQ(QDir(dir.path()).entryList({ u"_*"_qs }).size(), 5);
     EXPECT_EQ(reporter.statusTexts.last(), QString());
     EXPECT_EQ(reporter.busyDepth, 0);

@@ -128,7 +128,8 @@ TEST_F(IncrementalRunTest, ASecondRunOverAnUnchangedFolderDecodesNothing)
     const Outcome first = runOverAll();
     ASSERT_EQ(first.end, RunEnd::Normal);
     EXPECT_EQ(first.decoded, 3) << "the conversion takes the size check's renderings";
-    EXPECT_EQ(first.log.last(), u"Number of Current Thumbnails : 0"_qs);
+    EXPECT_EQ(first.log.mid(first.log.size() - 2),
+        (QStringList { u"Number of Current Thumbnails : 0"_qs, u"Result : 3 written, 0 skipped"_qs }));
     EXPECT_TRUE(first.cells.contains(u"cell 2 _b.jpg 80x120"_qs)) << first.cells.join(u'\n').toStdString();
     EXPECT_EQ(first.pictureSizes, (QStringList { u"640x480"_qs, u"200x300"_qs, u"400x400"_qs }));
 
@@ -136,12 +137,14 @@ TEST_F(IncrementalRunTest, ASecondRunOverAnUnchangedFolderDecodesNothing)
     EXPECT_EQ(second.decoded, 0);
     EXPECT_EQ(second.cells, first.cells);
     EXPECT_EQ(second.pictureSizes, first.pictureSizes);
-    EXPECT_EQ(second.log.mid(0, second.log.size() - 1), first.log.mid(0, first.log.size() - 1));
-    EXPECT_EQ(second.log.last(), u"Number of Current Thumbnails : 3"_qs);
+    EXPECT_EQ(second.log.mid(0, second.log.size() - 2), first.log.mid(0, first.log.size() - 2));
+    EXPECT_EQ(second.log.mid(second.log.size() - 2),
+        (QStringList { u"Number of Current Thumbnails : 3"_qs, u"Result : 0 written, 0 skipped, 3 current"_qs }));
 
     const Outcome withoutCatalog = runOverAll(false);
     EXPECT_EQ(withoutCatalog.decoded, 0);
-    EXPECT_EQ(withoutCatalog.log.last(), u"Number of Current Thumbnails : 3"_qs);
+    EXPECT_EQ(withoutCatalog.log.mid(withoutCatalog.log.size() - 2),
+        (QStringList { u"Number of Current Thumbnails : 3"_qs, u"Result : 0 written, 0 skipped, 3 current"_qs }));
 }
 
 TEST_F(IncrementalRunTest, OnlyTheChangedPictureIsDecodedAgain)
@@ -151,13 +154,15 @@ TEST_F(IncrementalRunTest, OnlyTheChangedPictureIsDecodedAgain)
     touch(u"b.jpg"_qs);
     const Outcome outcome = runOverAll();
     EXPECT_EQ(outcome.decoded, 1);
-    EXPECT_EQ(outcome.log.last(), u"Number of Current Thumbnails : 2"_qs);
+    EXPECT_EQ(outcome.log.mid(outcome.log.size() - 2),
+        (QStringList { u"Number of Current Thumbnails : 2"_qs, u"Result : 1 written, 0 skipped, 2 current"_qs }));
 
     // Without OnlyChanged every picture is decoded, and the record still written.
     options.set("OnlyChanged", u"0"_qs);
     const Outcome everything = runOverAll();
     EXPECT_EQ(everything.decoded, 3);
-    EXPECT_FALSE(everything.log.last().startsWith(u"Number of Current Thumbnails"_qs));
+    EXPECT_EQ(everything.log.last(), u"Result : 3 written, 0 skipped"_qs);
+    EXPECT_FALSE(everything.log.at(everything.log.size() - 2).startsWith(u"Number of Current Thumbnails"_qs));
     EXPECT_EQ(ThumbnailRecord::read(thumbnailFolder).thumbnails().size(), 3u);
 }
 

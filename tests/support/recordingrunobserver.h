@@ -9,6 +9,7 @@
 #include "engine/raster.h"
 #include "engine/runobserver.h"
 #include "engine/runrequest.h"
+#include "engine/runsummary.h"
 
 namespace orvinet::test {
 
@@ -36,6 +37,7 @@ public:
     int busyDepth = 0;
     int previewCount = 0;
     QStringList failedPictures;
+    std::vector<RunSummary> summaries; // one for every run that ended through ended()
     // Runs every time the run has passed an entry, as the user would act between two pictures.
     std::function<void(int turn)> onEvents;
 
@@ -76,6 +78,7 @@ public:
         if (onEvents)
             onEvents(eventTurns);
     }
+    void ended(const RunSummary& summary) override { summaries.push_back(summary); }
     void finished() override
     {
         browserButtonEnabled = true;

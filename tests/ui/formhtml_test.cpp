@@ -117,7 +117,6 @@ TEST_P(FormHtmlTextReset, BoxIsRefilledAtOnce)
 {
     TformHTML form(sink);
     form.show();
-    selectPageMode(form, 1); // the Row box takes keys only when it is enabled
     auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(GetParam().control));
     ASSERT_NE(edit, nullptr);
 
@@ -128,14 +127,105 @@ TEST_P(FormHtmlTextReset, BoxIsRefilledAtOnce)
     EXPECT_TRUE(sink.errorReports.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryResettingBox, FormHtmlTextReset,
-    ::testing::Values(TextReset { "spineditColumn", "x", "4" }, TextReset { "spineditColumn", "", "4" },
-        // the "5" is a number until the letter follows it
-        TextReset { "spineditColumn", "5a", "4" }, TextReset { "spineditRow", "x", "5" },
-        TextReset { "spineditRow", "", "5" }, TextReset { "editIndexName", "", "index" },
-        // too large for 32 bits at the last digit
-        TextReset { "spineditRow", "3000000000", "5" }, TextReset { "editIndexExt", "", "html" },
+INSTANTIATE_TEST_SUITE_P(NameBoxes, FormHtmlTextReset,
+    ::testing::Values(TextReset { "editIndexName", "", "index" }, TextReset { "editIndexExt", "", "html" },
         TextReset { "editIndexName", "top", "top" }));
+
+// How the user leaves a count box: for another control, with Return, or by closing the dialog
+// (its button, its close box, Esc).
+enum class Leaving { OtherControl, Return, ExitButton, CloseBox, Escape };
+
+void leave(TformHTML& form, QLineEdit* edit, Leaving how)
+{
+    switch (how) {
+    case Leaving::OtherControl:
+        form.controls().editTitle->setFocus();
+        break;
+    case Leaving::Return:
+        QTest::keyClick(edit, Qt::Key_Return);
+        break;
+    case Leaving::ExitButton:
+        form.controls().bitbtnExit->click();
+        break;
+    case Leaving::CloseBox:
+        form.close();
+        break;
+    case Leaving::Escape:
+        QTest::keyClick(edit, Qt::Key_Escape);
+        break;
+    }
+}
+
+struct CountReset
+{
+    const char* control;
+    const char* typed; // after the text is selected; "\b" is Backspace
+    const char* shownWhileTyping;
+    const char* answered; // what a reader gets, while typing and after
+    const char* shownAfterLeaving;
+};
+
+void PrintTo(const CountReset& c, std::ostream* os)
+{
+    *os << c.control << " typed \"" << c.typed << '"';
+}
+
+class FormHtmlCountReset : public FormHtmlTest, public ::testing::WithParamInterface<std::tuple<CountReset, Leaving>>
+{
+};
+
+// A count box keeps what is typed into it while it is being typed: Backspace then "3" is 3. A text
+// that is no number is reset to "4" (Column) or "5" (Row) when the user leaves the box or closes
+// the dialog, and a reader gets that value meanwhile.
+TEST_P(FormHtmlCountReset, BoxIsResetWhenLeft)
+{
+    const auto& [c, how] = GetParam();
+    TformHTML form(sink);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    selectPageMode(form, 1); // the Row box takes keys only when it is enabled
+    const bool column = std::string(c.control) == "spineditColumn";
+    QLineEdit* edit = column ? form.controls().spineditColumn : form.controls().spineditRow;
+    const char* name = column ? "Column" : "Row";
+
+    edit->setFocus();
+    edit->selectAll();
+    for (const char* key = c.typed; *key; ++key) {
+        if (*key == '\b')
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, QString(QChar::fromLatin1(*key)));
+    }
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.shownWhileTyping));
+    EXPECT_EQ(form.text(name), QString::fromUtf8(c.answered));
+
+    leave(form, edit, how);
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.shownAfterLeaving));
+    EXPECT_EQ(form.text(name), QString::fromUtf8(c.answered));
+    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_TRUE(sink.errorReports.empty());
+
+    // what is stored at shutdown is the value answered
+    form.FormDestroy();
+    EXPECT_EQ(SettingsStore().ReadTextValue(QStringLiteral("formHTML"), QString::fromLatin1(name), QString()),
+        QString::fromUtf8(c.answered));
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedAndLeft, FormHtmlCountReset,
+    ::testing::Combine(
+        ::testing::Values(CountReset { "spineditColumn", "\b3", "3", "3", "3" },
+            CountReset { "spineditRow", "\b3", "3", "3", "3" }, CountReset { "spineditColumn", "\b", "", "4", "4" },
+            CountReset { "spineditRow", "\b", "", "5", "5" }, CountReset { "spineditColumn", "x", "x", "4", "4" },
+            CountReset { "spineditRow", "x", "x", "5", "5" },
+            // the "5" is a number until the letter follows it
+            CountReset { "spineditColumn", "5a", "5a", "4", "4" },
+            // too large for 32 bits at the last digit
+            CountReset { "spineditRow", "3000000000", "3000000000", "5", "5" },
+            // a lone "-" is no number yet; the digit makes it one, clamped to 1
+            CountReset { "spineditColumn", "-2", "-2", "1", "1" }),
+        ::testing::Values(
+            Leaving::OtherControl, Leaving::Return, Leaving::ExitButton, Leaving::CloseBox, Leaving::Escape)));
 
 TEST_F(FormHtmlTest, ResetCountIsWhatTheCatalogGets)
 {

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -34,6 +35,20 @@ TEST_F(IgnoreSizeTest, OpensEmptyAtItsDesignedPlace)
     EXPECT_EQ(form.pos(), QPoint(263, 191));
     EXPECT_EQ(form.size(), QSize(412, 123));
     EXPECT_EQ(form.windowTitle(), "Ignore Size Setting");
+}
+
+// The usage line is shown whole: its text fits the label, and the label fits the dialog.
+TEST_F(IgnoreSizeTest, UsageLineIsShownWhole)
+{
+    form.show();
+    const QLabel* usage = form.controls().labelUsage;
+    EXPECT_EQ(usage->text(), "The Mivra ignores images which is smaller than following size.");
+    const QSize needed = usage->sizeHint();
+    EXPECT_GE(usage->width(), needed.width());
+    EXPECT_GE(usage->height(), needed.height());
+    EXPECT_TRUE(form.rect().contains(usage->geometry())) << usage->geometry().width();
+    // it stays clear of the boxes below it
+    EXPECT_LE(usage->geometry().bottom(), form.controls().editX->geometry().top());
 }
 
 struct Typed

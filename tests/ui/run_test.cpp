@@ -104,7 +104,7 @@ TEST_F(RunTest, TheCreateButtonRunsWithProgressAndEndsWithTheListsReread)
     EXPECT_EQ(status.texts,
         (QStringList { "Checking Picture Size (1/3)  a.jpg", "Checking Picture Size (2/3)  b.JPG",
             "Checking Picture Size (3/3)  c.jpeg", "", "Converting (1/3)  a.jpg", "", "Converting (2/3)  b.JPG", "",
-            "Converting (3/3)  c.jpeg", "" }));
+            "Converting (3/3)  c.jpeg", "", "完了：3 枚作成、0 枚は対象外" }));
 
     // The end of the run.
     EXPECT_EQ(thumbnailsOnDisk(pictures), (QStringList { "_a.jpg", "_b.jpg", "_c.jpg" }));
@@ -115,11 +115,11 @@ TEST_F(RunTest, TheCreateButtonRunsWithProgressAndEndsWithTheListsReread)
     EXPECT_FALSE(ui().imageViewArea->isVisible());
     EXPECT_TRUE(ui().bitbtnHTML->isEnabled());
     EXPECT_EQ(ui().progressbarList->value(), 0);
-    EXPECT_EQ(ui().statusPanel0->text(), QString());
+    EXPECT_EQ(ui().statusPanel0->text(), QStringLiteral("完了：3 枚作成、0 枚は対象外"));
     EXPECT_EQ(formLogViewer->logLines(),
         (QStringList { "***** Check Size Log *****", "Number of files : 3", "Number of Selected Files : 3",
             "***** Conversion Log *****", "Number of Files : 3", "Number of Selected Files : 3",
-            "Page Mode: Single Page", "Column : 5" }));
+            "Page Mode: Single Page", "Column : 5", "Result : 3 written, 0 skipped" }));
     EXPECT_TRUE(ui().bitbtnSave->isEnabled());
     EXPECT_TRUE(sourceFolders()->isEnabled());
     EXPECT_EQ(workingDirectory(), pictures);
@@ -197,6 +197,88 @@ TEST_F(RunTest, ASecondStartAndTheFolderControlsAreLockedWhileARunGoesOn)
     EXPECT_TRUE(ui().menuFileSave->isEnabled());
     EXPECT_EQ(ui().bitbtnSave->text(), QStringLiteral("作成(&S)"));
     EXPECT_FALSE(formMain->isRunning());
+}
+
+// The browser button would open a catalog still being written: it is locked while a run goes
+// on, also after an earlier run has enabled it, and comes back when the run ends.
+TEST_F(RunTest, TheBrowserButtonIsLockedWhileARunGoesOn)
+{
+    RecordingOpener opener;
+    formMain->setDocumentOpener(opener);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        sourceFiles()->selectAll();
+        bool lockedDuringTheRun = false;
+        duringTheRun([&] {
+            lockedDuringTheRun = formMain->isRunning() && !ui().bitbtnHTML->isEnabled();
+            ui().bitbtnHTML->click(); // a locked button takes no click
+            formMain->bitbtnHTMLClick(); // nor does its handler, reached some other way
+        });
+
+        ui().bitbtnSave->click();
+
+        EXPECT_TRUE(lockedDuringTheRun);
+        EXPECT_TRUE(opener.opened.isEmpty());
+        EXPECT_TRUE(ui().bitbtnHTML->isEnabled());
+    }
+    ui().bitbtnHTML->click();
+    EXPECT_EQ(opener.opened, QStringList { QStringLiteral("index.html") });
+}
+
+// A run that ends with an error leaves the browser button as it was before the run.
+TEST_F(RunTest, AnErrorLeavesTheBrowserButtonAsItWasBeforeTheRun)
+{
+    ui().bitbtnSave->click();
+    ASSERT_TRUE(ui().bitbtnHTML->isEnabled());
+    sourceFiles()->selectAll();
+    ui().checkboxHTML->setChecked(false);
+    const QString nails = makeFolder(QStringLiteral("pictures/nails"));
+    sourceFolders()->refresh();
+    enterFolder(thumbnailFolders(), QStringLiteral("nails"));
+    sourceFiles()->selectAll();
+    bool lockedDuringTheRun = false;
+    duringTheRun([&] {
+        lockedDuringTheRun = !ui().bitbtnHTML->isEnabled();
+        QDir(nails).removeRecursively();
+    });
+
+    ui().bitbtnSave->click();
+
+    ASSERT_EQ(sink.errorReports.size(), 1u);
+    EXPECT_TRUE(lockedDuringTheRun);
+    EXPECT_TRUE(ui().bitbtnHTML->isEnabled());
+}
+
+// After a run the status bar says how it went, with the counts of the WorkLog's last line, until
+// the user does something next in the window; what is done in another window leaves it.
+TEST_F(RunTest, TheRunsCountsStayInTheStatusBarUntilTheNextAction)
+{
+    writePicture(pictures, QStringLiteral("small.jpg"), 100, 100);
+    writePicture(pictures, QStringLiteral("broken.jpg"));
+    QFile broken(pictures + QStringLiteral("/broken.jpg"));
+    ASSERT_TRUE(broken.resize(40));
+    sourceFiles()->reread();
+    sourceFiles()->selectAll();
+    ui().checkboxHTML->setChecked(false);
+    values().IgnoreX = 100;
+    values().IgnoreY = 100;
+
+    ui().bitbtnSave->click();
+
+    EXPECT_EQ(ui().statusPanel0->text(), QStringLiteral("完了：3 枚作成、1 枚は対象外、1 枚は失敗"));
+    EXPECT_EQ(formLogViewer->logLines().last(), QStringLiteral("Result : 3 written, 1 skipped, 1 failed"));
+
+    formLogViewer->show();
+    QTest::keyClick(formLogViewer, Qt::Key_A);
+    QTest::mouseClick(formLogViewer, Qt::LeftButton);
+    EXPECT_EQ(ui().statusPanel0->text(), QStringLiteral("完了：3 枚作成、1 枚は対象外、1 枚は失敗"));
+
+    QTest::mouseClick(sourceFiles()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(ui().statusPanel0->text(), QString());
+    // and it stays empty after the next run is refused at its start
+    sourceFiles()->clearSelection();
+    ui().bitbtnSave->click();
+    EXPECT_EQ(ui().statusPanel0->text(), QString());
 }
 
 // Locking a control that holds the keyboard focus moves the focus on; it comes back once the run
@@ -445,7 +527,7 @@ TEST_P(RunStop, AfterTheThirdPictureLeavesEveryFileWhole)
         EXPECT_FALSE(QFileInfo::exists(pictures + QStringLiteral("/index3.html")));
     }
     EXPECT_EQ(formLogViewer->logLines().last(), QStringLiteral("Run stopped after 3 of 10 selected files."));
-    EXPECT_EQ(ui().statusPanel0->text(), QString());
+    EXPECT_EQ(ui().statusPanel0->text(), QStringLiteral("中止：3 枚作成、0 枚は対象外"));
     EXPECT_EQ(ui().progressbarList->value(), 0);
 }
 
