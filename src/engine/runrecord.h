@@ -15,8 +15,10 @@ namespace orvinet {
 class RunRecord
 {
 public:
-    // Reads the records of both folders (one record when they are the same folder).
-    RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged);
+    // Reads the records of both folders (one record when they are the same folder). With
+    // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box.
+    RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
+        bool doubleThumbnails = false);
 
     bool onlyChanged() const { return m_onlyChanged; }
 
@@ -55,6 +57,7 @@ private:
     PictureFolder m_pictureFolder;
     bool m_autoRotate;
     bool m_onlyChanged;
+    bool m_doubleThumbnails;
     ThumbnailRecord m_record; // of the thumbnail folder
     ThumbnailRecord m_sourceRecord; // of the source folder, when that is another folder
     bool m_sameFolder;
