@@ -327,7 +327,7 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
             // user's: it stays, and so does the picture's place in the catalog, empty.
             if (!mayWriteThumbnail(record.target(picture.thumbName)))
                 throw FileNameError(notAThumbnailError(thumbnailPath));
-            if (withDouble && !mayWriteThumbnail(record.target(doubleName)))
+            if (withDouble && !mayWriteThumbnail(record.target(doubleName, 2)))
                 throw FileNameError(notAThumbnailError(doublePath));
             const QSize upright(picture.sourceWidth, picture.sourceHeight);
             m_preview.SaveThumbnail(thumbnailPath, picture.picturePath);

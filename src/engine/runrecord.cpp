@@ -48,7 +48,7 @@ const RecordedThumbnail* RunRecord::currentThumbnail(
     return current;
 }
 
-ThumbnailTarget RunRecord::target(const QString& thumbnailName) const
+ThumbnailTarget RunRecord::target(const QString& thumbnailName, int boxScale) const
 {
     const QString path = thumbnailPath(thumbnailName);
     return thumbnailTarget(m_record, thumbnailName, FileStamp::of(path), [&]() -> std::optional<QSize> {
@@ -56,7 +56,7 @@ ThumbnailTarget RunRecord::target(const QString& thumbnailName) const
         if (!existing || existing->width < 1 || existing->height < 1)
             return std::nullopt;
         return QSize(existing->width, existing->height);
-    });
+    }, boxScale);
 }
 
 void RunRecord::written(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,

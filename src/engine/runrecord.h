@@ -31,8 +31,8 @@ public:
     const RecordedThumbnail* currentThumbnail(
         const QString& fileName, const QString& thumbnailName, const std::optional<QSize>& box) const;
 
-    // What stands where the thumbnail is to be written.
-    ThumbnailTarget target(const QString& thumbnailName) const;
+    // What stands where the thumbnail is to be written; boxScale 2 for one at twice the box.
+    ThumbnailTarget target(const QString& thumbnailName, int boxScale = 1) const;
 
     // A thumbnail was written, made from the picture as it was before it was read.
     void written(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,

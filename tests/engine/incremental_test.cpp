@@ -293,3 +293,19 @@ TEST_F(IncrementalRunTest, AUsersPictureNamedLikeATwiceTheBoxThumbnailIsNeverRep
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"_a~2.jpg"_qs)));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"__a@2x.jpg"_qs))) << "the user's picture has its thumbnail";
 }
+
+// Without the record the thumbnails of an earlier run are known by their size, those at twice the
+// box too: they are written again, not taken for the user's pictures.
+TEST_F(IncrementalRunTest, TwiceTheBoxThumbnailsOfALostRecordAreWrittenAgain)
+{
+    options.set("OnlyChanged", u"0"_qs);
+    options.set("PageStyle", u"1"_qs);
+    thumbnailFolder = dir.makeDir(u"nails"_qs);
+    ASSERT_EQ(runOverAll().end, RunEnd::Normal);
+    ASSERT_TRUE(QFile::remove(QDir(thumbnailFolder).filePath(ThumbnailRecord::fileName())));
+    const Outcome again = runOverAll();
+    EXPECT_EQ(again.end, RunEnd::Normal);
+    EXPECT_TRUE(again.boxes.empty());
+    EXPECT_EQ(again.doubleThumbnails, (QStringList { u"_a@2x.jpg"_qs, u"_b@2x.jpg"_qs, u"_c@2x.jpg"_qs }));
+    EXPECT_NE(ThumbnailRecord::read(thumbnailFolder).find(u"_c@2x.jpg"_qs), nullptr);
+}
