@@ -51,12 +51,15 @@ const RecordedThumbnail* RunRecord::currentThumbnail(
 ThumbnailTarget RunRecord::target(const QString& thumbnailName, int boxScale) const
 {
     const QString path = thumbnailPath(thumbnailName);
-    return thumbnailTarget(m_record, thumbnailName, FileStamp::of(path), [&]() -> std::optional<QSize> {
-        const std::optional<LoadedPicture> existing = loadPicture(path);
-        if (!existing || existing->width < 1 || existing->height < 1)
-            return std::nullopt;
-        return QSize(existing->width, existing->height);
-    }, boxScale);
+    return thumbnailTarget(
+        m_record, thumbnailName, FileStamp::of(path),
+        [&]() -> std::optional<QSize> {
+            const std::optional<LoadedPicture> existing = loadPicture(path);
+            if (!existing || existing->width < 1 || existing->height < 1)
+                return std::nullopt;
+            return QSize(existing->width, existing->height);
+        },
+        boxScale);
 }
 
 void RunRecord::written(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
