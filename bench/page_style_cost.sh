@@ -3,12 +3,14 @@
 # PageStyle=0 and PageStyle=1 (which also writes every thumbnail at twice the box), taken in
 # turns so that both see the same machine, each into a fresh thumbnail folder so nothing is kept
 # from the round before. Prints each round and the ratio of the totals, modern / classic.
+# Further arguments go to both runs (e.g. --set CreateImgHTML=1 for the picture pages too).
 #
-#   bench/page_style_cost.sh BATCH_PROGRAM CORPUS_FOLDER [ROUNDS]
+#   bench/page_style_cost.sh BATCH_PROGRAM CORPUS_FOLDER [ROUNDS [BATCH_ARGUMENTS...]]
 set -euo pipefail
 batch=$1
 corpus=$2
 rounds=${3:-5}
+extra=("${@:4}")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,7 +25,7 @@ run() {
     mkdir "$work/nails"
     start=$(date +%s.%N)
     "$batch" --quiet --thumbnail-folder "$work/nails" --set IgnoreX=0 --set IgnoreY=0 \
-        --set SingleMultiPage=1 --set CreateImgHTML=1 --set PageStyle="$style" "$work" >/dev/null 2>&1 || true
+        --set SingleMultiPage=1 --set PageStyle="$style" "${extra[@]}" "$work" >/dev/null 2>&1 || true
     end=$(date +%s.%N)
     echo "$end - $start" | bc
 }
