@@ -1,5 +1,7 @@
 #include "conversion.h"
 
+#include <future>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -330,12 +332,19 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
             if (withDouble && !mayWriteThumbnail(record.target(doubleName, 2)))
                 throw FileNameError(notAThumbnailError(doublePath));
             const QSize upright(picture.sourceWidth, picture.sourceHeight);
+            // Each file waits for the disk to hold it before it takes its place; the two files of
+            // one picture wait side by side, and both are in place before the run goes on.
+            std::future<void> doubleWritten;
+            if (withDouble) {
+                doubleWritten = std::async(
+                    std::launch::async, [&] { m_preview.SaveDoubleThumbnail(doublePath, picture.picturePath); });
+            }
             m_preview.SaveThumbnail(thumbnailPath, picture.picturePath);
             record.written(picture.fileName, made->picture, made->box, picture.thumbName, upright,
                 QSize(picture.thumbWidth, picture.thumbHeight));
             if (withDouble) {
                 const Raster& doubled = m_preview.doubleThumbnail();
-                m_preview.SaveDoubleThumbnail(doublePath, picture.picturePath);
+                doubleWritten.get();
                 record.written(picture.fileName, made->picture, doubleBox(made->box), doubleName, upright,
                     QSize(doubled.width, doubled.height));
                 picture.doubleThumbName = doubleName;
