@@ -1,9 +1,12 @@
 #include "conversion.h"
 
+#include <future>
+
 #include <QDir>
 #include <QFileInfo>
 
 #include "engine/catalogwriter.h"
+#include "engine/doublethumbnail.h"
 #include "engine/conversionrun.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/namepartrule.h"
@@ -49,6 +52,8 @@ qint32 layoutCount(const OptionsSource& options, std::string_view name)
 RunFileNames runFileNames(const ConversionRun& run, const RunRequest& request, const QStringList& pictureNames)
 {
     RunFileNames names;
+    if (run.modernPages)
+        names.pairWithDoubleThumbnails();
     QStringList catalogPages;
     if (run.catalogOn) {
         for (qint32 page = 1; page <= std::max(1, run.pageCount); ++page)
@@ -92,6 +97,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     ConversionRun run;
     run.catalogOn = request.catalogOn && m_catalog != nullptr;
     run.picturePagesOn = m_options.flag("CreateImgHTML");
+    run.modernPages = m_options.integer("PageStyle") == 1;
     run.sourceFolder = request.sourceFolder;
     run.sourceFolderName = sourceFolderNameOf(run.sourceFolder);
     const QString& thumbnailFolder = request.thumbnailFolder;
@@ -114,7 +120,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     // The record of the thumbnail folder: which thumbnails are current, which files are the
     // program's own. A picture whose thumbnail is current is neither rendered nor written again.
     RunRecord record(request.sourceFolder, request.thumbnailFolder, m_preview.renderOptions().autoRotate,
-        m_options.flag("OnlyChanged"));
+        m_options.flag("OnlyChanged"), run.modernPages);
     // The size check takes the program's own thumbnails out of the selection; they are no pictures
     // whose names a thumbnail must keep off.
     const auto leftOut = [&](const QString& fileName) {
@@ -144,6 +150,8 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     if (run.catalogOn) {
         // The names the thumbnails would take, before the run takes any.
         RunFileNames checkNames;
+        if (run.modernPages)
+            checkNames.pairWithDoubleThumbnails();
         if (sameFolder(request.sourceFolder, request.thumbnailFolder))
             checkNames.reserveThumbnailNames(pictureNames);
         pictures.setKeeping(true);
@@ -331,17 +339,39 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
     picture.thumbName
         = names.takeThumbnailName(picture.fileName, m_options.text("Preamble"), m_options.text("Postamble"));
     const QString thumbnailPath = joinPath(request.thumbnailFolder, picture.thumbName);
+    const QString doubleName = doubleThumbnailName(picture.thumbName);
+    const QString doublePath = joinPath(request.thumbnailFolder, doubleName);
     try {
         if (!made) {
             record.countKept();
+            if (run.modernPages)
+                picture.doubleThumbName = doubleName;
         } else {
+            const bool withDouble = run.modernPages && m_preview.hasDoubleThumbnail();
             // A file at the thumbnail's place that is not a thumbnail of the program's is the
             // user's: it stays, and so does the picture's place in the catalog, empty.
             if (!mayWriteThumbnail(record.target(picture.thumbName)))
                 throw FileNameError(notAThumbnailError(thumbnailPath));
+            if (withDouble && !mayWriteThumbnail(record.target(doubleName, 2)))
+                throw FileNameError(notAThumbnailError(doublePath));
+            const QSize upright(picture.sourceWidth, picture.sourceHeight);
+            // Each file waits for the disk to hold it before it takes its place; the two files of
+            // one picture wait side by side, and both are in place before the run goes on.
+            std::future<void> doubleWritten;
+            if (withDouble) {
+                doubleWritten = std::async(
+                    std::launch::async, [&] { m_preview.SaveDoubleThumbnail(doublePath, picture.picturePath); });
+            }
             m_preview.SaveThumbnail(thumbnailPath, picture.picturePath);
-            record.written(picture.fileName, made->picture, made->box, picture.thumbName,
-                QSize(picture.sourceWidth, picture.sourceHeight), QSize(picture.thumbWidth, picture.thumbHeight));
+            record.written(picture.fileName, made->picture, made->box, picture.thumbName, upright,
+                QSize(picture.thumbWidth, picture.thumbHeight));
+            if (withDouble) {
+                const Raster& doubled = m_preview.doubleThumbnail();
+                doubleWritten.get();
+                record.written(picture.fileName, made->picture, doubleBox(made->box), doubleName, upright,
+                    QSize(doubled.width, doubled.height));
+                picture.doubleThumbName = doubleName;
+            }
         }
         // The page before the cell, so that a cell never links to a page that could not be written.
         if (run.catalogOn && run.picturePagesOn) {
