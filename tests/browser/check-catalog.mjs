@@ -80,13 +80,25 @@ page.on('request', (request) => {
     const url = request.url();
     check(url.startsWith('file:') || url.startsWith('data:'), where, `asks the network for ${url}`);
 });
-page.on('requestfailed', (request) => check(false, where, `cannot load ${shortName(request.url())} (${request.failure()?.errorText})`));
+// A load cut short by the next navigation is no fault of the page, and axe-core reads the style
+// sheets again itself, which file: pages do not allow.
+let auditing = false;
+page.on('requestfailed', (request) => {
+    const error = request.failure()?.errorText;
+    if (!auditing && error !== 'net::ERR_ABORTED')
+        check(false, where, `cannot load ${shortName(request.url())} (${error})`);
+});
 page.on('pageerror', (error) => check(false, where, `script error: ${error.message}`));
 
 async function open(url, viewport) {
     where = `${shortName(url)} at ${viewport.width}x${viewport.height}${viewport.isMobile ? ' (phone)' : ''}`;
     await page.setViewport(viewport);
-    await page.goto(url, { waitUntil: 'load' });
+    try {
+        await page.goto(url, { waitUntil: 'load' });
+        return true;
+    } catch (error) {
+        return check(false, where, `opens (${error.message})`);
+    }
 }
 
 // Everything the checks need from the page on show.
@@ -233,7 +245,8 @@ const pageOfPicture = new Map();
     while (url && !seen.has(url) && catalogPages.length <= pageCount) {
         seen.add(url);
         catalogPages.push(url);
-        await open(url, widths[1].viewport);
+        if (!await open(url, widths[1].viewport))
+            break;
         const info = await surveyPage();
         url = info.nav?.next?.tag === 'A' ? withoutFragment(info.nav.next.href) : null;
     }
@@ -245,7 +258,8 @@ const allCaptions = [];
 for (const [index, url] of catalogPages.entries()) {
     const number = index + 1;
     for (const width of widths) {
-        await open(url, width.viewport);
+        if (!await open(url, width.viewport))
+            continue;
         const info = await surveyPage();
         checkReachable(info);
         check(info.scrollWidth <= info.innerWidth, where, `no horizontal scroll (scrollWidth ${info.scrollWidth}, window ${info.innerWidth})`);
@@ -325,7 +339,8 @@ for (const [index, url] of catalogPages.entries()) {
         check(others.every((other) => info.nav.pageLinks.map(withoutFragment).includes(other)), where, 'page-number links to every other page');
     }
     // A phone honours the viewport line: the page is laid out at the phone's width, unzoomed.
-    await open(url, phone);
+    if (!await open(url, phone))
+        continue;
     const info = await surveyPage();
     check(info.innerWidth === phone.width && info.scale === 1 && info.scrollWidth <= info.innerWidth, where,
         `laid out at the phone's width (window ${info.innerWidth}, scale ${info.scale}, scrollWidth ${info.scrollWidth})`);
@@ -339,7 +354,8 @@ const photos = new Set();
 const pictureLinks = new Map();
 for (const url of pictureOrder) {
     for (const viewport of [{ width: 400, height: 800 }, { width: 1280, height: 800 }]) {
-        await open(url, viewport);
+        if (!await open(url, viewport))
+            continue;
         const info = await surveyPage();
         checkReachable(info);
         check(info.scrollWidth <= info.innerWidth, where, `no horizontal scroll (scrollWidth ${info.scrollWidth}, window ${info.innerWidth})`);
@@ -374,12 +390,18 @@ check([...photos].every((src) => pictures.includes(path.basename(fileURLToPath(s
 // Previous/next, clicked: every picture in catalog order, and nothing beyond either end.
 async function walk(direction, start) {
     const visited = [start];
-    await open(start, { width: 1280, height: 800 });
+    if (!await open(start, { width: 1280, height: 800 }))
+        return visited;
     while (visited.length <= pictureOrder.length) {
         const link = await page.$(`a.${direction}`);
         if (!link)
             break;
-        await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), link.click()]);
+        try {
+            await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), link.click()]);
+        } catch (error) {
+            check(false, where, `"${direction}" opens (${error.message})`);
+            break;
+        }
         visited.push(withoutFragment(page.url()));
         where = `${shortName(page.url())} (walking "${direction}")`;
     }
@@ -397,7 +419,8 @@ if (pictureOrder.length > 0) {
 
     // The arrow keys do what the links do, and nothing at the ends.
     async function press(url, key) {
-        await open(url, { width: 1280, height: 800 });
+        if (!await open(url, { width: 1280, height: 800 }))
+            return null;
         const navigation = page.waitForNavigation({ waitUntil: 'load', timeout: 2000 }).then(() => true, () => false);
         await page.keyboard.press(key);
         const moved = await navigation;
@@ -420,12 +443,15 @@ for (const url of axePages) {
     for (const scheme of ['light', 'dark']) {
         for (const width of widths) {
             await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-            await open(url, { ...width.viewport, deviceScaleFactor: 1 });
+            if (!await open(url, { ...width.viewport, deviceScaleFactor: 1 }))
+                continue;
+            auditing = true;
             await page.evaluate(axeSource);
             const result = await page.evaluate(async () => {
                 const r = await window.axe.run(document, { resultTypes: ['violations'] });
                 return r.violations.map((v) => ({ id: v.id, impact: v.impact, help: v.help, nodes: v.nodes.map((n) => n.target.join(' ')) }));
             });
+            auditing = false;
             for (const violation of result) {
                 const line = `${shortName(url)} (${scheme}, ${width.name}): ${violation.impact} ${violation.id}: ${violation.help} [${violation.nodes.slice(0, 5).join('; ')}${violation.nodes.length > 5 ? `; ... ${violation.nodes.length} in all` : ''}]`;
                 axeFindings.push(line);
