@@ -3,6 +3,8 @@
 #include "engine/conversionrun.h"
 #include "pagefile.h"
 #include "pageframe.h"
+#include "modernpages.h"
+#include "modernstylesheet.h"
 #include "pagenavigation.h"
 #include "picturepage.h"
 #include "base/error.h"
@@ -21,7 +23,20 @@ HtmlCatalog::~HtmlCatalog() = default;
 void HtmlCatalog::openCatalogPage(const ConversionRun& run)
 {
     m_page.reset();
-    m_page = std::make_unique<PageFile>(joinPath(run.sourceFolder, catalogPageName(run, run.pageNumber)));
+    const QString path = joinPath(run.sourceFolder, catalogPageName(run, run.pageNumber));
+    if (run.modernPages) {
+        if (!m_styleSheetWritten) {
+            writeModernStyleSheet(run.sourceFolder);
+            m_styleSheetWritten = true;
+        }
+        m_page = std::make_unique<PageFile>(path, PageEncoding::Utf8);
+        writeModernPageOpening(
+            *m_page, m_options, run, m_environment, run.pageNumber, run.multiPage ? run.pageCount : 1);
+        writeModernGridStart(*m_page, m_options, run);
+        m_openPage = run.pageNumber;
+        return;
+    }
+    m_page = std::make_unique<PageFile>(path);
     writePageOpening(*m_page, m_options, run, m_environment);
     if (run.multiPage)
         writeNavigation(*m_page, m_options, run, run.pageNumber, run.pageCount);
@@ -32,13 +47,38 @@ void HtmlCatalog::openCatalogPage(const ConversionRun& run)
 
 void HtmlCatalog::writeThumbnailCell(const ConversionRun& run, const PictureValues* picture)
 {
+    if (run.modernPages) {
+        writeModernCell(openPage(), m_options, run, picture, m_environment.thousandsSeparator);
+        return;
+    }
     orvinet::writeThumbnailCell(
         openPage(), m_options, run, picture, m_environment.thousandsSeparator, m_firstRowPending);
 }
 
 void HtmlCatalog::writePicturePage(const ConversionRun& run, const PictureValues& picture)
 {
-    orvinet::writePicturePage(m_options, run, m_openPage, picture);
+    if (run.modernPages)
+        writeModernPicturePages(run, picture);
+    else
+        orvinet::writePicturePage(m_options, run, m_openPage, picture);
+}
+
+void HtmlCatalog::writeModernPicturePages(const ConversionRun& run, const PictureValues& picture)
+{
+    // A picture page in place of a catalog page would garble the catalog.
+    if (isCatalogPageName(run, m_openPage, picture.pageName))
+        throw Error(QStringLiteral("ファイル %1 はカタログのページなので上書きできません")
+                        .arg(joinPath(run.sourceFolder, picture.pageName)));
+    PicturePageLinks links;
+    links.catalogPage = catalogPageName(run, std::max(m_openPage, 1));
+    if (m_lastPicturePage)
+        links.previousPage = m_lastPicturePage->first.pageName;
+    writeModernPicturePage(m_options, run, picture, links);
+    if (m_lastPicturePage) {
+        m_lastPicturePage->second.nextPage = picture.pageName;
+        writeModernPicturePage(m_options, run, m_lastPicturePage->first, m_lastPicturePage->second);
+    }
+    m_lastPicturePage.emplace(picture, links);
 }
 
 void HtmlCatalog::closePage(const ConversionRun& run)
@@ -49,7 +89,7 @@ void HtmlCatalog::closePage(const ConversionRun& run)
 
 void HtmlCatalog::finishCatalog(const ConversionRun& run)
 {
-    if (run.met % tableColumns(run) > 0)
+    if (!run.modernPages && run.met % tableColumns(run) > 0)
         endPartialRow(openPage(), run, m_firstRowPending);
     endPage(run);
 }
@@ -66,8 +106,12 @@ PageFile& HtmlCatalog::openPage()
 void HtmlCatalog::endPage(const ConversionRun& run)
 {
     PageFile& file = openPage();
-    writeTableEnd(file);
-    writePageClosing(file, m_options, run);
+    if (run.modernPages) {
+        writeModernPageClosing(file, m_options, run);
+    } else {
+        writeTableEnd(file);
+        writePageClosing(file, m_options, run);
+    }
     file.close();
     m_page.reset();
 }

@@ -5,31 +5,32 @@
 
 namespace orvinet {
 
-PageFile::PageFile(QString path)
+PageFile::PageFile(QString path, PageEncoding encoding)
     : m_path(std::move(path))
     , m_file(m_path)
+    , m_encoding(encoding)
 {
     m_file.open();
 }
 
 void PageFile::write(QStringView text)
 {
-    writeBytes(m_encoder.encode(text));
+    writeText(text);
 }
 
 void PageFile::writeName(QStringView name)
 {
-    writeBytes(m_encoder.encode(htmlName(name)));
+    writeText(htmlName(name));
 }
 
 void PageFile::writeLinkName(QStringView name)
 {
-    writeBytes(m_encoder.encode(htmlLinkName(name)));
+    writeText(htmlLinkName(name));
 }
 
 void PageFile::writeLinkPath(QStringView folder, QStringView name)
 {
-    writeBytes(m_encoder.encode(htmlLinkPath(folder, name)));
+    writeText(htmlLinkPath(folder, name));
 }
 
 void PageFile::endLine()
@@ -40,6 +41,11 @@ void PageFile::endLine()
 void PageFile::close()
 {
     m_file.commit();
+}
+
+void PageFile::writeText(QStringView text)
+{
+    writeBytes(m_encoding == PageEncoding::Utf8 ? text.toUtf8() : m_encoder.encode(text));
 }
 
 void PageFile::writeBytes(const QByteArray& bytes)

@@ -8,8 +8,11 @@
 
 namespace orvinet {
 
+// How a page's text becomes bytes: CP932 for the classic pages, UTF-8 for the modern ones.
+enum class PageEncoding { Cp932, Utf8 };
+
 // One page file of the catalog being written: pieces that continue the current line, line
-// ends of CR LF, bytes in CP932 without a byte order mark. Every failure raises Error, so a
+// ends of CR LF, bytes in the page's encoding without a byte order mark. Every failure raises Error, so a
 // full disk ends the run instead of leaving a page that only looks finished. The page is written
 // beside its place and takes it whole when closed: a page given up half-way (an error, another
 // run writing the same page at the same time, a killed run) never shows cut off, and a link
@@ -18,7 +21,7 @@ class PageFile
 {
 public:
     // Starts the file; raises cannotCreateFileError.
-    explicit PageFile(QString path);
+    explicit PageFile(QString path, PageEncoding encoding = PageEncoding::Cp932);
     PageFile(const PageFile&) = delete;
     PageFile& operator=(const PageFile&) = delete;
 
@@ -45,9 +48,11 @@ public:
 
 private:
     void writeBytes(const QByteArray& bytes);
+    void writeText(QStringView text);
 
     QString m_path;
     ReplacingFile m_file;
+    PageEncoding m_encoding;
     Cp932Encoder m_encoder;
 };
 

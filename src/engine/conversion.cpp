@@ -90,6 +90,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     ConversionRun run;
     run.catalogOn = request.catalogOn && m_catalog != nullptr;
     run.picturePagesOn = m_options.flag("CreateImgHTML");
+    run.modernPages = m_options.integer("PageStyle") == 1;
     run.sourceFolder = request.sourceFolder;
     run.sourceFolderName = sourceFolderNameOf(run.sourceFolder);
     const QString& thumbnailFolder = request.thumbnailFolder;

@@ -9,6 +9,8 @@ struct ConversionRun
 {
     bool catalogOn = false;
     bool picturePagesOn = false;
+    // PageStyle 1: UTF-8 pages that reflow, with a thumbnail at twice the box beside each one.
+    bool modernPages = false;
     QString sourceFolder;
     QString sourceFolderName; // the source folder's own name, for the page titles
     QString relThumbFolder; // "" or "<thumbnail folder name>/"
@@ -40,6 +42,8 @@ struct PictureValues
     qint32 thumbWidth = 0;
     qint32 thumbHeight = 0;
     QString thumbName;
+    // The thumbnail at twice the box beside it; empty when the run has none for this picture.
+    QString doubleThumbName;
     QString pageName; // set only when picture pages are written
 };
 

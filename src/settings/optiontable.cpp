@@ -59,6 +59,9 @@ constexpr OptionField kFields[] = {
     { "PictureSizeInfo", Html, K::Flag, "0", {}, {}, 26 },
     { "NumberingInfo", Html, K::Flag, "0", {}, {}, 27 },
     { "DateAndTime", Html, K::Flag, "1", {}, {}, 28 },
+    // Stored after the values above, so a store from an earlier version loads unchanged:
+    // 0 the classic pages, 1 the modern ones.
+    { "PageStyle", Html, K::ItemIndex, "0", 0, 1, 29 },
 };
 
 } // namespace

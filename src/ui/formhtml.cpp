@@ -88,6 +88,7 @@ TformHTML::TformHTML(MessageSink& sink, QWidget* parent)
     buildExpertPage();
     buildHeaderFooterPage();
     buildImageHtmlPage();
+    buildPageStylePage();
     m_ui.pagecontrolHTML->setCurrentIndex(0);
 
     // Sits over the page control's lower right corner.
@@ -250,6 +251,35 @@ void TformHTML::buildImageHtmlPage()
         = checkBox(page, "checkboxImgHTML", QStringLiteral("画像表示用HTMLを作成する"), 16, 312, 209, 17);
 }
 
+void TformHTML::buildPageStylePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabsheetPageStyle"));
+    m_ui.tabsheetPageStyle = page;
+    m_ui.pagecontrolHTML->addTab(page, QStringLiteral("ページのスタイル"));
+
+    m_ui.radiogroupPageStyle
+        = groupBox(page, "radiogroupPageStyle", QStringLiteral("カタログのスタイル"), 8, 8, 497, 161);
+    m_ui.radiogroupPageStyleItems = new QButtonGroup(m_ui.radiogroupPageStyle);
+    const std::pair<QString, QString> items[] = {
+        { QStringLiteral("クラシック (従来のページ)"),
+            QStringLiteral("表によるページを Shift_JIS で作成します。これまでのページとまったく同じです。") },
+        { QStringLiteral("モダン (スマートフォン・高解像度画面向け)"),
+            QStringLiteral("画面の幅に合わせて並ぶ UTF-8 のページと、2 倍サイズのサムネイル (@2x) を作成します。") },
+    };
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new QRadioButton(items[i].first, m_ui.radiogroupPageStyle);
+        item->setObjectName(QStringLiteral("radiogroupPageStyleItem%1").arg(i));
+        item->setGeometry(16, 24 + 64 * i, 465, 20);
+        auto* note = new QLabel(items[i].second, m_ui.radiogroupPageStyle);
+        note->setObjectName(QStringLiteral("labelPageStyleNote%1").arg(i));
+        note->setWordWrap(true);
+        note->setGeometry(36, 46 + 64 * i, 445, 34);
+        m_ui.radiogroupPageStyleItems->addButton(item, i);
+    }
+    m_ui.radiogroupPageStyleItems->button(0)->setChecked(true);
+}
+
 void TformHTML::FormCreate()
 {
     runReportingErrors(m_sink, [this] {
@@ -401,6 +431,11 @@ void TformHTML::bindFields()
     m_options.bind(
         "SingleMultiPage", [this] { return QString::number(pageModeIndex()); },
         [this](const QString& text) { setPageModeIndex(tryParseInteger(text).value_or(0)); });
+    m_options.bind(
+        "PageStyle", [this] { return QString::number(std::max(m_ui.radiogroupPageStyleItems->checkedId(), 0)); },
+        [this](const QString& text) {
+            m_ui.radiogroupPageStyleItems->button(std::clamp(tryParseInteger(text).value_or(0), 0, 1))->setChecked(true);
+        });
 }
 
 QString TformHTML::optionText(const OptionField& field) const

@@ -99,6 +99,10 @@ public:
         QWidget* ImageHTML = nullptr;
         QPlainTextEdit* memoImgHTML = nullptr;
         QCheckBox* checkboxImgHTML = nullptr;
+
+        QWidget* tabsheetPageStyle = nullptr;
+        QGroupBox* radiogroupPageStyle = nullptr;
+        QButtonGroup* radiogroupPageStyleItems = nullptr; // ids 0 classic, 1 modern
     };
     const Controls& controls() const { return m_ui; }
 
@@ -112,6 +116,7 @@ private:
     void buildExpertPage();
     void buildHeaderFooterPage();
     void buildImageHtmlPage();
+    void buildPageStylePage();
     void FormCreate();
 
     void radiogroupSingleMultiPageClick();

@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, AFirstExitStoresEveryValueOfTheThreeWindows)
                 "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption",
                 "ImgHTML", "Header", "Footer", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder",
                 "NewPage", "NoAlt", "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo",
-                "DateAndTime" } },
+                "DateAndTime", "PageStyle" } },
         { "formLogViewer", { "Left", "Top", "Width", "Height" } },
     };
     for (const auto& [section, names] : sections) {

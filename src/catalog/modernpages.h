@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QString;
+
+namespace orvinet {
+
+class OptionsSource;
+class PageFile;
+struct CatalogEnvironment;
+struct ConversionRun;
+struct PictureValues;
+
+// The catalog pages of the modern style (PageStyle 1): UTF-8 HTML that reflows to the window.
+// The same options as the classic pages are read as each piece is written.
+
+// Head, body tag, the user's header, the heading, the date line, the comment, and the page
+// navigation: first, previous, every page number, next, last.
+void writeModernPageOpening(PageFile& file, const OptionsSource& options, const ConversionRun& run,
+    const CatalogEnvironment& environment, qint32 currentPage, qint32 pageCount);
+
+// The grid of thumbnail cells: Column is the most cells a row holds, fewer on a narrow window.
+void writeModernGridStart(PageFile& file, const OptionsSource& options, const ConversionRun& run);
+
+// One position of the grid: one link around the thumbnail, centred in its box, and the captions
+// as plain text; picture is nullptr for a picture without a thumbnail, whose place stays empty.
+void writeModernCell(PageFile& file, const OptionsSource& options, const ConversionRun& run,
+    const PictureValues* picture, const QString& thousandsSeparator);
+
+// The grid's end, the contact line, the user's footer and the end tags.
+void writeModernPageClosing(PageFile& file, const OptionsSource& options, const ConversionRun& run);
+
+} // namespace orvinet

@@ -1,0 +1,124 @@
+#include "modernpicturepage.h"
+
+#include "base/paths.h"
+#include "engine/conversionrun.h"
+#include "modernstylesheet.h"
+#include "optionlines.h"
+#include "pagefile.h"
+#include "settings/optionssource.h"
+
+namespace orvinet {
+
+namespace {
+
+constexpr QStringView kImageMarkerLine = u"<!--**** IMAGE Insert ****-->";
+
+// The arrow keys follow the links; without scripts the links still work.
+constexpr QStringView kArrowKeysScript
+    = u"<script>document.addEventListener(\"keydown\", function (e) { if (e.altKey || e.ctrlKey || e.metaKey "
+      u"|| e.shiftKey) return; var a = e.key === \"ArrowLeft\" ? document.querySelector(\"a.prev\") : e.key === "
+      u"\"ArrowRight\" ? document.querySelector(\"a.next\") : null; if (a) location.href = a.href; });</script>";
+
+// The picture at its own size at most, and no larger than the window. A template page may not
+// load the style sheet, so the picture carries its scaling with it.
+void writePhoto(PageFile& file, const PictureValues& picture, bool inlineScaling)
+{
+    file.write(u"<img class=\"photo\" src=\"");
+    file.writeLinkName(picture.fileName);
+    file.write(u"\" alt=\"");
+    file.writeName(picture.fileName);
+    file.write(QStringLiteral("\" width=\"%1\" height=\"%2\"").arg(picture.sourceWidth).arg(picture.sourceHeight));
+    if (inlineScaling)
+        file.write(u" style=\"max-width: 100%; max-height: 100vh; width: auto; height: auto\"");
+    file.writeLine(u">");
+}
+
+void writeStep(PageFile& file, const QString& page, QStringView className, QStringView text)
+{
+    if (page.isEmpty()) {
+        file.write(u"<span class=\"");
+        file.write(className);
+        file.write(u"\">");
+        file.write(text);
+        file.writeLine(u"</span>");
+        return;
+    }
+    file.write(u"<a class=\"");
+    file.write(className);
+    file.write(u"\" rel=\"");
+    file.write(className);
+    file.write(u"\" href=\"");
+    file.writeLinkName(page);
+    file.write(u"\">");
+    file.write(text);
+    file.writeLine(u"</a>");
+}
+
+void writeLinks(PageFile& file, const PicturePageLinks& links)
+{
+    file.writeLine(u"<nav class=\"picture-links\" aria-label=\"写真の移動\">");
+    writeStep(file, links.previousPage, u"prev", u"‹ 前へ");
+    file.write(u"<a class=\"back\" href=\"");
+    file.writeLinkName(links.catalogPage);
+    file.writeLine(u"\">一覧へ戻る</a>");
+    writeStep(file, links.nextPage, u"next", u"次へ ›");
+    file.writeLine(u"</nav>");
+    file.writeLine(kArrowKeysScript);
+}
+
+void writeBuiltInPage(PageFile& file, const PictureValues& picture, const PicturePageLinks& links)
+{
+    file.writeLine(u"<!DOCTYPE html>");
+    file.writeLine(u"<html lang=\"ja\">");
+    file.writeLine(u"<head>");
+    file.writeLine(u"<meta charset=\"utf-8\">");
+    file.writeLine(u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    file.write(u"<title>");
+    file.writeName(picture.fileName);
+    file.writeLine(u"</title>");
+    file.write(u"<link rel=\"stylesheet\" href=\"");
+    file.writeLinkName(modernStyleSheetName());
+    file.writeLine(u"\">");
+    file.writeLine(u"</head>");
+    file.writeLine(u"<body class=\"picture\">");
+    file.writeLine(u"<main>");
+    writeLinks(file, links);
+    writePhoto(file, picture, false);
+    file.write(u"<h1>");
+    file.writeName(picture.fileName);
+    file.writeLine(u"</h1>");
+    file.writeLine(u"</main>");
+    file.writeLine(u"</body>");
+    file.writeLine(u"</html>");
+}
+
+void writeTemplatePage(PageFile& file, const QStringList& lines, const PictureValues& picture,
+    const PicturePageLinks& links)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        file.writeLine(lines[i]);
+        if (lines[i] == kImageMarkerLine) {
+            writePhoto(file, picture, true);
+            ++i;
+        } else if (lines[i] == kLinksMarkerLine) {
+            writeLinks(file, links);
+            ++i;
+        }
+    }
+}
+
+} // namespace
+
+void writeModernPicturePage(
+    const OptionsSource& options, const ConversionRun& run, const PictureValues& picture, const PicturePageLinks& links)
+{
+    const QStringList lines = splitOptionLines(options.text("ImgHTML"));
+    PageFile file(joinPath(run.sourceFolder, picture.pageName), PageEncoding::Utf8);
+    if (lines.isEmpty())
+        writeBuiltInPage(file, picture, links);
+    else
+        writeTemplatePage(file, lines, picture, links);
+    file.close();
+}
+
+} // namespace orvinet
