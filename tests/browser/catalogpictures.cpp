@@ -2,6 +2,8 @@
 // photographer brings (landscape, portrait, square, a panorama, a tall strip), named with the
 // characters that must be escaped in a URL or in HTML, and in Japanese.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <QDir>
@@ -47,6 +49,36 @@ constexpr Picture kPictures[] = {
     { "23 最後.jpg", 640, 480 },
 };
 
+std::uint8_t mix(int from, int to, double t)
+{
+    return std::uint8_t(std::clamp(from + (to - from) * t, 0.0, 255.0));
+}
+
+// A landscape in smooth colours (sky, sun, two ridges, water), shifted by `seed` so every
+// thumbnail differs: it reads as a photo in the manual's screenshots and compresses well there.
+orvinet::test::Pixels landscape(int width, int height, int seed)
+{
+    const double sunX = 0.2 + 0.6 * ((seed * 37) % 100) / 100.0;
+    const double phase = seed * 0.9;
+    return orvinet::test::rgbPixels(width, height, [=](int x, int y) -> orvinet::test::Rgb {
+        const double u = (x + 0.5) / width;
+        const double v = (y + 0.5) / height;
+        const double aspect = double(width) / height;
+        const double far = 0.45 + 0.08 * std::sin(u * 7 + phase) + 0.04 * std::sin(u * 19 + phase * 2);
+        const double near = 0.62 + 0.06 * std::sin(u * 5 - phase) + 0.03 * std::sin(u * 23 + phase);
+        if (v > 0.8) // water, darker towards the shore
+            return { mix(40, 20, (v - 0.8) * 5), mix(90, 50, (v - 0.8) * 5), mix(140, 90, (v - 0.8) * 5) };
+        if (v > near)
+            return { mix(60, 30, v), mix(110, 70, v), mix(50, 30, v) };
+        if (v > far)
+            return { mix(120, 90, v), mix(130, 110, v), mix(170, 150, v) };
+        const double sun = std::hypot((u - sunX) * aspect, v - 0.25);
+        if (sun < 0.07)
+            return { 255, 244, 200 };
+        return { mix(120, 250, v * 2), mix(170, 200, v * 2), mix(235, 170, v * 2) };
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,10 +92,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: no folder %s\n", argv[0], argv[1]);
         return 2;
     }
+    int seed = 0;
     for (const Picture& picture : kPictures) {
         const QString path = folder.filePath(QString::fromUtf8(picture.name));
         QFile file(path);
-        const QByteArray jpeg = orvinet::test::encodeJpeg(orvinet::test::texturedPixels(picture.width, picture.height));
+        const QByteArray jpeg = orvinet::test::encodeJpeg(landscape(picture.width, picture.height, ++seed));
         if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(path));
             return 1;
