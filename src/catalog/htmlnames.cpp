@@ -75,4 +75,9 @@ QString htmlLinkPath(QStringView folder, QStringView name)
     return htmlName(leadingPart(folder) + u'/' + percentEncoded(name));
 }
 
+QString htmlSrcsetPath(QStringView folder, QStringView name)
+{
+    return replaceEach(htmlLinkPath(folder, name), { { u' ', u"%20" }, { u',', u"%2C" } });
+}
+
 } // namespace orvinet

@@ -24,4 +24,8 @@ QString htmlLinkName(QStringView name);
 // guarded.
 QString htmlLinkPath(QStringView folder, QStringView name);
 
+// htmlLinkPath as one entry of a SRCSET list, which blanks and commas would split: those are
+// percent-encoded too.
+QString htmlSrcsetPath(QStringView folder, QStringView name);
+
 } // namespace orvinet

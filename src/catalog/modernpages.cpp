@@ -5,6 +5,7 @@
 #include "engine/conversionrun.h"
 #include "engine/filesizeof.h"
 #include "engine/pagenames.h"
+#include "htmlnames.h"
 #include "modernstylesheet.h"
 #include "optionlines.h"
 #include "pagefile.h"
@@ -219,7 +220,7 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
     file.write(u"\"");
     if (!picture->doubleThumbName.isEmpty()) {
         file.write(u" srcset=\"");
-        file.writeLinkPath(folder, picture->doubleThumbName);
+        file.write(htmlSrcsetPath(folder, picture->doubleThumbName));
         file.write(u" 2x\"");
     }
     file.write(u" alt=\"");

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "engine/catalogwriter.h"
+#include "engine/doublethumbnail.h"
 #include "engine/conversionrun.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/namepartrule.h"
@@ -48,6 +49,8 @@ qint32 layoutCount(const OptionsSource& options, std::string_view name)
 RunFileNames runFileNames(const ConversionRun& run, const RunRequest& request, const QStringList& pictureNames)
 {
     RunFileNames names;
+    if (run.modernPages)
+        names.pairWithDoubleThumbnails();
     QStringList catalogPages;
     if (run.catalogOn) {
         for (qint32 page = 1; page <= std::max(1, run.pageCount); ++page)
@@ -124,10 +127,16 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
         if (request.isSelected(i) && !leftOut(request.entryNames.at(i)))
             pictureNames.append(request.entryNames.at(i));
     }
-    const auto currentOf = [&](const RunFileNames& names, const QString& fileName) {
-        return record.currentThumbnail(fileName,
-            names.thumbnailName(fileName, m_options.text("Preamble"), m_options.text("Postamble")),
-            m_preview.renderOptions().box);
+    // With the modern pages a thumbnail is current only with its thumbnail at twice the box.
+    const auto currentOf = [&](const RunFileNames& names, const QString& fileName) -> const RecordedThumbnail* {
+        const QString thumbnailName
+            = names.thumbnailName(fileName, m_options.text("Preamble"), m_options.text("Postamble"));
+        const std::optional<QSize> box = m_preview.renderOptions().box;
+        const RecordedThumbnail* current = record.currentThumbnail(fileName, thumbnailName, box);
+        if (current && run.modernPages
+            && !record.currentThumbnail(fileName, doubleThumbnailName(thumbnailName), doubleBox(*box)))
+            return nullptr;
+        return current;
     };
 
     // The size check renders every picture the run will convert; the run reuses those renderings.
@@ -140,6 +149,8 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     if (run.catalogOn) {
         // The names the thumbnails would take, before the run takes any.
         RunFileNames checkNames;
+        if (run.modernPages)
+            checkNames.pairWithDoubleThumbnails();
         if (sameFolder(request.sourceFolder, request.thumbnailFolder))
             checkNames.reserveThumbnailNames(pictureNames);
         pictures.setKeeping(true);
@@ -309,17 +320,32 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
     picture.thumbName
         = names.takeThumbnailName(picture.fileName, m_options.text("Preamble"), m_options.text("Postamble"));
     const QString thumbnailPath = joinPath(request.thumbnailFolder, picture.thumbName);
+    const QString doubleName = doubleThumbnailName(picture.thumbName);
+    const QString doublePath = joinPath(request.thumbnailFolder, doubleName);
     try {
         if (!made) {
             record.countKept();
+            if (run.modernPages)
+                picture.doubleThumbName = doubleName;
         } else {
+            const bool withDouble = run.modernPages && m_preview.hasDoubleThumbnail();
             // A file at the thumbnail's place that is not a thumbnail of the program's is the
             // user's: it stays, and so does the picture's place in the catalog, empty.
             if (!mayWriteThumbnail(record.target(picture.thumbName)))
                 throw FileNameError(notAThumbnailError(thumbnailPath));
+            if (withDouble && !mayWriteThumbnail(record.target(doubleName)))
+                throw FileNameError(notAThumbnailError(doublePath));
+            const QSize upright(picture.sourceWidth, picture.sourceHeight);
             m_preview.SaveThumbnail(thumbnailPath, picture.picturePath);
-            record.written(picture.fileName, made->picture, made->box, picture.thumbName,
-                QSize(picture.sourceWidth, picture.sourceHeight), QSize(picture.thumbWidth, picture.thumbHeight));
+            record.written(picture.fileName, made->picture, made->box, picture.thumbName, upright,
+                QSize(picture.thumbWidth, picture.thumbHeight));
+            if (withDouble) {
+                const Raster& doubled = m_preview.doubleThumbnail();
+                m_preview.SaveDoubleThumbnail(doublePath, picture.picturePath);
+                record.written(picture.fileName, made->picture, doubleBox(made->box), doubleName, upright,
+                    QSize(doubled.width, doubled.height));
+                picture.doubleThumbName = doubleName;
+            }
         }
         // The page before the cell, so that a cell never links to a page that could not be written.
         if (run.catalogOn && run.picturePagesOn) {

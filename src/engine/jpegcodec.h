@@ -3,8 +3,10 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <utility>
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -52,6 +54,11 @@ std::optional<LoadedPicture> loadPicture(
 // early, with nothing.
 std::optional<Raster> renderThumbnail(
     const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, std::stop_token stop = {});
+
+// Two thumbnails of the picture from one decode, each sampled by the same rule as
+// renderThumbnail gives it alone: the second one is byte for byte renderThumbnail at its size.
+std::optional<std::pair<Raster, Raster>> renderThumbnailPair(
+    const LoadedPicture& picture, QSize size, QSize secondSize, std::stop_token stop = {});
 
 // Raised whenever a picture, a box and an orientation setting that were rendered before would
 // now give other thumbnail bytes, so that thumbnails kept from earlier runs are made again.

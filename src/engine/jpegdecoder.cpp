@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -136,13 +138,50 @@ void sampleLine(ScanlineKind kind, const jpeg_decompress_struct& info, const JSA
     }
 }
 
+// One thumbnail being sampled from the decode: its plan, the byte offsets of its columns in a
+// decoded row, and its raster.
+struct SamplingTarget
+{
+    SamplingPlan plan;
+    std::vector<std::size_t> columns;
+    Raster raster;
+};
+
+// Every line of every target, in the order a decoder meets the stored rows; lines of one target
+// keep their plan's order.
+struct MergedLine
+{
+    qint32 storedRow = 0;
+    std::size_t target = 0;
+    qint32 thumbnailLine = 0;
+};
+
+std::vector<MergedLine> mergedLines(const std::vector<SamplingTarget>& targets)
+{
+    std::vector<MergedLine> lines;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        for (const SamplingPlan::Line& line : targets[t].plan.lines)
+            lines.push_back({ line.storedRow, t, line.thumbnailLine });
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+        [](const MergedLine& a, const MergedLine& b) { return a.storedRow < b.storedRow; });
+    return lines;
+}
+
+void sampleInto(ScanlineKind kind, const jpeg_decompress_struct& info, const JSAMPLE* source, const MergedLine& line,
+    std::vector<SamplingTarget>& targets)
+{
+    SamplingTarget& target = targets[line.target];
+    sampleLine(kind, info, source, target.columns, target.plan.linesAreColumns, line.thumbnailLine, target.raster);
+}
+
 // A greyscale picture: every row up to the last one shown is decoded and dithered, since the
 // dithering carries each row's error into the next. Rows are read a block at a time.
-bool renderGreyRows(Decompressor* decompressor, const SamplingPlan& plan, Raster& raster, const std::stop_token& stop)
+bool renderGreyRows(Decompressor* decompressor, const std::vector<MergedLine>& lines,
+    std::vector<SamplingTarget>& targets, const std::stop_token& stop)
 {
     jpeg_decompress_struct& info = decompressor->info;
     const qint32 width = qint32(info.output_width);
-    const std::vector<std::size_t> columns = sampledColumns(plan, 1);
     constexpr JDIMENSION kBlockRows = 16;
     std::vector<JSAMPLE> block(std::size_t(width) * kBlockRows);
     JSAMPROW rows[kBlockRows];
@@ -150,9 +189,9 @@ bool renderGreyRows(Decompressor* decompressor, const SamplingPlan& plan, Raster
         rows[i] = block.data() + std::size_t(width) * i;
     GreyDither dither(width);
 
-    const JDIMENSION lastWanted = JDIMENSION(plan.lines.back().storedRow);
+    const JDIMENSION lastWanted = JDIMENSION(lines.back().storedRow);
     std::size_t next = 0;
-    while (next < plan.lines.size()) {
+    while (next < lines.size()) {
         if (stop.stop_requested())
             return false;
         const JDIMENSION first = info.output_scanline;
@@ -163,23 +202,23 @@ bool renderGreyRows(Decompressor* decompressor, const SamplingPlan& plan, Raster
         for (JDIMENSION i = 0; i < read; ++i) {
             dither.ditherRow(rows[i]);
             const qint32 sourceRow = qint32(first + i);
-            for (; next < plan.lines.size() && plan.lines[next].storedRow == sourceRow; ++next) {
-                sampleLine(ScanlineKind::Grey, info, rows[i], columns, plan.linesAreColumns,
-                    plan.lines[next].thumbnailLine, raster);
-            }
+            for (; next < lines.size() && lines[next].storedRow == sourceRow; ++next)
+                sampleInto(ScanlineKind::Grey, info, rows[i], lines[next], targets);
         }
     }
     return true;
 }
 
-} // namespace
-
-std::optional<Raster> renderThumbnail(
-    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading, std::stop_token stop)
+std::optional<std::vector<Raster>> renderThumbnails(
+    const LoadedPicture& picture, std::span<const QSize> sizes, RowReading reading, std::stop_token stop)
 {
     const bool hasData = picture.file ? picture.file->size() > 0 : !picture.data.isEmpty();
-    if (!hasData || newWidth < 1 || newHeight < 1 || qint64(newWidth) * newHeight > kMaxPicturePixels)
+    if (!hasData || sizes.empty())
         return std::nullopt;
+    for (const QSize size : sizes) {
+        if (size.width() < 1 || size.height() < 1 || qint64(size.width()) * size.height() > kMaxPicturePixels)
+            return std::nullopt;
+    }
     if (picture.file && !picture.file->rewind())
         return std::nullopt;
     try {
@@ -199,42 +238,77 @@ std::optional<Raster> renderThumbnail(
         if (!startDecompress(decompressor.get()))
             return std::nullopt;
 
-        Raster raster;
-        raster.width = newWidth;
-        raster.height = newHeight;
-        raster.rgb.resize(std::size_t(newWidth) * std::size_t(newHeight) * 3);
-        const SamplingPlan plan = planSampling(
-            qint32(info.output_width), qint32(info.output_height), picture.orientation, newWidth, newHeight);
+        const std::size_t pixelSize = kind == ScanlineKind::Grey ? 1 : std::size_t(info.output_components);
+        std::vector<SamplingTarget> targets(sizes.size());
+        for (std::size_t t = 0; t < sizes.size(); ++t) {
+            SamplingTarget& target = targets[t];
+            target.raster.width = sizes[t].width();
+            target.raster.height = sizes[t].height();
+            target.raster.rgb.resize(std::size_t(sizes[t].width()) * std::size_t(sizes[t].height()) * 3);
+            target.plan = planSampling(qint32(info.output_width), qint32(info.output_height), picture.orientation,
+                sizes[t].width(), sizes[t].height());
+            target.columns = sampledColumns(target.plan, pixelSize);
+        }
+        const std::vector<MergedLine> lines = mergedLines(targets);
+        const auto rasters = [&] {
+            std::vector<Raster> out;
+            for (SamplingTarget& target : targets)
+                out.push_back(std::move(target.raster));
+            return out;
+        };
         if (kind == ScanlineKind::Grey) {
-            if (!renderGreyRows(decompressor.get(), plan, raster, stop)
+            if (!renderGreyRows(decompressor.get(), lines, targets, stop)
                 || (picture.file && std::ferror(picture.file->stream())))
                 return std::nullopt;
-            return raster;
+            return rasters();
         }
 
-        const std::size_t pixelSize = std::size_t(info.output_components);
         std::vector<JSAMPLE> scanline(std::size_t(info.output_width) * pixelSize);
-        const std::vector<std::size_t> columns = sampledColumns(plan, pixelSize);
         const bool maySkip = reading == RowReading::SkipUnusedRows && skippingKeepsRows(info);
-        for (const SamplingPlan::Line& line : plan.lines) {
+        for (const MergedLine& line : lines) {
             if (stop.stop_requested())
                 return std::nullopt;
             const JDIMENSION sourceRow = JDIMENSION(line.storedRow);
-            // Stored rows only move down; an enlarged picture shows the row already held again.
+            // Stored rows only move down; an enlarged picture, or a second thumbnail, shows the row
+            // already held again.
             if (sourceRow >= info.output_scanline) {
                 if (!advanceTo(decompressor.get(), sourceRow, maySkip, scanline.data())
                     || !readScanline(decompressor.get(), scanline.data()))
                     return std::nullopt;
             }
-            sampleLine(kind, info, scanline.data(), columns, plan.linesAreColumns, line.thumbnailLine, raster);
+            sampleInto(kind, info, scanline.data(), line, targets);
         }
         // A read error ends the stream like a file cut short; it is a failure all the same.
         if (picture.file && std::ferror(picture.file->stream()))
             return std::nullopt;
-        return raster;
+        return rasters();
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<Raster> renderThumbnail(
+    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading, std::stop_token stop)
+{
+    const QSize size(newWidth, newHeight);
+    std::optional<std::vector<Raster>> rasters
+        = renderThumbnails(picture, std::span<const QSize>(&size, 1), reading, std::move(stop));
+    if (!rasters)
+        return std::nullopt;
+    return std::move(rasters->front());
+}
+
+std::optional<std::pair<Raster, Raster>> renderThumbnailPair(
+    const LoadedPicture& picture, QSize size, QSize secondSize, std::stop_token stop)
+{
+    const QSize sizes[] = { size, secondSize };
+    std::optional<std::vector<Raster>> rasters
+        = renderThumbnails(picture, sizes, RowReading::SkipUnusedRows, std::move(stop));
+    if (!rasters)
+        return std::nullopt;
+    return std::pair(std::move((*rasters)[0]), std::move((*rasters)[1]));
 }
 
 } // namespace orvinet

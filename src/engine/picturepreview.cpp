@@ -30,6 +30,7 @@ RenderOptions PicturePreview::renderOptions() const
     if (x && y)
         options.box = QSize(*x, *y);
     options.autoRotate = m_options.flag("AutoRotate");
+    options.doubleThumbnail = tryParseInteger(m_options.text("PageStyle")) == 1;
     return options;
 }
 
@@ -43,6 +44,8 @@ bool PicturePreview::showRendered(const QString& path, RenderedPicture picture)
     if (picture.rendered()) {
         m_thumbnail = std::move(picture.thumbnail);
         m_thumbnailJpeg = std::move(picture.thumbnailJpeg);
+        m_doubleThumbnail = std::move(picture.doubleThumbnail);
+        m_doubleThumbnailJpeg = std::move(picture.doubleThumbnailJpeg);
         m_observer.preview(m_thumbnail);
         return true;
     }
@@ -66,6 +69,14 @@ void PicturePreview::SaveThumbnail(const QString& path, const QString& sourcePic
         writeThumbnailFile(m_thumbnailJpeg, path, sourcePicturePath);
     else
         writeThumbnailFile(m_thumbnail, path, sourcePicturePath);
+}
+
+void PicturePreview::SaveDoubleThumbnail(const QString& path, const QString& sourcePicturePath) const
+{
+    if (!m_doubleThumbnailJpeg.isEmpty())
+        writeThumbnailFile(m_doubleThumbnailJpeg, path, sourcePicturePath);
+    else
+        writeThumbnailFile(m_doubleThumbnail, path, sourcePicturePath);
 }
 
 } // namespace orvinet

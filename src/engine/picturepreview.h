@@ -42,6 +42,11 @@ public:
     // Writes the thumbnail as a JPEG file; refuses to write over the picture it was made from.
     void SaveThumbnail(const QString& path, const QString& sourcePicturePath) const;
 
+    // The thumbnail at twice the box of the last loaded picture, when its rendering made one.
+    bool hasDoubleThumbnail() const { return !m_doubleThumbnail.isEmpty(); }
+    const Raster& doubleThumbnail() const { return m_doubleThumbnail; }
+    void SaveDoubleThumbnail(const QString& path, const QString& sourcePicturePath) const;
+
 private:
     std::optional<qint32> tryParseBox(std::string_view name) const;
 
@@ -52,6 +57,8 @@ private:
     qint32 m_pictureHeight = 0;
     Raster m_thumbnail;
     QByteArray m_thumbnailJpeg; // the encoding of m_thumbnail, when the rendering made it
+    Raster m_doubleThumbnail;
+    QByteArray m_doubleThumbnailJpeg;
 };
 
 } // namespace orvinet

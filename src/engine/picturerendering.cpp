@@ -20,7 +20,8 @@ RenderedPicture::FileState fileStateOf(const QString& path)
 
 bool RenderedPicture::isCurrent(const QString& path, const RenderOptions& current, Since since) const
 {
-    if (options.box != current.box || options.autoRotate != current.autoRotate || !QFileInfo::exists(path))
+    if (options.box != current.box || options.autoRotate != current.autoRotate
+        || options.doubleThumbnail != current.doubleThumbnail || !QFileInfo::exists(path))
         return false;
     return fileStateOf(path) == (since == Since::Read ? after : before);
 }
@@ -49,7 +50,17 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
         return result;
 
     const QSize size = FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height());
-    std::optional<Raster> thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop);
+    std::optional<Raster> thumbnail;
+    if (options.doubleThumbnail) {
+        const QSize doubleSize
+            = FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height());
+        if (auto pair = renderThumbnailPair(*picture, size, doubleSize, stop)) {
+            thumbnail = std::move(pair->first);
+            result.doubleThumbnail = std::move(pair->second);
+        }
+    } else {
+        thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop);
+    }
     // The picture is read as it is decoded: the file as read is the file once it is drawn.
     result.after = fileStateOf(path);
     if (stop.stop_requested()) {
@@ -65,6 +76,8 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
     if (options.encode) {
         try {
             result.thumbnailJpeg = encodeThumbnail(result.thumbnail);
+            if (options.doubleThumbnail)
+                result.doubleThumbnailJpeg = encodeThumbnail(result.doubleThumbnail);
         } catch (const Error&) {
             // Written from the raster, the thumbnail raises the encoder's error where it is saved.
         }

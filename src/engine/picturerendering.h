@@ -20,6 +20,8 @@ struct RenderOptions
     std::optional<QSize> box; // the thumbnail box; nothing when a size box does not hold a number
     bool autoRotate = false; // the picture drawn upright as its EXIF Orientation tag says
     bool encode = true; // also encode the thumbnail as the file it will be written as
+    // Also a thumbnail at twice the box, for high-density screens, from the same decode.
+    bool doubleThumbnail = false;
 
     bool operator==(const RenderOptions&) const = default;
 };
@@ -52,6 +54,9 @@ struct RenderedPicture
     qint32 pictureHeight = 0;
     Raster thumbnail;
     QByteArray thumbnailJpeg; // empty when not asked for, or when the encoder failed
+    // The thumbnail at twice the box, when asked for, and its encoding.
+    Raster doubleThumbnail;
+    QByteArray doubleThumbnailJpeg;
 
     // Which file state a rendering is held against when it is used.
     enum class Since {

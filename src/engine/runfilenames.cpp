@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/doublethumbnail.h"
+
 namespace orvinet {
 
 namespace {
@@ -34,12 +36,27 @@ QString RunFileNames::thumbnailStem(const QString& fileName, const QString& prea
 
 QString RunFileNames::takeThumbnailName(const QString& fileName, const QString& preamble, const QString& postamble)
 {
-    return take(m_thumbnails, thumbnailStem(fileName, preamble, postamble), QStringLiteral(".jpg"));
+    const QString name = firstFreeThumbnail(thumbnailStem(fileName, preamble, postamble));
+    m_thumbnails.insert(key(name));
+    if (m_doubleThumbnails)
+        m_thumbnails.insert(key(doubleThumbnailName(name)));
+    return name;
 }
 
 QString RunFileNames::thumbnailName(const QString& fileName, const QString& preamble, const QString& postamble) const
 {
-    return firstFree(m_thumbnails, thumbnailStem(fileName, preamble, postamble), QStringLiteral(".jpg"));
+    return firstFreeThumbnail(thumbnailStem(fileName, preamble, postamble));
+}
+
+QString RunFileNames::firstFreeThumbnail(const QString& stem) const
+{
+    const QString extension = QStringLiteral(".jpg");
+    if (!m_doubleThumbnails)
+        return firstFree(m_thumbnails, stem, extension);
+    QString name = stem + extension;
+    for (int n = 2; m_thumbnails.contains(key(name)) || m_thumbnails.contains(key(doubleThumbnailName(name))); ++n)
+        name = stem + u'~' + QString::number(n) + extension;
+    return name;
 }
 
 QString RunFileNames::takePageName(const QString& fileName)

@@ -21,6 +21,9 @@ public:
     // Names no picture page may take: the catalog's own pages.
     void reservePageNames(const QStringList& names);
 
+    // From now on each thumbnail name is taken with its name at twice the box, both free.
+    void pairWithDoubleThumbnails() { m_doubleThumbnails = true; }
+
     // Preamble + the name without its last extension + Postamble + ".jpg", whatever the source's
     // extension was; taken for this picture.
     QString takeThumbnailName(const QString& fileName, const QString& preamble, const QString& postamble);
@@ -33,10 +36,12 @@ public:
 private:
     static QString take(QSet<QString>& used, const QString& stem, const QString& extension);
     static QString firstFree(const QSet<QString>& used, const QString& stem, const QString& extension);
+    QString firstFreeThumbnail(const QString& stem) const;
     static QString thumbnailStem(const QString& fileName, const QString& preamble, const QString& postamble);
 
     QSet<QString> m_thumbnails;
     QSet<QString> m_pages;
+    bool m_doubleThumbnails = false;
 };
 
 } // namespace orvinet

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <stop_token>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -8,6 +9,7 @@
 
 #include "engine/conversion.h"
 #include "engine/conversionrun.h"
+#include "engine/jpegcodec.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/picturepreview.h"
 #include "engine/thumbnailrecord.h"
@@ -68,6 +70,7 @@ protected:
         QStringList cells;
         QString error;
         QStringList pictureSizes;
+        QStringList doubleThumbnails;
         std::vector<RecordingMessageSink::Box> boxes;
     };
     Outcome runOverAll(bool catalogOn = true, std::stop_token stop = {},
@@ -104,6 +107,7 @@ protected:
         outcome.log = observer.log;
         outcome.cells = catalog.calls;
         outcome.pictureSizes = catalog.pictureSizes;
+        outcome.doubleThumbnails = catalog.doubleThumbnails;
         outcome.boxes = sink.boxes;
         return outcome;
     }
@@ -212,3 +216,80 @@ TEST_F(IncrementalRunTest, ARunThatFailsLeavesARecordOfTheThumbnailsThatAreThere
 }
 
 } // namespace
+
+// The modern pages: each thumbnail has one at twice the box beside it, named "@2x".
+TEST_F(IncrementalRunTest, TheModernStyleWritesAThumbnailAtTwiceTheBoxThatIsNeverAPicture)
+{
+    options.set("OnlyChanged", u"0"_qs);
+    options.set("PageStyle", u"1"_qs);
+    const Outcome first = runOverAll();
+    ASSERT_EQ(first.end, RunEnd::Normal) << first.error.toStdString();
+    EXPECT_EQ(first.doubleThumbnails, (QStringList { u"_a@2x.jpg"_qs, u"_b@2x.jpg"_qs, u"_c@2x.jpg"_qs }));
+    const std::pair<QString, QSize> sizes[] = {
+        { u"_a.jpg"_qs, QSize(160, 120) }, { u"_a@2x.jpg"_qs, QSize(320, 240) },
+        { u"_b.jpg"_qs, QSize(80, 120) }, { u"_b@2x.jpg"_qs, QSize(160, 240) },
+        { u"_c.jpg"_qs, QSize(120, 120) }, { u"_c@2x.jpg"_qs, QSize(240, 240) },
+    };
+    for (const auto& [name, size] : sizes) {
+        const std::optional<LoadedPicture> written = loadPicture(dir.filePath(name));
+        ASSERT_TRUE(written) << name.toStdString();
+        EXPECT_EQ(QSize(written->width, written->height), size) << name.toStdString();
+    }
+    const ThumbnailRecord record = ThumbnailRecord::read(folder);
+    ASSERT_NE(record.find(u"_a@2x.jpg"_qs), nullptr);
+    EXPECT_EQ(record.find(u"_a@2x.jpg"_qs)->origin.box, QSize(320, 240));
+
+    // Every file selected again, the thumbnails too: the 2x ones are known as the program's own.
+    const Outcome again = runOverAll();
+    EXPECT_TRUE(again.log.contains(folder + u"/_a@2x.jpg is a thumbnail."_qs)) << again.log.join(u'\n').toStdString();
+    EXPECT_TRUE(again.log.contains(u"Number of Selected Files : 3"_qs)) << again.log.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"__a@2x.jpg"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"__a@2x@2x.jpg"_qs)));
+
+    // The classic pages make no 2x thumbnail.
+    options.set("PageStyle", u"0"_qs);
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"_a@2x.jpg"_qs)));
+    const Outcome classic = runOverAll();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"_a@2x.jpg"_qs)));
+    EXPECT_EQ(classic.doubleThumbnails, (QStringList { QString(), QString(), QString() }));
+}
+
+TEST_F(IncrementalRunTest, OnlyChangedMakesAThumbnailAgainWhenItsTwiceTheBoxFileIsMissing)
+{
+    options.set("PageStyle", u"1"_qs);
+    thumbnailFolder = dir.makeDir(u"nails"_qs);
+    ASSERT_EQ(runOverAll().end, RunEnd::Normal);
+    const Outcome unchanged = runOverAll();
+    EXPECT_EQ(unchanged.decoded, 0);
+    EXPECT_EQ(unchanged.doubleThumbnails, (QStringList { u"_a@2x.jpg"_qs, u"_b@2x.jpg"_qs, u"_c@2x.jpg"_qs }));
+
+    ASSERT_TRUE(QFile::remove(QDir(thumbnailFolder).filePath(u"_b@2x.jpg"_qs)));
+    const Outcome missing = runOverAll();
+    EXPECT_EQ(missing.decoded, 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(thumbnailFolder).filePath(u"_b@2x.jpg"_qs)));
+
+    // A run made with the classic pages has no 2x thumbnails: the modern pages make them all.
+    options.set("PageStyle", u"0"_qs);
+    thumbnailFolder = dir.makeDir(u"other"_qs);
+    ASSERT_EQ(runOverAll().end, RunEnd::Normal);
+    options.set("PageStyle", u"1"_qs);
+    EXPECT_EQ(runOverAll().decoded, 3);
+}
+
+// A user's picture named as a 2x thumbnail would be is a picture of the run: the thumbnails take
+// other names and the picture stays as it is.
+TEST_F(IncrementalRunTest, AUsersPictureNamedLikeATwiceTheBoxThumbnailIsNeverReplaced)
+{
+    options.set("OnlyChanged", u"0"_qs);
+    options.set("PageStyle", u"1"_qs);
+    const QByteArray users = test::encodeJpeg(test::texturedPixels(64, 48));
+    addPicture(u"_a@2x.jpg"_qs, users);
+    const Outcome outcome = runOverAll();
+    ASSERT_EQ(outcome.end, RunEnd::Normal) << outcome.error.toStdString();
+    QFile kept(dir.filePath(u"_a@2x.jpg"_qs));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), users);
+    EXPECT_TRUE(outcome.doubleThumbnails.contains(u"_a~2@2x.jpg"_qs)) << outcome.doubleThumbnails.join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"_a~2.jpg"_qs)));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"__a@2x.jpg"_qs))) << "the user's picture has its thumbnail";
+}

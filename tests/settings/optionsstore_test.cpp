@@ -30,14 +30,14 @@ const std::vector<std::string> kMainLoadOrder = { "ThumbX", "ThumbY", "ThumDirNa
 const std::vector<std::string> kHtmlLoadOrder = { "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
     "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption", "Header",
     "Footer", "ImgHTML", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder", "NewPage", "NoAlt",
-    "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo", "DateAndTime" };
+    "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo", "DateAndTime", "PageStyle" };
 // ... and the store writes them in this order.
 const std::vector<std::string> kMainWriteOrder = { "Preamble", "Postamble", "ThumDirName", "Drive", "Directory",
     "ThumbX", "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged" };
 const std::vector<std::string> kHtmlWriteOrder = { "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
     "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption", "ImgHTML",
     "Header", "Footer", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder", "NewPage", "NoAlt",
-    "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo", "DateAndTime" };
+    "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo", "DateAndTime", "PageStyle" };
 
 const std::vector<std::string>& loadOrder(OptionSection section)
 {
@@ -52,7 +52,7 @@ std::map<std::string, QString> firstStartValues()
         { "Directory", QDir::homePath() }, { "IgnoreX", u"200"_qs }, { "IgnoreY", u"200"_qs }, { "Warning", u"0"_qs },
         { "AutoRotate", u"1"_qs }, { "OnlyChanged", u"0"_qs }, { "Title", u"JPEG File Catalog"_qs },
         { "Column", u"5"_qs }, { "Row", u"4"_qs }, { "IndexName", u"index"_qs }, { "IndexExt", u"html"_qs },
-        { "SingleMultiPage", u"0"_qs }, { "NameInfo", u"1"_qs }, { "DateAndTime", u"1"_qs } };
+        { "SingleMultiPage", u"0"_qs }, { "NameInfo", u"1"_qs }, { "DateAndTime", u"1"_qs }, { "PageStyle", u"0"_qs } };
     for (const char* name : { "Comment", "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption",
              "TROption", "TDOption", "ImgHTML", "Header", "Footer" })
         values[name] = QString();

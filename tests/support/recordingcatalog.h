@@ -14,6 +14,7 @@ class RecordingCatalog : public CatalogWriter
 public:
     QStringList calls;
     QStringList pictureSizes; // of each cell with a picture, as its caption shows it
+    QStringList doubleThumbnails; // of each cell with a picture: the name at twice the box, or ""
 
     QString relThumbFolder;
 
@@ -24,8 +25,10 @@ public:
     }
     void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override
     {
-        if (picture)
+        if (picture) {
             pictureSizes.append(QStringLiteral("%1x%2").arg(picture->sourceWidth).arg(picture->sourceHeight));
+            doubleThumbnails.append(picture->doubleThumbName);
+        }
         calls.append(picture ? QStringLiteral("cell %1 %2 %3x%4")
                                    .arg(run.met)
                                    .arg(picture->thumbName)

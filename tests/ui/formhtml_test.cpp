@@ -256,6 +256,7 @@ TEST_F(FormHtmlTest, EveryOptionSurvivesARestart)
         ui.memoHeader->setPlainText(QStringLiteral("<p>ヘッダ\u00a0(nbsp)</p>\n\n"));
         ui.memoFooter->setPlainText(QStringLiteral("\nfooter"));
         form.setPageModeIndex(1);
+        ui.radiogroupPageStyleItems->button(1)->setChecked(true);
         for (QCheckBox* box : { ui.checkboxPageNum, ui.checkboxDirName, ui.checkboxCentering, ui.checkboxImgBorder,
                  ui.checkboxNewPage, ui.checkboxNoAlt, ui.checkboxImgHTML, ui.checkboxName, ui.checkboxFileSize,
                  ui.checkboxPictureSize, ui.checkboxNumbering, ui.checkboxDateTime })
