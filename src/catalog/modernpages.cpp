@@ -176,9 +176,8 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
     const bool pictureSizeInfo = options.flag("PictureSizeInfo");
     const bool fileSizeInfo = options.flag("FileSizeInfo");
     const bool numberingInfo = options.flag("NumberingInfo");
-    const QString size = !noAlt || fileSizeInfo
-        ? sizeText(FileSizeOf(picture->picturePath), thousandsSeparator).trimmed()
-        : QString();
+    const QString size
+        = !noAlt || fileSizeInfo ? sizeText(FileSizeOf(picture->picturePath), thousandsSeparator).trimmed() : QString();
 
     // The captions, each a line of plain text inside the link.
     QStringList captions;
@@ -229,7 +228,8 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
             file.write(u" ");
         file.writeName(alt[i]);
     }
-    file.write(QStringLiteral("\" width=\"%1\" height=\"%2\"></span>").arg(picture->thumbWidth).arg(picture->thumbHeight));
+    file.write(
+        QStringLiteral("\" width=\"%1\" height=\"%2\"></span>").arg(picture->thumbWidth).arg(picture->thumbHeight));
     if (!captions.isEmpty()) {
         file.write(u"<span class=\"caption\">");
         for (qsizetype i = 0; i < captions.size(); ++i) {

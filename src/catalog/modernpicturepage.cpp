@@ -92,8 +92,8 @@ void writeBuiltInPage(PageFile& file, const PictureValues& picture, const Pictur
     file.writeLine(u"</html>");
 }
 
-void writeTemplatePage(PageFile& file, const QStringList& lines, const PictureValues& picture,
-    const PicturePageLinks& links)
+void writeTemplatePage(
+    PageFile& file, const QStringList& lines, const PictureValues& picture, const PicturePageLinks& links)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         file.writeLine(lines[i]);

@@ -26,7 +26,7 @@ inline constexpr QStringView kLinksMarkerLine = u"<!--**** LINKS Insert ****-->"
 // classic pages with the picture scaled to the window after the image marker and the links after
 // the links marker; when the template is empty, a page of its own with the picture, its name and
 // the links. Raises Error when the page cannot be written.
-void writeModernPicturePage(
-    const OptionsSource& options, const ConversionRun& run, const PictureValues& picture, const PicturePageLinks& links);
+void writeModernPicturePage(const OptionsSource& options, const ConversionRun& run, const PictureValues& picture,
+    const PicturePageLinks& links);
 
 } // namespace orvinet

@@ -1,5 +1,7 @@
 #include "conversion.h"
 
+#include <future>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -116,7 +118,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     // The record of the thumbnail folder: which thumbnails are current, which files are the
     // program's own. A picture whose thumbnail is current is neither rendered nor written again.
     RunRecord record(request.sourceFolder, request.thumbnailFolder, m_preview.renderOptions().autoRotate,
-        m_options.flag("OnlyChanged"));
+        m_options.flag("OnlyChanged"), run.modernPages);
     // The size check takes the program's own thumbnails out of the selection; they are no pictures
     // whose names a thumbnail must keep off.
     const auto leftOut = [&](const QString& fileName) {
@@ -127,16 +129,10 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
         if (request.isSelected(i) && !leftOut(request.entryNames.at(i)))
             pictureNames.append(request.entryNames.at(i));
     }
-    // With the modern pages a thumbnail is current only with its thumbnail at twice the box.
-    const auto currentOf = [&](const RunFileNames& names, const QString& fileName) -> const RecordedThumbnail* {
-        const QString thumbnailName
-            = names.thumbnailName(fileName, m_options.text("Preamble"), m_options.text("Postamble"));
-        const std::optional<QSize> box = m_preview.renderOptions().box;
-        const RecordedThumbnail* current = record.currentThumbnail(fileName, thumbnailName, box);
-        if (current && run.modernPages
-            && !record.currentThumbnail(fileName, doubleThumbnailName(thumbnailName), doubleBox(*box)))
-            return nullptr;
-        return current;
+    const auto currentOf = [&](const RunFileNames& names, const QString& fileName) {
+        return record.currentThumbnail(fileName,
+            names.thumbnailName(fileName, m_options.text("Preamble"), m_options.text("Postamble")),
+            m_preview.renderOptions().box);
     };
 
     // The size check renders every picture the run will convert; the run reuses those renderings.
@@ -333,15 +329,22 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
             // user's: it stays, and so does the picture's place in the catalog, empty.
             if (!mayWriteThumbnail(record.target(picture.thumbName)))
                 throw FileNameError(notAThumbnailError(thumbnailPath));
-            if (withDouble && !mayWriteThumbnail(record.target(doubleName)))
+            if (withDouble && !mayWriteThumbnail(record.target(doubleName, 2)))
                 throw FileNameError(notAThumbnailError(doublePath));
             const QSize upright(picture.sourceWidth, picture.sourceHeight);
+            // Each file waits for the disk to hold it before it takes its place; the two files of
+            // one picture wait side by side, and both are in place before the run goes on.
+            std::future<void> doubleWritten;
+            if (withDouble) {
+                doubleWritten = std::async(
+                    std::launch::async, [&] { m_preview.SaveDoubleThumbnail(doublePath, picture.picturePath); });
+            }
             m_preview.SaveThumbnail(thumbnailPath, picture.picturePath);
             record.written(picture.fileName, made->picture, made->box, picture.thumbName, upright,
                 QSize(picture.thumbWidth, picture.thumbHeight));
             if (withDouble) {
                 const Raster& doubled = m_preview.doubleThumbnail();
-                m_preview.SaveDoubleThumbnail(doublePath, picture.picturePath);
+                doubleWritten.get();
                 record.written(picture.fileName, made->picture, doubleBox(made->box), doubleName, upright,
                     QSize(doubled.width, doubled.height));
                 picture.doubleThumbName = doubleName;

@@ -163,8 +163,8 @@ std::vector<MergedLine> mergedLines(const std::vector<SamplingTarget>& targets)
         for (const SamplingPlan::Line& line : targets[t].plan.lines)
             lines.push_back({ line.storedRow, t, line.thumbnailLine });
     }
-    std::stable_sort(lines.begin(), lines.end(),
-        [](const MergedLine& a, const MergedLine& b) { return a.storedRow < b.storedRow; });
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const MergedLine& a, const MergedLine& b) { return a.storedRow < b.storedRow; });
     return lines;
 }
 

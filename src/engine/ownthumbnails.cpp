@@ -38,7 +38,8 @@ QStringList picturesAmong(const QStringList& fileNames, const ThumbnailRecord& r
 }
 
 ThumbnailTarget thumbnailTarget(const ThumbnailRecord& record, const QString& thumbnailName,
-    const std::optional<FileStamp>& existing, const std::function<std::optional<QSize>()>& existingPixelSize)
+    const std::optional<FileStamp>& existing, const std::function<std::optional<QSize>()>& existingPixelSize,
+    int boxScale)
 {
     if (!existing)
         return ThumbnailTarget::Free;
@@ -46,7 +47,7 @@ ThumbnailTarget thumbnailTarget(const ThumbnailRecord& record, const QString& th
         return ThumbnailTarget::OwnThumbnail;
     // Thumbnails written before the record existed, or after it was lost, are known by their size.
     const std::optional<QSize> size = existingPixelSize();
-    const QSize box = largestBox();
+    const QSize box = largestBox() * boxScale;
     if (size && size->width() <= box.width() && size->height() <= box.height())
         return ThumbnailTarget::EarlierThumbnail;
     return ThumbnailTarget::UsersPicture;

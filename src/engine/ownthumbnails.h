@@ -28,9 +28,11 @@ enum class ThumbnailTarget {
 };
 
 // The file at the place is known by its stamp; its pixel size is asked for only when the record
-// does not know the file (nothing: not a picture whose size can be read).
+// does not know the file (nothing: not a picture whose size can be read). boxScale is 2 for a
+// thumbnail at twice the box, whose earlier files fit twice the largest box.
 ThumbnailTarget thumbnailTarget(const ThumbnailRecord& record, const QString& thumbnailName,
-    const std::optional<FileStamp>& existing, const std::function<std::optional<QSize>()>& existingPixelSize);
+    const std::optional<FileStamp>& existing, const std::function<std::optional<QSize>()>& existingPixelSize,
+    int boxScale = 1);
 
 inline bool mayWriteThumbnail(ThumbnailTarget target)
 {

@@ -25,15 +25,20 @@ void RememberedThumbnails::keep(const QString& path, const RenderedPicture& pict
     kept.picture.pictureHeight = picture.pictureHeight;
     kept.picture.thumbnail.width = picture.thumbnail.width;
     kept.picture.thumbnail.height = picture.thumbnail.height;
-    if (m_bytesInMemory + picture.thumbnailJpeg.size() <= m_memoryBudget) {
+    kept.picture.doubleThumbnail.width = picture.doubleThumbnail.width;
+    kept.picture.doubleThumbnail.height = picture.doubleThumbnail.height;
+    kept.doubleSize = qint32(picture.doubleThumbnailJpeg.size());
+    const qint64 bytes = picture.thumbnailJpeg.size() + picture.doubleThumbnailJpeg.size();
+    if (m_bytesInMemory + bytes <= m_memoryBudget) {
         kept.picture.thumbnailJpeg = picture.thumbnailJpeg;
-        m_bytesInMemory += picture.thumbnailJpeg.size();
-    } else if (!spill(kept, picture.thumbnailJpeg)) {
+        kept.picture.doubleThumbnailJpeg = picture.doubleThumbnailJpeg;
+        m_bytesInMemory += bytes;
+    } else if (!spill(kept, picture.thumbnailJpeg + picture.doubleThumbnailJpeg)) {
         return;
     }
     // A picture met twice keeps its latest rendering.
     if (const auto old = m_kept.constFind(path); old != m_kept.cend())
-        m_bytesInMemory -= old->picture.thumbnailJpeg.size();
+        m_bytesInMemory -= old->picture.thumbnailJpeg.size() + old->picture.doubleThumbnailJpeg.size();
     m_kept.insert(path, std::move(kept));
 }
 
@@ -67,25 +72,37 @@ std::optional<RenderedPicture> RememberedThumbnails::take(const QString& path)
     m_kept.erase(it);
     RenderedPicture picture = std::move(kept.picture);
     if (kept.spillOffset < 0) {
-        m_bytesInMemory -= picture.thumbnailJpeg.size();
+        m_bytesInMemory -= picture.thumbnailJpeg.size() + picture.doubleThumbnailJpeg.size();
     } else {
         if (!m_spillFile->flush() || !m_spillFile->seek(kept.spillOffset))
             return std::nullopt;
-        picture.thumbnailJpeg = m_spillFile->read(kept.spillSize);
-        if (picture.thumbnailJpeg.size() != kept.spillSize)
+        const QByteArray both = m_spillFile->read(kept.spillSize);
+        if (both.size() != kept.spillSize)
             return std::nullopt;
+        picture.thumbnailJpeg = both.first(both.size() - kept.doubleSize);
+        picture.doubleThumbnailJpeg = both.last(kept.doubleSize);
     }
-    const qint32 width = picture.thumbnail.width;
-    const qint32 height = picture.thumbnail.height;
-    LoadedPicture encoded;
-    encoded.data = picture.thumbnailJpeg;
-    encoded.width = width;
-    encoded.height = height;
-    std::optional<Raster> raster = renderThumbnail(encoded, width, height);
-    if (!raster)
+    if (!decodeKept(picture.thumbnailJpeg, picture.thumbnail))
         return std::nullopt;
-    picture.thumbnail = std::move(*raster);
+    // Without its encoding the thumbnail at twice the box is not kept: the run goes without it.
+    if (picture.doubleThumbnailJpeg.isEmpty())
+        picture.doubleThumbnail = Raster();
+    else if (!decodeKept(picture.doubleThumbnailJpeg, picture.doubleThumbnail))
+        return std::nullopt;
     return picture;
+}
+
+bool RememberedThumbnails::decodeKept(const QByteArray& jpeg, Raster& raster)
+{
+    LoadedPicture encoded;
+    encoded.data = jpeg;
+    encoded.width = raster.width;
+    encoded.height = raster.height;
+    std::optional<Raster> decoded = renderThumbnail(encoded, raster.width, raster.height);
+    if (!decoded)
+        return false;
+    raster = std::move(*decoded);
+    return true;
 }
 
 } // namespace orvinet

@@ -43,10 +43,13 @@ private:
     {
         RenderedPicture picture; // without raster; the encoding is empty while it is spilled
         qint64 spillOffset = -1;
-        qint32 spillSize = 0;
+        qint32 spillSize = 0; // the thumbnail's encoding followed by the one at twice the box
+        qint32 doubleSize = 0; // of the encoding at twice the box
     };
 
     bool spill(Kept& kept, const QByteArray& jpeg);
+    // The raster of a kept encoding, at the size the raster holds.
+    static bool decodeKept(const QByteArray& jpeg, Raster& raster);
 
     qint64 m_memoryBudget;
     qint64 m_bytesInMemory = 0;

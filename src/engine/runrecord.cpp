@@ -1,17 +1,20 @@
 #include "engine/runrecord.h"
 
+#include "engine/doublethumbnail.h"
 #include "engine/jpegcodec.h"
 #include "base/error.h"
 #include "base/paths.h"
 
 namespace orvinet {
 
-RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged)
+RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
+    bool doubleThumbnails)
     : m_sourceFolder(sourceFolder)
     , m_thumbnailFolder(thumbnailFolder)
     , m_pictureFolder(sameFolder(sourceFolder, thumbnailFolder) ? PictureFolder::Same : PictureFolder::Parent)
     , m_autoRotate(autoRotate)
     , m_onlyChanged(onlyChanged)
+    , m_doubleThumbnails(doubleThumbnails)
     , m_record(ThumbnailRecord::read(thumbnailFolder))
     , m_sameFolder(m_pictureFolder == PictureFolder::Same)
 {
@@ -33,18 +36,30 @@ const RecordedThumbnail* RunRecord::currentThumbnail(
     if (!picture)
         return nullptr;
     const ThumbnailOrigin origin { m_pictureFolder, fileName, *picture, *box, m_autoRotate, thumbnailName };
-    return orvinet::currentThumbnail(m_record, origin, FileStamp::of(thumbnailPath(thumbnailName)));
+    const RecordedThumbnail* current
+        = orvinet::currentThumbnail(m_record, origin, FileStamp::of(thumbnailPath(thumbnailName)));
+    if (current && m_doubleThumbnails) {
+        const QString doubleName = doubleThumbnailName(thumbnailName);
+        const ThumbnailOrigin doubleOrigin { m_pictureFolder, fileName, *picture, doubleBox(*box), m_autoRotate,
+            doubleName };
+        if (!orvinet::currentThumbnail(m_record, doubleOrigin, FileStamp::of(thumbnailPath(doubleName))))
+            return nullptr;
+    }
+    return current;
 }
 
-ThumbnailTarget RunRecord::target(const QString& thumbnailName) const
+ThumbnailTarget RunRecord::target(const QString& thumbnailName, int boxScale) const
 {
     const QString path = thumbnailPath(thumbnailName);
-    return thumbnailTarget(m_record, thumbnailName, FileStamp::of(path), [&]() -> std::optional<QSize> {
-        const std::optional<LoadedPicture> existing = loadPicture(path);
-        if (!existing || existing->width < 1 || existing->height < 1)
-            return std::nullopt;
-        return QSize(existing->width, existing->height);
-    });
+    return thumbnailTarget(
+        m_record, thumbnailName, FileStamp::of(path),
+        [&]() -> std::optional<QSize> {
+            const std::optional<LoadedPicture> existing = loadPicture(path);
+            if (!existing || existing->width < 1 || existing->height < 1)
+                return std::nullopt;
+            return QSize(existing->width, existing->height);
+        },
+        boxScale);
 }
 
 void RunRecord::written(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,

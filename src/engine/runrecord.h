@@ -15,8 +15,10 @@ namespace orvinet {
 class RunRecord
 {
 public:
-    // Reads the records of both folders (one record when they are the same folder).
-    RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged);
+    // Reads the records of both folders (one record when they are the same folder). With
+    // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box.
+    RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
+        bool doubleThumbnails = false);
 
     bool onlyChanged() const { return m_onlyChanged; }
 
@@ -29,8 +31,8 @@ public:
     const RecordedThumbnail* currentThumbnail(
         const QString& fileName, const QString& thumbnailName, const std::optional<QSize>& box) const;
 
-    // What stands where the thumbnail is to be written.
-    ThumbnailTarget target(const QString& thumbnailName) const;
+    // What stands where the thumbnail is to be written; boxScale 2 for one at twice the box.
+    ThumbnailTarget target(const QString& thumbnailName, int boxScale = 1) const;
 
     // A thumbnail was written, made from the picture as it was before it was read.
     void written(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
@@ -55,6 +57,7 @@ private:
     PictureFolder m_pictureFolder;
     bool m_autoRotate;
     bool m_onlyChanged;
+    bool m_doubleThumbnails;
     ThumbnailRecord m_record; // of the thumbnail folder
     ThumbnailRecord m_sourceRecord; // of the source folder, when that is another folder
     bool m_sameFolder;

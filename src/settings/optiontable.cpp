@@ -60,8 +60,8 @@ constexpr OptionField kFields[] = {
     { "NumberingInfo", Html, K::Flag, "0", {}, {}, 27 },
     { "DateAndTime", Html, K::Flag, "1", {}, {}, 28 },
     // Stored after the values above, so a store from an earlier version loads unchanged:
-    // 0 the classic pages, 1 the modern ones.
-    { "PageStyle", Html, K::ItemIndex, "0", 0, 1, 29 },
+    // 1 the modern pages; 0, the default, and any other number the classic ones.
+    { "PageStyle", Html, K::Integer, "0", 0, 1, 29 },
 };
 
 } // namespace

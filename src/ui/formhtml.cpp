@@ -434,7 +434,7 @@ void TformHTML::bindFields()
     m_options.bind(
         "PageStyle", [this] { return QString::number(std::max(m_ui.radiogroupPageStyleItems->checkedId(), 0)); },
         [this](const QString& text) {
-            m_ui.radiogroupPageStyleItems->button(std::clamp(tryParseInteger(text).value_or(0), 0, 1))->setChecked(true);
+            m_ui.radiogroupPageStyleItems->button(tryParseInteger(text) == 1 ? 1 : 0)->setChecked(true);
         });
 }
 

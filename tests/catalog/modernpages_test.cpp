@@ -72,7 +72,8 @@ TEST_F(ModernCatalog, EveryPageCarriesTheFrameTheCellsAndTheNavigation)
     for (qsizetype i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE(pages[i].toStdString());
         const QByteArray bytes = readFile(sandbox.filePath(pages[i]));
-        ASSERT_TRUE(bytes.startsWith("<!DOCTYPE html>\r\n<html lang=\"ja\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"));
+        ASSERT_TRUE(
+            bytes.startsWith("<!DOCTYPE html>\r\n<html lang=\"ja\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"));
         EXPECT_TRUE(bytes.endsWith("</body>\r\n</html>\r\n"));
         EXPECT_TRUE(bytes.contains("<title>\xE6\x97\x85\xE3\x81\xAE\xE5\x86\x99\xE7\x9C\x9F</title>")) << "UTF-8 title";
         const QString page = QString::fromUtf8(bytes);
@@ -82,8 +83,9 @@ TEST_F(ModernCatalog, EveryPageCarriesTheFrameTheCellsAndTheNavigation)
         EXPECT_EQ(countOf(page, u"<nav class=\"pages\" aria-label=\""_qs), 1);
         EXPECT_TRUE(page.contains(u"<a class=\"first\" aria-label=\"最初のページ\" href=\"index.html\">"_qs));
         EXPECT_TRUE(page.contains(u"<a class=\"last\" aria-label=\"最後のページ\" href=\"index3.html\">"_qs));
-        EXPECT_TRUE(page.contains(
-            QStringLiteral("<a aria-label=\"%1 ページ\" aria-current=\"page\" href=\"%2\">%1</a>").arg(i + 1).arg(pages[i])));
+        EXPECT_TRUE(page.contains(QStringLiteral("<a aria-label=\"%1 ページ\" aria-current=\"page\" href=\"%2\">%1</a>")
+                                      .arg(i + 1)
+                                      .arg(pages[i])));
         EXPECT_EQ(countOf(page, u"aria-current"_qs), 1);
     }
     const QString first = pageText(sandbox, "index.html");
@@ -176,20 +178,18 @@ TEST_P(ModernOptions, ShowOnThePage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, ModernOptions,
-    ::testing::Values(
-        OptionCase { "Defaults", {},
-            { "<h1>JPEG File Catalog</h1>", "<p class=\"updated\">Last Update: 2001/05/12 (PM 03:07)</p>",
-                "<span class=\"caption\">p1.jpg</span>", "alt=\"1600x1200 0 Bytes\"", "<main>" },
-            { "class=\"comment\"", "class=\"contact\"", "target=", "bordered" } },
+    ::testing::Values(OptionCase { "Defaults", {},
+                          { "<h1>JPEG File Catalog</h1>", "<p class=\"updated\">Last Update: 2001/05/12 (PM 03:07)</p>",
+                              "<span class=\"caption\">p1.jpg</span>", "alt=\"1600x1200 0 Bytes\"", "<main>" },
+                          { "class=\"comment\"", "class=\"contact\"", "target=", "bordered" } },
         OptionCase { "TitleFolderCommentNoDate",
             { { "Title", "Trip & more" }, { "DirName", "1" }, { "Comment", "<b>夏</b>" }, { "DateAndTime", "0" } },
             { "<title>Trip & more trip</title>", "<h1>Trip & more trip</h1>", "<p class=\"comment\"><b>夏</b></p>" },
             { "Last Update" } },
-        OptionCase { "EveryCaption",
-            { { "PictureSizeInfo", "1" }, { "FileSizeInfo", "1" }, { "NumberingInfo", "1" } },
+        OptionCase { "EveryCaption", { { "PictureSizeInfo", "1" }, { "FileSizeInfo", "1" }, { "NumberingInfo", "1" } },
             { "<span class=\"caption\">p1.jpg<br>1600x1200<br>0 Bytes<br>007</span>", "alt=\"\"" }, {} },
-        OptionCase { "NoCaptionsTheAltNamesThePicture", { { "NameInfo", "0" } },
-            { "alt=\"p1.jpg 1600x1200 0 Bytes\"" }, { "class=\"caption\"" } },
+        OptionCase { "NoCaptionsTheAltNamesThePicture", { { "NameInfo", "0" } }, { "alt=\"p1.jpg 1600x1200 0 Bytes\"" },
+            { "class=\"caption\"" } },
         OptionCase { "NoAltAndNoCaptionTheLinkIsNamed", { { "NoAlt", "1" }, { "NameInfo", "0" } },
             { "<a aria-label=\"p1.jpg\" href=\"p1.jpg\">", "alt=\"\"" }, { "class=\"caption\"" } },
         OptionCase { "CentringBorderNewPage", { { "Centering", "1" }, { "ImgBorder", "1" }, { "NewPage", "1" } },
@@ -204,8 +204,9 @@ INSTANTIATE_TEST_SUITE_P(Options, ModernOptions,
             { { "HEADBlock", "<meta name=\"author\" content=\"x\">" }, { "BODYOption", "class=\"mine\"" },
                 { "Header", "<p>head1</p>\r\n<p>head2</p>" }, { "Footer", "<p>foot</p>" },
                 { "TABLEOption", "data-t=\"1\"" }, { "TDOption", "data-d=\"2\"" }, { "TROption", "data-r=\"3\"" } },
-            { "<meta name=\"author\" content=\"x\">\r\n<title>", "<body class=\"mine\">\r\n<p>head1</p>\r\n<p>head2</p>\r\n<main>",
-                "</main>\r\n<p>foot</p>\r\n</body>", "--box-h: 120px\" data-t=\"1\">", "<li class=\"cell\" data-d=\"2\">" },
+            { "<meta name=\"author\" content=\"x\">\r\n<title>",
+                "<body class=\"mine\">\r\n<p>head1</p>\r\n<p>head2</p>\r\n<main>", "</main>\r\n<p>foot</p>\r\n</body>",
+                "--box-h: 120px\" data-t=\"1\">", "<li class=\"cell\" data-d=\"2\">" },
             { "data-r" } },
         OptionCase { "PicturePagesAreLinked", {}, { "<a href=\"p1.html\">" }, { "<a href=\"p1.jpg\">" }, true },
         OptionCase { "TheBoxComesFromTheSizeBoxes", { { "ThumbX", "200" }, { "ThumbY", "150" }, { "Column", "9" } },
@@ -267,11 +268,13 @@ TEST_F(ModernCatalog, PicturePagesWalkEveryPictureInOrderAndStopAtTheEnds)
         if (i == 0)
             EXPECT_FALSE(page.contains(u"<a class=\"prev\""_qs));
         else
-            EXPECT_TRUE(page.contains(QStringLiteral("<a class=\"prev\" rel=\"prev\" href=\"%1\">").arg(walked[i - 1])));
+            EXPECT_TRUE(
+                page.contains(QStringLiteral("<a class=\"prev\" rel=\"prev\" href=\"%1\">").arg(walked[i - 1])));
         if (i == walked.size() - 1)
             EXPECT_FALSE(page.contains(u"<a class=\"next\""_qs));
         else
-            EXPECT_TRUE(page.contains(QStringLiteral("<a class=\"next\" rel=\"next\" href=\"%1\">").arg(walked[i + 1])));
+            EXPECT_TRUE(
+                page.contains(QStringLiteral("<a class=\"next\" rel=\"next\" href=\"%1\">").arg(walked[i + 1])));
         EXPECT_TRUE(page.contains(u"ArrowLeft"_qs));
         EXPECT_TRUE(page.contains(u"ArrowRight"_qs));
     }
@@ -295,7 +298,8 @@ TEST_F(ModernCatalog, TheUsersTemplateGetsThePictureAndTheLinksAtItsMarkers)
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[0], u"<!DOCTYPE html>"_qs);
     EXPECT_EQ(lines[2], u"<!--**** IMAGE Insert ****-->"_qs);
-    EXPECT_TRUE(lines[3].startsWith(u"<img class=\"photo\" src=\"p1.jpg\" alt=\"p1.jpg\" width=\"1600\" height=\"1200\""_qs));
+    EXPECT_TRUE(
+        lines[3].startsWith(u"<img class=\"photo\" src=\"p1.jpg\" alt=\"p1.jpg\" width=\"1600\" height=\"1200\""_qs));
     EXPECT_TRUE(lines[3].contains(u"max-width: 100%"_qs));
     EXPECT_EQ(lines[4], u"<!--**** LINKS Insert ****-->"_qs);
     EXPECT_FALSE(first.contains(u"(picture)"_qs));

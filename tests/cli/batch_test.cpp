@@ -341,3 +341,24 @@ TEST_F(BatchCommand, AThinPictureIsConverted)
 }
 
 } // namespace
+
+// --set PageStyle=1 makes the modern pages with their thumbnails at twice the box; the classic
+// pages stay the default.
+TEST_F(BatchCommand, PageStyleOneMakesTheModernPagesAndTwiceTheBoxThumbnails)
+{
+    addPicture(u"a.jpg"_qs, 640, 480);
+    const QString nails = dir.makeDir(u"photos/nails"_qs);
+    const Outcome modern = run({ u"--quiet"_qs, u"--thumbnail-folder"_qs, nails, u"--set"_qs, u"PageStyle=1"_qs,
+        u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs, source });
+    EXPECT_EQ(modern.exitCode, 0) << modern.err.toStdString();
+    const QByteArray index = dir.readFile(u"photos/index.html"_qs);
+    EXPECT_TRUE(index.startsWith("<!DOCTYPE html>\r\n<html lang=\"ja\">")) << index.toStdString();
+    EXPECT_TRUE(index.contains("srcset=\"nails/_a@2x.jpg 2x\""));
+    EXPECT_TRUE(QFileInfo::exists(nails + u"/_a@2x.jpg"_qs));
+    EXPECT_TRUE(QFileInfo::exists(source + u"/orvinet-catalog.css"_qs));
+
+    const Outcome classic = run({ u"--quiet"_qs, u"--thumbnail-folder"_qs, nails, u"--set"_qs, u"IgnoreX=0"_qs,
+        u"--set"_qs, u"IgnoreY=0"_qs, source });
+    EXPECT_EQ(classic.exitCode, 0) << classic.err.toStdString();
+    EXPECT_TRUE(dir.readFile(u"photos/index.html"_qs).startsWith("<HTML>\r\n"));
+}

@@ -65,10 +65,16 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DoubleThumbnail,
     ::testing::Values(
         PictureCase { "Landscape", [] { return test::encodeJpeg(test::texturedPixels(640, 480)); }, QSize(160, 120) },
         PictureCase { "Panorama", [] { return test::encodeJpeg(test::texturedPixels(1200, 97)); }, QSize(160, 120) },
-        PictureCase { "Portrait444", [] { return test::encodeJpeg(test::texturedPixels(301, 517), { 90, 1, 1 }); },
+        PictureCase { "Portrait444",
+            [] {
+                return test::encodeJpeg(test::texturedPixels(301, 517), { 90, 1, 1 });
+            },
             QSize(200, 200) },
         PictureCase { "Grey",
-            [] { return test::encodeJpeg(test::greyPixels(333, 250, [](int x, int y) { return std::uint8_t(x * 7 + y * 3); })); },
+            [] {
+                return test::encodeJpeg(
+                    test::greyPixels(333, 250, [](int x, int y) { return std::uint8_t(x * 7 + y * 3); }));
+            },
             QSize(100, 75) },
         // Smaller than the doubled box: never enlarged.
         PictureCase { "SmallerThanTwiceTheBox", [] { return test::encodeJpeg(test::texturedPixels(250, 170)); },

@@ -226,9 +226,12 @@ TEST_F(IncrementalRunTest, TheModernStyleWritesAThumbnailAtTwiceTheBoxThatIsNeve
     ASSERT_EQ(first.end, RunEnd::Normal) << first.error.toStdString();
     EXPECT_EQ(first.doubleThumbnails, (QStringList { u"_a@2x.jpg"_qs, u"_b@2x.jpg"_qs, u"_c@2x.jpg"_qs }));
     const std::pair<QString, QSize> sizes[] = {
-        { u"_a.jpg"_qs, QSize(160, 120) }, { u"_a@2x.jpg"_qs, QSize(320, 240) },
-        { u"_b.jpg"_qs, QSize(80, 120) }, { u"_b@2x.jpg"_qs, QSize(160, 240) },
-        { u"_c.jpg"_qs, QSize(120, 120) }, { u"_c@2x.jpg"_qs, QSize(240, 240) },
+        { u"_a.jpg"_qs, QSize(160, 120) },
+        { u"_a@2x.jpg"_qs, QSize(320, 240) },
+        { u"_b.jpg"_qs, QSize(80, 120) },
+        { u"_b@2x.jpg"_qs, QSize(160, 240) },
+        { u"_c.jpg"_qs, QSize(120, 120) },
+        { u"_c@2x.jpg"_qs, QSize(240, 240) },
     };
     for (const auto& [name, size] : sizes) {
         const std::optional<LoadedPicture> written = loadPicture(dir.filePath(name));
@@ -289,7 +292,24 @@ TEST_F(IncrementalRunTest, AUsersPictureNamedLikeATwiceTheBoxThumbnailIsNeverRep
     QFile kept(dir.filePath(u"_a@2x.jpg"_qs));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), users);
-    EXPECT_TRUE(outcome.doubleThumbnails.contains(u"_a~2@2x.jpg"_qs)) << outcome.doubleThumbnails.join(u' ').toStdString();
+    EXPECT_TRUE(outcome.doubleThumbnails.contains(u"_a~2@2x.jpg"_qs))
+        << outcome.doubleThumbnails.join(u' ').toStdString();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"_a~2.jpg"_qs)));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"__a@2x.jpg"_qs))) << "the user's picture has its thumbnail";
+}
+
+// Without the record the thumbnails of an earlier run are known by their size, those at twice the
+// box too: they are written again, not taken for the user's pictures.
+TEST_F(IncrementalRunTest, TwiceTheBoxThumbnailsOfALostRecordAreWrittenAgain)
+{
+    options.set("OnlyChanged", u"0"_qs);
+    options.set("PageStyle", u"1"_qs);
+    thumbnailFolder = dir.makeDir(u"nails"_qs);
+    ASSERT_EQ(runOverAll().end, RunEnd::Normal);
+    ASSERT_TRUE(QFile::remove(QDir(thumbnailFolder).filePath(ThumbnailRecord::fileName())));
+    const Outcome again = runOverAll();
+    EXPECT_EQ(again.end, RunEnd::Normal);
+    EXPECT_TRUE(again.boxes.empty());
+    EXPECT_EQ(again.doubleThumbnails, (QStringList { u"_a@2x.jpg"_qs, u"_b@2x.jpg"_qs, u"_c@2x.jpg"_qs }));
+    EXPECT_NE(ThumbnailRecord::read(thumbnailFolder).find(u"_c@2x.jpg"_qs), nullptr);
 }

@@ -51,4 +51,37 @@ TEST(RememberedThumbnails, GiveBackWhatWasKeptFromMemoryAndFromTheSpillFile)
     EXPECT_EQ(kept.bytesInMemory(), 0);
 }
 
+// The thumbnail at twice the box comes back with its thumbnail, from memory and from the file.
+TEST(RememberedThumbnails, GiveBackTheThumbnailAtTwiceTheBoxToo)
+{
+    test::SandBoxDir dir;
+    RenderOptions options;
+    options.box = QSize(160, 120);
+    options.doubleThumbnail = true;
+    std::vector<std::pair<QString, RenderedPicture>> rendered;
+    for (int i = 0; i < 4; ++i) {
+        const QString path = dir.filePath(QStringLiteral("p%1.jpg").arg(i));
+        dir.writeFile(QStringLiteral("p%1.jpg").arg(i), test::encodeJpeg(test::texturedPixels(640 + 20 * i, 480)));
+        rendered.emplace_back(path, renderPicture(path, options));
+        ASSERT_FALSE(rendered.back().second.doubleThumbnailJpeg.isEmpty());
+    }
+    const RenderedPicture& first = rendered[0].second;
+    // Room for one picture's pair in memory; the others go to the file.
+    RememberedThumbnails kept(first.thumbnailJpeg.size() + first.doubleThumbnailJpeg.size() * 3 / 2);
+    for (const auto& [path, picture] : rendered)
+        kept.keep(path, picture);
+    for (const auto& [path, picture] : rendered) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<RenderedPicture> back = kept.take(path);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->thumbnailJpeg, picture.thumbnailJpeg);
+        EXPECT_EQ(back->doubleThumbnailJpeg, picture.doubleThumbnailJpeg);
+        EXPECT_EQ(back->doubleThumbnail.width, picture.doubleThumbnail.width);
+        EXPECT_EQ(back->doubleThumbnail.height, picture.doubleThumbnail.height);
+        EXPECT_EQ(back->doubleThumbnail.rgb.size(), picture.doubleThumbnail.rgb.size());
+        EXPECT_TRUE(back->isCurrent(path, options, RenderedPicture::Since::BeforeRead));
+    }
+    EXPECT_EQ(kept.bytesInMemory(), 0);
+}
+
 } // namespace

@@ -59,7 +59,7 @@ TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
         EXPECT_EQ(findOptionField(optionName(field)), &field);
     }
     EXPECT_EQ(mainCount, 12);
-    EXPECT_EQ(htmlCount, 29);
+    EXPECT_EQ(htmlCount, 30);
     EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
 }
 

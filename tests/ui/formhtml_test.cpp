@@ -75,6 +75,22 @@ TEST_F(FormHtmlTest, FirstStartShowsTheDefaultsCentredOnTheFirstPage)
     EXPECT_TRUE(sink.errorReports.empty());
 }
 
+// The page style is chosen on a fifth tab; the four tabs before it keep their controls.
+TEST_F(FormHtmlTest, PageStyleIsChosenOnItsOwnTabAndStartsClassic)
+{
+    TformHTML form(sink);
+    const auto& ui = form.controls();
+    ASSERT_EQ(ui.pagecontrolHTML->count(), 5);
+    EXPECT_EQ(ui.pagecontrolHTML->widget(4), ui.tabsheetPageStyle);
+    EXPECT_EQ(ui.pagecontrolHTML->widget(3), ui.ImageHTML);
+    EXPECT_TRUE(ui.radiogroupPageStyleItems->button(0)->isChecked());
+    EXPECT_EQ(form.text("PageStyle"), "0");
+    ui.radiogroupPageStyleItems->button(1)->click();
+    EXPECT_EQ(form.text("PageStyle"), "1");
+    ui.radiogroupPageStyleItems->button(0)->click();
+    EXPECT_EQ(form.text("PageStyle"), "0");
+}
+
 TEST_F(FormHtmlTest, PageModeEnablesTheRowControlsAndKeepsTheirValues)
 {
     TformHTML form(sink);
