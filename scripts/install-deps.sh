@@ -12,7 +12,7 @@ packages=(
     libexif-dev
     # tests
     googletest libgtest-dev
-    chromium
+    chromium # the browser checks of the catalog (tests/browser), with Node.js below
     # running: a Japanese font for the captions, and a virtual display for screenshots
     fonts-ipafont-gothic xvfb xauth
     # screenshots for the manual: key presses, a picture of the screen, PNG
@@ -30,15 +30,31 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-    echo "install-deps: everything is installed"
-    exit 0
+# Node.js and npm run the browser checks. A Node.js from elsewhere (which brings its own npm) is
+# kept: Debian's npm package would fight it.
+if ! command -v node > /dev/null || ! command -v npm > /dev/null; then
+    missing+=(nodejs npm)
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-    SUDO="sudo"
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "install-deps: every Debian package is installed"
+else
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then
+        SUDO="sudo"
+    fi
+    echo "install-deps: installing ${missing[*]}"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-echo "install-deps: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The browser checks' npm packages (puppeteer-core, axe-core), exactly as package-lock.json pins
+# them. puppeteer-core downloads no browser: the checks drive Debian's chromium.
+browser_tests="$(dirname "$0")/../tests/browser"
+if [ ! -f "$browser_tests/node_modules/.package-lock.json" ] ||
+    [ "$browser_tests/package-lock.json" -nt "$browser_tests/node_modules/.package-lock.json" ]; then
+    echo "install-deps: npm ci in tests/browser"
+    (cd "$browser_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+else
+    echo "install-deps: the browser checks' npm packages are installed"
+fi
