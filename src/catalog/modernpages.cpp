@@ -73,8 +73,7 @@ void writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPag
     file.writeLine(u"<nav class=\"pages\" aria-label=\"ページ\">");
     writePageLink(file, run, 1, u" class=\"first\" aria-label=\"最初のページ\"", u"« 最初");
     file.endLine();
-    writeStep(file, run, currentPage > 1, currentPage - 1, u" class=\"prev\" rel=\"prev\" aria-label=\"前のページ\"",
-        u"prev", u"‹ 前へ");
+    writeStep(file, run, currentPage > 1, currentPage - 1, u" class=\"prev\" rel=\"prev\"", u"prev", u"‹ 前のページ");
     file.endLine();
     for (qint32 page = 1; page <= pageCount; ++page) {
         const QString label = QStringLiteral(" aria-label=\"%1 ページ\"").arg(page);
@@ -82,8 +81,8 @@ void writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPag
             QString::number(page));
         file.endLine();
     }
-    writeStep(file, run, currentPage < pageCount, currentPage + 1,
-        u" class=\"next\" rel=\"next\" aria-label=\"次のページ\"", u"next", u"次へ ›");
+    writeStep(
+        file, run, currentPage < pageCount, currentPage + 1, u" class=\"next\" rel=\"next\"", u"next", u"次のページ ›");
     file.endLine();
     writePageLink(file, run, pageCount, u" class=\"last\" aria-label=\"最後のページ\"", u"最後 »");
     file.endLine();

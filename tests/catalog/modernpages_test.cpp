@@ -91,10 +91,10 @@ TEST_F(ModernCatalog, EveryPageCarriesTheFrameTheCellsAndTheNavigation)
     const QString first = pageText(sandbox, "index.html");
     EXPECT_TRUE(first.contains(u"<span class=\"prev\">"_qs));
     EXPECT_FALSE(first.contains(u"<a class=\"prev\""_qs));
-    EXPECT_TRUE(first.contains(u"<a class=\"next\" rel=\"next\" aria-label=\"次のページ\" href=\"index2.html\">"_qs));
+    EXPECT_TRUE(first.contains(u"<a class=\"next\" rel=\"next\" href=\"index2.html\">"_qs));
     const QString middle = pageText(sandbox, "index2.html");
-    EXPECT_TRUE(middle.contains(u"<a class=\"prev\" rel=\"prev\" aria-label=\"前のページ\" href=\"index.html\">"_qs));
-    EXPECT_TRUE(middle.contains(u"<a class=\"next\" rel=\"next\" aria-label=\"次のページ\" href=\"index3.html\">"_qs));
+    EXPECT_TRUE(middle.contains(u"<a class=\"prev\" rel=\"prev\" href=\"index.html\">"_qs));
+    EXPECT_TRUE(middle.contains(u"<a class=\"next\" rel=\"next\" href=\"index3.html\">"_qs));
     const QString last = pageText(sandbox, "index3.html");
     EXPECT_TRUE(last.contains(u"<span class=\"next\">"_qs));
     EXPECT_FALSE(last.contains(u"<a class=\"next\""_qs));
