@@ -389,7 +389,9 @@ TEST_F(RunTest, AnErrorThatEndsTheRunIsReportedAndTheWindowIsUsableAgain)
     ui().bitbtnSave->click();
 
     ASSERT_EQ(sink.errorReports.size(), 1u);
-    EXPECT_TRUE(sink.errorReports[0].contains(QStringLiteral("_b.jpg"))) << sink.errorReports[0].toStdString();
+    // Which thumbnail meets the missing folder depends on how far the workers got when the
+    // folder went: any of them will do.
+    EXPECT_TRUE(sink.errorReports[0].contains(QStringLiteral("nails/_"))) << sink.errorReports[0].toStdString();
     EXPECT_FALSE(formMain->isRunning());
     EXPECT_TRUE(ui().bitbtnSave->isEnabled());
     EXPECT_TRUE(sourceFolders()->isEnabled());
