@@ -37,6 +37,13 @@ QString lastUpdateTime(QTime time, const QString& separator)
         + twoDigits(time.minute());
 }
 
+QString lastUpdateText(const CatalogEnvironment& environment)
+{
+    const QDateTime now = environment.now();
+    return QStringLiteral("Last Update: ") + environment.locale.toString(now.date(), environment.shortDateFormat)
+        + QStringLiteral(" (") + lastUpdateTime(now.time(), environment.timeSeparator) + u')';
+}
+
 QString timeSeparatorOf(const QLocale& locale)
 {
     const QString format = locale.timeFormat(QLocale::ShortFormat);

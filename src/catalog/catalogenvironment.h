@@ -28,6 +28,9 @@ struct CatalogEnvironment
 // two digits (0 reads 12), the separator, the minutes in two digits.
 QString lastUpdateTime(QTime time, const QString& separator);
 
+// "Last Update: <date> (<time>)" as the pages show it, for the environment's present moment.
+QString lastUpdateText(const CatalogEnvironment& environment);
+
 // The separator between hours and minutes in a locale's short time format; ":" when the
 // format has none.
 QString timeSeparatorOf(const QLocale& locale);

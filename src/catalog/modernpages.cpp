@@ -106,11 +106,7 @@ QString pictureSize(const PictureValues& picture)
 void writeModernPageOpening(PageFile& file, const OptionsSource& options, const ConversionRun& run,
     const CatalogEnvironment& environment, qint32 currentPage, qint32 pageCount)
 {
-    file.writeLine(u"<!DOCTYPE html>");
-    file.writeLine(u"<html lang=\"ja\">");
-    file.writeLine(u"<head>");
-    file.writeLine(u"<meta charset=\"utf-8\">");
-    file.writeLine(u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    writeModernHeadStart(file);
     file.writeLine(u"<meta name=\"generator\" content=\"Orvinet 2.0J Win\">");
     writeOptionLines(file, options, "HEADBlock");
     file.write(u"<title>");
@@ -121,9 +117,7 @@ void writeModernPageOpening(PageFile& file, const OptionsSource& options, const 
         file.writeName(run.maintainerEmail);
         file.writeLine(u"\">");
     }
-    file.write(u"<link rel=\"stylesheet\" href=\"");
-    file.writeLinkName(modernStyleSheetName());
-    file.writeLine(u"\">");
+    writeStyleSheetLink(file);
     file.writeLine(u"</head>");
 
     file.write(u"<body");
@@ -135,12 +129,9 @@ void writeModernPageOpening(PageFile& file, const OptionsSource& options, const 
     writeTitle(file, options, run);
     file.writeLine(u"</h1>");
     if (options.flag("DateAndTime")) {
-        const QDateTime now = environment.now();
-        file.write(u"<p class=\"updated\">Last Update: ");
-        file.write(environment.locale.toString(now.date(), environment.shortDateFormat));
-        file.write(u" (");
-        file.write(lastUpdateTime(now.time(), environment.timeSeparator));
-        file.writeLine(u")</p>");
+        file.write(u"<p class=\"updated\">");
+        file.write(lastUpdateText(environment));
+        file.writeLine(u"</p>");
     }
     const QString comment = options.text("Comment");
     if (!comment.isEmpty()) {

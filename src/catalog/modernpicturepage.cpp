@@ -68,17 +68,11 @@ void writeLinks(PageFile& file, const PicturePageLinks& links)
 
 void writeBuiltInPage(PageFile& file, const PictureValues& picture, const PicturePageLinks& links)
 {
-    file.writeLine(u"<!DOCTYPE html>");
-    file.writeLine(u"<html lang=\"ja\">");
-    file.writeLine(u"<head>");
-    file.writeLine(u"<meta charset=\"utf-8\">");
-    file.writeLine(u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    writeModernHeadStart(file);
     file.write(u"<title>");
     file.writeName(picture.fileName);
     file.writeLine(u"</title>");
-    file.write(u"<link rel=\"stylesheet\" href=\"");
-    file.writeLinkName(modernStyleSheetName());
-    file.writeLine(u"\">");
+    writeStyleSheetLink(file);
     file.writeLine(u"</head>");
     file.writeLine(u"<body class=\"picture\">");
     file.writeLine(u"<main>");

@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "base/replacingfile.h"
+#include "pagefile.h"
 
 namespace orvinet {
 
@@ -70,6 +71,22 @@ QByteArray modernStyleSheet()
 void writeModernStyleSheet(const QString& folder)
 {
     replaceFileWith(joinPath(folder, modernStyleSheetName()), modernStyleSheet());
+}
+
+void writeModernHeadStart(PageFile& file)
+{
+    file.writeLine(u"<!DOCTYPE html>");
+    file.writeLine(u"<html lang=\"ja\">");
+    file.writeLine(u"<head>");
+    file.writeLine(u"<meta charset=\"utf-8\">");
+    file.writeLine(u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+}
+
+void writeStyleSheetLink(PageFile& file)
+{
+    file.write(u"<link rel=\"stylesheet\" href=\"");
+    file.writeLinkName(modernStyleSheetName());
+    file.writeLine(u"\">");
 }
 
 } // namespace orvinet

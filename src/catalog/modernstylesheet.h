@@ -5,6 +5,8 @@
 
 namespace orvinet {
 
+class PageFile;
+
 // The one style sheet of the modern pages, written beside them: the thumbnail grid that reflows
 // to the window, the picture scaled to the window, light and dark colours. Nothing is fetched.
 QString modernStyleSheetName();
@@ -12,5 +14,10 @@ QByteArray modernStyleSheet();
 
 // Writes the style sheet into folder, replacing the one there whole; raises Error on failure.
 void writeModernStyleSheet(const QString& folder);
+
+// The lines every modern page starts with, up to its viewport line inside the head.
+void writeModernHeadStart(PageFile& file);
+// The head's link to the style sheet beside the pages.
+void writeStyleSheetLink(PageFile& file);
 
 } // namespace orvinet

@@ -52,12 +52,9 @@ void writePageOpening(
         file.writeLine(u"<CENTER>");
     writeTitleLine(file, options, run, u"<H1>", u"</H1>");
     if (options.flag("DateAndTime")) {
-        const QDateTime now = environment.now();
-        file.write(u"<P>Last Update: ");
-        file.write(environment.locale.toString(now.date(), environment.shortDateFormat));
-        file.write(u" (");
-        file.write(lastUpdateTime(now.time(), environment.timeSeparator));
-        file.writeLine(u")</P>");
+        file.write(u"<P>");
+        file.write(lastUpdateText(environment));
+        file.writeLine(u"</P>");
     }
     file.write(u"<P>");
     file.write(options.text("Comment"));
