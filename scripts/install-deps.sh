@@ -15,6 +15,7 @@ packages=(
     chromium # the browser checks of the catalog (tests/browser), with Node.js below
     # running: a Japanese font for the captions, and a virtual display for screenshots
     fonts-ipafont-gothic xvfb xauth
+    fonts-liberation # the serif face the windows' labels are laid out for (Times metrics)
     # screenshots for the manual: key presses, a picture of the screen, PNG
     xdotool x11-apps netpbm
     # the Debian package: library dependencies, and the checks of the menu entry and metadata

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +35,10 @@ TEST_F(IgnoreSizeTest, OpensEmptyAtItsDesignedPlace)
     EXPECT_EQ(form.controls().editX->text(), "");
     EXPECT_EQ(form.controls().editY->text(), "");
     EXPECT_EQ(form.pos(), QPoint(263, 191));
-    EXPECT_EQ(form.size(), QSize(412, 123));
+    // The designed size, wider only when this machine's serif face needs more for the usage line.
+    const QLabel* usage = form.controls().labelUsage;
+    const int needed = usage->x() + usage->sizeHint().width() + usage->x();
+    EXPECT_EQ(form.size(), QSize(std::max(412, needed), 123));
     EXPECT_EQ(form.windowTitle(), "Ignore Size Setting");
 }
 
