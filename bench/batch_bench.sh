@@ -59,7 +59,8 @@ printf '%-6s %10s %10s %10s %10s %10s %10s\n' total "${total[0]}" "${total[1]}" 
 awk -v a="${total[0]}" -v b="${total[1]}" -v c="${total[2]}" -v d="${total[3]}" -v e="${total[4]}" -v f="${total[5]}" \
     'BEGIN { printf "ratios: default/2x djpeg %.2f   jobs 1/1x djpeg %.2f   grey/djpeg int %.2f\n", a / b, c / d, e / f }'
 
-peak() { /usr/bin/time -f %M "$batch" --quiet --thumbnail-folder "$1/nails" "${@:2}" "$1" 2>&1 >/dev/null | tail -1; }
+# The corpus holds broken files, so the command ends with status 4 (some pictures not converted).
+peak() { /usr/bin/time -f %M "$batch" --quiet --thumbnail-folder "$1/nails" "${@:2}" "$1" 2>&1 >/dev/null | tail -1 || true; }
 echo "peak memory, corpus: --jobs 1 $(peak "$work/pictures" --jobs 1) KB, --jobs 2 $(peak "$work/pictures" --jobs 2) KB"
 
 if ((links > 0)); then

@@ -23,7 +23,8 @@ run() {
     /usr/bin/time -f "%U %S" -o "$work/time.txt" "$program" --quiet --no-html \
         --thumbnail-folder "$work/photos/nails.$name" --set IgnoreX=0 --set IgnoreY=0 \
         "$work/photos" > /dev/null 2>&1 || true
-    awk '{ printf "%.2f", $1 + $2 }' "$work/time.txt"
+    # A run with broken pictures ends with status 4, which time notes on a line of its own first.
+    tail -1 "$work/time.txt" | awk '{ printf "%.2f", $1 + $2 }'
 }
 programs=("$@")
 for round in $(seq 1 "$rounds"); do
@@ -45,7 +46,8 @@ first=${programs[0]%%=*}
 for program in "${programs[@]}"; do
     name=${program%%=*}
     same=yes
-    diff -rq "$work/photos/nails.$first" "$work/photos/nails.$name" > /dev/null || same=no
+    # Only the thumbnails count: programs that keep a thumbnail record write it beside them.
+    diff -rq -x .orvinet-thumbnails "$work/photos/nails.$first" "$work/photos/nails.$name" > /dev/null || same=no
     echo "thumbnails of $name: $(ls "$work/photos/nails.$name" | wc -l)"
     echo "total $name: ${total[$name]}s (ratio to $first $(echo "scale=3; ${total[$name]} / ${total[$first]}" | bc); thumbnails identical to $first: $same)"
 done
