@@ -13,10 +13,13 @@ namespace {
 
 constexpr QStringView kImageMarkerLine = u"<!--**** IMAGE Insert ****-->";
 
-// The arrow keys follow the links; without scripts the links still work.
+// The arrow keys follow the links; without scripts the links still work. A key that a field of
+// the user's template is typed into, or that the template's own script took, stays there.
 constexpr QStringView kArrowKeysScript
     = u"<script>document.addEventListener(\"keydown\", function (e) { if (e.altKey || e.ctrlKey || e.metaKey "
-      u"|| e.shiftKey) return; var a = e.key === \"ArrowLeft\" ? document.querySelector(\"a.prev\") : e.key === "
+      u"|| e.shiftKey || e.defaultPrevented || e.target.isContentEditable "
+      u"|| /^(INPUT|TEXTAREA|SELECT)$/.test(e.target.tagName)) return; var a = e.key === \"ArrowLeft\" ? "
+      u"document.querySelector(\"a.prev\") : e.key === "
       u"\"ArrowRight\" ? document.querySelector(\"a.next\") : null; if (a) location.href = a.href; });</script>";
 
 // The picture at its own size at most, and no larger than the window. A template page may not
@@ -108,10 +111,14 @@ void writeModernPicturePage(
 {
     const QStringList lines = splitOptionLines(options.text("ImgHTML"));
     PageFile file(joinPath(run.sourceFolder, picture.pageName), PageEncoding::Utf8);
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
         writeBuiltInPage(file, picture, links);
-    else
+    } else {
+        // The page is UTF-8, but a template written for the classic pages declares their
+        // Shift_JIS. A byte order mark goes before any declaration in every browser.
+        file.write(u"\uFEFF");
         writeTemplatePage(file, lines, picture, links);
+    }
     file.close();
 }
 

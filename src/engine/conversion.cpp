@@ -343,7 +343,6 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
     const QString doublePath = joinPath(request.thumbnailFolder, doubleName);
     try {
         if (!made) {
-            record.countKept();
             if (run.modernPages)
                 picture.doubleThumbName = doubleName;
         } else {
@@ -358,18 +357,32 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
             // Each file waits for the disk to hold it before it takes its place; the two files of
             // one picture wait side by side, and both are in place before the run goes on.
             std::future<void> doubleWritten;
+            const auto recordDouble = [&] {
+                doubleWritten.get();
+                const Raster& doubled = m_preview.doubleThumbnail();
+                record.written(picture.fileName, made->picture, doubleBox(made->box), doubleName, upright,
+                    QSize(doubled.width, doubled.height));
+            };
             if (withDouble) {
                 doubleWritten = std::async(
                     std::launch::async, [&] { m_preview.SaveDoubleThumbnail(doublePath, picture.picturePath); });
             }
-            m_preview.SaveThumbnail(thumbnailPath, picture.picturePath);
+            try {
+                m_preview.SaveThumbnail(thumbnailPath, picture.picturePath);
+            } catch (...) {
+                // The file at twice the box may have taken its place all the same: the record names
+                // it, or the next run would take it for a picture. The first failure is the one told.
+                if (withDouble) {
+                    try {
+                        recordDouble();
+                    } catch (...) { }
+                }
+                throw;
+            }
             record.written(picture.fileName, made->picture, made->box, picture.thumbName, upright,
                 QSize(picture.thumbWidth, picture.thumbHeight));
             if (withDouble) {
-                const Raster& doubled = m_preview.doubleThumbnail();
-                doubleWritten.get();
-                record.written(picture.fileName, made->picture, doubleBox(made->box), doubleName, upright,
-                    QSize(doubled.width, doubled.height));
+                recordDouble();
                 picture.doubleThumbName = doubleName;
             }
         }
@@ -378,8 +391,11 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
             picture.pageName = names.takePageName(picture.fileName);
             m_catalog->writePicturePage(run, picture);
         }
+        // Counted once the picture's page stands too: a picture fails or counts, never both.
         if (made)
             ++m_summary.written;
+        else
+            record.countKept();
         return true;
     } catch (const FileNameError& error) {
         // A failure of this picture's own name (a folder stands there, the name is too long): the

@@ -47,9 +47,14 @@ std::optional<QString> decodedName(QByteArrayView field)
     }
     const QByteArray bytes = QByteArray::fromPercentEncoding(field.toByteArray());
     const QString name = QString::fromUtf8(bytes);
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\')
-        || name.contains(QChar(0)) || name.toUtf8() != bytes)
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(QChar(0))
+        || name.toUtf8() != bytes)
         return std::nullopt;
+#ifdef Q_OS_WIN
+    // A separator there; elsewhere an ordinary character of a picture's name, which must come back.
+    if (name.contains(u'\\'))
+        return std::nullopt;
+#endif
     return name;
 }
 

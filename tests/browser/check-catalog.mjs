@@ -418,9 +418,17 @@ if (pictureOrder.length > 0) {
     check(pictureLinks.get(pictureOrder.at(-1))?.next === null, 'picture pages', 'no "next" link on the last picture');
 
     // The arrow keys do what the links do, and nothing at the ends.
-    async function press(url, key) {
+    async function press(url, key, inField = false) {
         if (!await open(url, { width: 1280, height: 800 }))
             return null;
+        if (inField) {
+            // A template page may hold a field: a key typed into it moves the caret, not the page.
+            await page.evaluate(() => {
+                const field = document.body.appendChild(document.createElement('input'));
+                field.value = 'text';
+                field.focus();
+            });
+        }
         const navigation = page.waitForNavigation({ waitUntil: 'load', timeout: 2000 }).then(() => true, () => false);
         await page.keyboard.press(key);
         const moved = await navigation;
@@ -432,6 +440,7 @@ if (pictureOrder.length > 0) {
     check(await press(middle, 'ArrowLeft') === (pictureOrder[i - 1] ?? middle), shortName(middle), 'ArrowLeft opens the previous picture');
     check(await press(pictureOrder[0], 'ArrowLeft') === pictureOrder[0], shortName(pictureOrder[0]), 'ArrowLeft stays on the first picture');
     check(await press(pictureOrder.at(-1), 'ArrowRight') === pictureOrder.at(-1), shortName(pictureOrder.at(-1)), 'ArrowRight stays on the last picture');
+    check(await press(middle, 'ArrowRight', true) === middle, shortName(middle), 'ArrowRight typed into a field stays in the field');
 }
 
 // ---- axe-core on every catalog page and two picture pages (the first and the panorama's), in

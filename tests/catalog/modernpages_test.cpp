@@ -285,15 +285,20 @@ TEST_F(ModernCatalog, PicturePagesWalkEveryPictureInOrderAndStopAtTheEnds)
 // marker, each in place of the template line that follows it.
 TEST_F(ModernCatalog, TheUsersTemplateGetsThePictureAndTheLinksAtItsMarkers)
 {
+    // A template written for the classic pages, with their character set.
     options.set("ImgHTML",
-        QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"ja\"><body>\r\n<!--**** IMAGE Insert ****-->\r\n(picture)\r\n"
-                       "<!--**** LINKS Insert ****-->\r\n(links)\r\n</body></html>\r\n"));
+        QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"ja\"><head><META HTTP-EQUIV=\"Content-Type\" "
+                       "CONTENT=\"text/html; charset=x-sjis\"></head><body>\r\n<!--**** IMAGE Insert ****-->\r\n"
+                       "(picture)\r\n<!--**** LINKS Insert ****-->\r\n(links)\r\n</body></html>\r\n"));
     HtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = modernRun(false, 5, 4, 2);
     run.picturePagesOn = true;
     driveModernRun(catalog, run);
 
-    const QString first = pageText(sandbox, "p1.html");
+    // The page is UTF-8 whatever the template declares: its byte order mark says so first.
+    const QByteArray bytes = readFile(sandbox.filePath("p1.html"));
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
+    const QString first = QString::fromUtf8(bytes.mid(3));
     const QStringList lines = first.split(u"\r\n"_qs);
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[0], u"<!DOCTYPE html>"_qs);

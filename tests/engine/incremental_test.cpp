@@ -29,11 +29,20 @@ using test::RecordingRunObserver;
 
 namespace {
 
-// A catalog whose disk fills up at one cell: the run ends there with the error.
+// A catalog whose disk fills up at one cell: the run ends there with the error. Or one picture's
+// page cannot be written (a folder stands at its name): that picture fails, the run goes on.
 class FailingCatalog : public RecordingCatalog
 {
 public:
     int failAtCell = 0;
+    QString failingPicturePage;
+
+    void writePicturePage(const ConversionRun& run, const PictureValues& picture) override
+    {
+        if (picture.pageName == failingPicturePage)
+            throw FileNameError(QStringLiteral("ファイル %1 を作成できません").arg(picture.pageName));
+        RecordingCatalog::writePicturePage(run, picture);
+    }
 
     void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override
     {
@@ -85,6 +94,7 @@ protected:
         RecordingMessageSink sink;
         FailingCatalog catalog;
         catalog.failAtCell = failAtCell;
+        catalog.failingPicturePage = failingPicturePage;
         PicturePreview preview(observer, sink, options);
         Conversion conversion(observer, sink, options, preview, &catalog);
         std::atomic<int> decoded = 0;
@@ -123,6 +133,7 @@ protected:
     test::SandBoxDir dir;
     QString folder;
     QString thumbnailFolder;
+    QString failingPicturePage;
     MapOptionsSource options;
 };
 
@@ -260,6 +271,42 @@ TEST_F(IncrementalRunTest, TheModernStyleWritesAThumbnailAtTwiceTheBoxThatIsNeve
     const Outcome classic = runOverAll();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"_a@2x.jpg"_qs)));
     EXPECT_EQ(classic.doubleThumbnails, (QStringList { QString(), QString(), QString() }));
+}
+
+// A current thumbnail whose picture page cannot be written: the picture counts as failed, not
+// as current as well.
+TEST_F(IncrementalRunTest, ACurrentPictureWhosePageFailsCountsOnceAsFailed)
+{
+    thumbnailFolder = dir.makeDir(u"nails"_qs);
+    options.set("CreateImgHTML", u"1"_qs);
+    ASSERT_EQ(runOverAll().end, RunEnd::Normal);
+    failingPicturePage = u"b.html"_qs;
+    const Outcome second = runOverAll();
+    ASSERT_EQ(second.end, RunEnd::Normal) << second.error.toStdString();
+    EXPECT_EQ(second.decoded, 0);
+    EXPECT_EQ(second.log.mid(second.log.size() - 2),
+        (QStringList {
+            u"Number of Current Thumbnails : 2"_qs, u"Result : 0 written, 0 skipped, 2 current, 1 failed"_qs }))
+        << second.log.join(u'\n').toStdString();
+}
+
+// A folder where b's thumbnail should go fails that write, while the thumbnail at twice the box is
+// written beside it: the record names it all the same, so it is never taken for a picture.
+TEST_F(IncrementalRunTest, ATwiceTheBoxThumbnailWrittenBesideAFailedThumbnailIsRecorded)
+{
+    options.set("OnlyChanged", u"0"_qs);
+    options.set("PageStyle", u"1"_qs);
+    dir.makeDir(u"_b.jpg"_qs);
+    const Outcome first = runOverAll();
+    ASSERT_EQ(first.end, RunEnd::Normal) << first.error.toStdString();
+    EXPECT_TRUE(first.log.contains(u"Result : 2 written, 0 skipped, 1 failed"_qs))
+        << first.log.join(u'\n').toStdString();
+    ASSERT_TRUE(QFileInfo(dir.filePath(u"_b@2x.jpg"_qs)).isFile());
+    EXPECT_NE(ThumbnailRecord::read(folder).find(u"_b@2x.jpg"_qs), nullptr);
+
+    const Outcome again = runOverAll();
+    EXPECT_TRUE(again.log.contains(folder + u"/_b@2x.jpg is a thumbnail."_qs)) << again.log.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"__b@2x.jpg"_qs)));
 }
 
 TEST_F(IncrementalRunTest, OnlyChangedMakesAThumbnailAgainWhenItsTwiceTheBoxFileIsMissing)

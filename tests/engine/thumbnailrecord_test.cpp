@@ -58,15 +58,12 @@ TEST(ThumbnailRecord, EveryNameComesBackAsItWent)
 {
     ThumbnailRecord record;
     const QString names[] = {
-        QStringLiteral("a.jpg"),
-        QStringLiteral("tab\there.jpg"),
-        QStringLiteral("line\nbreak\r.jpg"),
-        QStringLiteral("100%.jpg"),
-        QStringLiteral("%41.jpg"),
-        QStringLiteral("桜 #1.jpg"),
-        QStringLiteral(" blank .jpg"),
-        QStringLiteral("del\x7f.jpg"),
-        QStringLiteral("\U0001F600.jpg"),
+        QStringLiteral("a.jpg"), QStringLiteral("tab\there.jpg"), QStringLiteral("line\nbreak\r.jpg"),
+        QStringLiteral("100%.jpg"), QStringLiteral("%41.jpg"), QStringLiteral("桜 #1.jpg"),
+        QStringLiteral(" blank .jpg"), QStringLiteral("del\x7f.jpg"), QStringLiteral("\U0001F600.jpg"),
+#ifndef Q_OS_WIN
+        QStringLiteral("back\\slash.jpg"), // a plain character of a name here, a separator on Windows
+#endif
     };
     for (const QString& name : names)
         record.put(thumbnailOf(name, QStringLiteral("_") + name));
