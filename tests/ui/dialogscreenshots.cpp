@@ -4,6 +4,7 @@
 //   dialog_screenshots OUTPUT_FOLDER
 
 #include <cstdio>
+#include <iterator>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,9 +83,10 @@ bool htmlDialog(MessageSink& sink)
     ui.checkboxImgHTML->setChecked(true);
     form.show();
 
-    const char* names[] = { "html-basic.png", "html-expert.png", "html-headerfooter.png", "html-imagehtml.png" };
+    const char* names[] = { "html-basic.png", "html-expert.png", "html-headerfooter.png", "html-imagehtml.png",
+        "html-pagestyle.png" };
     bool ok = true;
-    for (int page = 0; page < 4; ++page) {
+    for (int page = 0; page < int(std::size(names)); ++page) {
         ui.pagecontrolHTML->setCurrentIndex(page);
         ok = save(form, names[page]) && ok;
     }
@@ -120,10 +122,11 @@ bool logViewer(MessageSink& sink)
         QStringLiteral("Row : 2"),
         QStringLiteral("Number of Page : 2"),
         QStringLiteral("Footer block. Count=8"),
+        QStringLiteral("Result : 10 written, 1 skipped, 1 failed"),
     };
     for (const QString& line : lines)
         viewer.appendLogLine(line);
-    viewer.resize(600, 420);
+    viewer.resize(600, 450);
     viewer.show();
     return save(viewer, "logviewer.png");
 }
