@@ -83,8 +83,8 @@ bool htmlDialog(MessageSink& sink)
     ui.checkboxImgHTML->setChecked(true);
     form.show();
 
-    const char* names[] = { "html-basic.png", "html-expert.png", "html-headerfooter.png", "html-imagehtml.png",
-        "html-pagestyle.png" };
+    const char* names[]
+        = { "html-basic.png", "html-expert.png", "html-headerfooter.png", "html-imagehtml.png", "html-pagestyle.png" };
     bool ok = true;
     for (int page = 0; page < int(std::size(names)); ++page) {
         ui.pagecontrolHTML->setCurrentIndex(page);
