@@ -29,9 +29,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/jpegcodec.h"
-#include "engine/jpegdecoder.h"
-#include "engine/thumbnailgeometry.h"
+#include "imaging/jpegcodec.h"
+#include "imaging/jpegdecoder.h"
+#include "imaging/thumbnailgeometry.h"
 
 namespace {
 

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Fails when a file under src/ includes a header of a layer above its own. The layers, lowest
-# first: base, settings, engine, catalog, then the front ends ui and cli, then app. A layer may
-# include its own headers and those of the layers below it; ui and cli never include each other.
+# Fails when a file under src/ includes a header of a layer its own layer does not reach. The
+# layers and what each uses are declared once, in the CMake files of src/ (orvinet_add_layer in
+# cmake/OrvinetLayers.cmake); configuring a build writes the table read here, BUILD_DIR/layers.txt.
 # The shared src include path lets any include compile, so this check is what keeps the order.
+#
+#   scripts/check-layers.sh [BUILD_DIR]      (default build-test)
 set -euo pipefail
-cd "$(dirname "$0")/../src"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+table="$(realpath -m "${1:-$root/build-test}")/layers.txt"
+if [ ! -f "$table" ]; then
+    echo "check-layers: no $table; configure a build first (cmake -S . -B build-test)" >&2
+    exit 2
+fi
+cd "$root/src"
 
-declare -A allowed=(
-    [base]="base"
-    [settings]="base settings"
-    [engine]="base settings engine"
-    [catalog]="base settings engine catalog"
-    [ui]="base settings engine catalog ui"
-    [cli]="base settings engine catalog cli"
-    [app]="base settings engine catalog ui app"
-)
+declare -A allowed=()
+while IFS=: read -r layer folders; do
+    [[ -z "$layer" || "$layer" == \#* ]] && continue
+    allowed[$layer]="$folders"
+done < "$table"
 
 status=0
 for layer in "${!allowed[@]}"; do
@@ -32,7 +36,7 @@ done
 for folder in */; do
     folder=${folder%/}
     if [ -z "${allowed[$folder]+set}" ]; then
-        echo "src/$folder: a folder that is in no layer; add it to scripts/check-layers.sh" >&2
+        echo "src/$folder: a folder that is no layer; declare it with orvinet_add_layer" >&2
         status=1
     fi
 done

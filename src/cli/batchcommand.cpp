@@ -13,9 +13,7 @@
 #include "cli/terminaltext.h"
 #include "engine/conversion.h"
 #include "engine/jpegfilelisting.h"
-#include "engine/namepartrule.h"
 #include "engine/ownthumbnails.h"
-#include "engine/picturepreview.h"
 #include "engine/runrequest.h"
 #include "engine/thumbnailrecord.h"
 #include "base/messagesink.h"
@@ -110,9 +108,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
     TerminalReporter terminal(!request.quiet && isTerminal(stderr));
 
     MapOptionsSource options;
-    PicturePreview preview(terminal, terminal, options);
     HtmlCatalog catalog(options);
-    RunEnd end = RunEnd::Early;
     std::stop_source stop;
     const StopSignals stopSignals(stop);
     bool settingRefused = false;
@@ -133,25 +129,25 @@ BatchExit runBatchCommand(const QStringList& arguments)
                 return;
             }
         }
-        if (const auto refusal = runNameRefusal(options, run)) {
-            terminal.showMessage(*refusal, MessageKind::Warning, MessageButtons::Ok);
-            settingRefused = true;
-            return;
-        }
-        Conversion conversion(terminal, terminal, options, preview, &catalog);
-        end = conversion.run(run, stop.get_token());
+        Conversion(terminal, terminal, options, &catalog).run(run, stop.get_token());
     });
     if (!finished)
         return BatchExit::RunAborted;
     if (settingRefused)
         return BatchExit::UsageError;
-    if (end == RunEnd::Stopped)
+    // Every run that does not end on an error tells how it ended.
+    if (!terminal.summary())
+        return BatchExit::RunAborted;
+    const RunSummary& summary = *terminal.summary();
+    if (summary.refused)
+        return BatchExit::UsageError;
+    if (summary.end == RunEnd::Stopped)
         return stopSignals.received() == SIGTERM ? BatchExit::Terminated : BatchExit::Interrupted;
     // Pictures that failed are said so whether the run went through its list or the size check
     // took every picture out of it.
-    if (terminal.failedPictures() > 0)
+    if (summary.failed > 0)
         return BatchExit::PicturesFailed;
-    return end == RunEnd::Normal ? BatchExit::Done : BatchExit::EndedEarly;
+    return summary.end == RunEnd::Normal ? BatchExit::Done : BatchExit::EndedEarly;
 }
 
 } // namespace orvinet

@@ -26,9 +26,9 @@ TerminalReporter::TerminalReporter(bool showProgress, std::FILE* out, std::FILE*
     , m_errIsTerminal(isTerminal(err))
 { }
 
-void TerminalReporter::pictureFailed(const QString&)
+void TerminalReporter::ended(const RunSummary& summary)
 {
-    ++m_failedPictures;
+    m_summary = summary;
 }
 
 void TerminalReporter::logCleared()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
 
 #include "engine/runobserver.h"
+#include "engine/runsummary.h"
 #include "base/messagesink.h"
 
 namespace orvinet {
@@ -19,10 +21,10 @@ class TerminalReporter : public RunObserver, public MessageSink
 public:
     explicit TerminalReporter(bool showProgress, std::FILE* out = stdout, std::FILE* err = stderr);
 
-    // Pictures the run did not convert.
-    int failedPictures() const { return m_failedPictures; }
+    // How the run ended and what it did; nothing until it has ended.
+    const std::optional<RunSummary>& summary() const { return m_summary; }
 
-    void pictureFailed(const QString& picturePath) override;
+    void ended(const RunSummary& summary) override;
     void logCleared() override;
     void logLine(const QString& line) override;
     void progressRange(int lower, int upper) override;
@@ -46,7 +48,7 @@ private:
     int m_position = 0;
     QString m_status;
     bool m_statusShown = false;
-    int m_failedPictures = 0;
+    std::optional<RunSummary> m_summary;
 };
 
 } // namespace orvinet

@@ -5,27 +5,27 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "engine/catalogwriter.h"
-#include "engine/doublethumbnail.h"
-#include "engine/conversionrun.h"
-#include "engine/jpegfilelisting.h"
-#include "engine/namepartrule.h"
-#include "engine/pagenames.h"
-#include "engine/picturepreview.h"
-#include "engine/runfilenames.h"
-#include "engine/runobserver.h"
-#include "engine/ownthumbnails.h"
-#include "engine/runpictures.h"
-#include "engine/runrecord.h"
-#include "engine/runrequest.h"
-#include "engine/runsummary.h"
-#include "engine/runtexts.h"
-#include "engine/sizecheck.h"
 #include "base/error.h"
 #include "base/integerconversion.h"
 #include "base/messagesink.h"
-#include "settings/optionssource.h"
 #include "base/paths.h"
+#include "engine/catalogwriter.h"
+#include "engine/conversionrun.h"
+#include "engine/jpegfilelisting.h"
+#include "engine/namepartrule.h"
+#include "engine/ownthumbnails.h"
+#include "engine/pagenames.h"
+#include "engine/renderingreport.h"
+#include "engine/runfilenames.h"
+#include "engine/runobserver.h"
+#include "engine/runoptions.h"
+#include "engine/runpictures.h"
+#include "engine/runrecord.h"
+#include "engine/runrequest.h"
+#include "engine/runtexts.h"
+#include "engine/sizecheck.h"
+#include "imaging/doublethumbnail.h"
+#include "settings/optionssource.h"
 
 namespace orvinet {
 
@@ -49,15 +49,15 @@ qint32 layoutCount(const OptionsSource& options, std::string_view name)
 // No thumbnail takes the name of a picture selected for the run (pictureNames, those the size
 // check took out included: a picture it cannot read is still the user's file), nor of a catalog
 // page beside it; no picture page takes the name of a catalog page.
-RunFileNames runFileNames(const ConversionRun& run, const RunRequest& request, const QStringList& pictureNames)
+RunFileNames runFileNames(const CatalogPlan& plan, const RunRequest& request, const QStringList& pictureNames)
 {
     RunFileNames names;
-    if (run.modernPages)
+    if (plan.modernPages)
         names.pairWithDoubleThumbnails();
     QStringList catalogPages;
-    if (run.catalogOn) {
-        for (qint32 page = 1; page <= std::max(1, run.pageCount); ++page)
-            catalogPages.append(catalogPageName(run, page));
+    if (plan.catalogOn) {
+        for (qint32 page = 1; page <= std::max(1, plan.pageCount); ++page)
+            catalogPages.append(catalogPageName(plan, page));
     }
     if (sameFolder(request.sourceFolder, request.thumbnailFolder)) {
         names.reserveThumbnailNames(pictureNames);
@@ -69,262 +69,317 @@ RunFileNames runFileNames(const ConversionRun& run, const RunRequest& request, c
 
 } // namespace
 
-Conversion::Conversion(RunObserver& observer, MessageSink& messages, const OptionsSource& options,
-    PicturePreview& preview, CatalogWriter* catalog)
+struct Conversion::Pass
+{
+    Pass(RunRequest& request, bool catalogOn, bool onlyChanged, QSize minimum, RunObserver& observer,
+        PictureRenderer renderer, std::stop_token stop)
+        : request(request)
+        , catalogOn(catalogOn)
+        , minimum(minimum)
+        , record(request.sourceFolder, request.thumbnailFolder, request.render.autoRotate, onlyChanged,
+              request.pageStyle == PageStyle::Modern)
+        , pictures(observer, request.render, request.jobs, stop, std::move(renderer))
+    {
+        for (int i = 0; i < request.entryCount(); ++i) {
+            if (request.isSelected(i) && !leftOut(request.entryNames.at(i)))
+                pictureNames.append(request.entryNames.at(i));
+        }
+    }
+
+    // The size check takes the program's own thumbnails out of the selection; they are no
+    // pictures whose names a thumbnail must keep off.
+    bool leftOut(const QString& fileName) const
+    {
+        return catalogOn && !request.namedFiles && record.isOwnThumbnail(fileName);
+    }
+
+    // The record's entry when the picture's thumbnail, under the name `names` gives it, is current.
+    const RecordedThumbnail* currentOf(
+        const RunFileNames& names, const QString& fileName, const OptionsSource& options) const
+    {
+        return record.currentThumbnail(fileName,
+            names.thumbnailName(fileName, options.text("Preamble"), options.text("Postamble")), request.render.box);
+    }
+
+    RunRequest& request;
+    const bool catalogOn;
+    const QSize minimum;
+    RunRecord record;
+    QStringList pictureNames; // the selected pictures the run will convert, by name
+    RunPictures pictures;
+    // Once the sizes are checked: the catalog's plan, where the run stands, and the names taken.
+    ConversionRun run;
+    RunFileNames names;
+    qint32 openedPage = -1; // the page last opened, which decides when the next one is due
+    bool pageOpen = false;
+};
+
+Conversion::Conversion(
+    RunObserver& observer, MessageSink& messages, const OptionsSource& options, CatalogWriter* catalog)
     : m_observer(observer)
     , m_messages(messages)
     , m_options(options)
-    , m_preview(preview)
     , m_catalog(catalog)
 { }
 
 RunEnd Conversion::run(RunRequest request, std::stop_token stop)
 {
-    RunObserver& r = m_observer;
-
+    m_summary = RunSummary();
     // Thumbnails named like their sources, name parts that would make a path, a catalog page
     // that would replace a picture: refused before anything is written.
-    if (const auto refusal = runNameRefusal(m_options, request)) {
-        m_messages.showMessage(*refusal, MessageKind::Warning, MessageButtons::Ok);
-        return RunEnd::Early;
-    }
-    if (request.selectedCount() == 0) {
-        m_messages.showMessage(noSelectionMessage(), MessageKind::Warning, MessageButtons::Ok);
-        return RunEnd::Early;
-    }
+    if (const auto refusal = runNameRefusal(m_options, request))
+        return refuse(*refusal, true);
+    if (request.selectedCount() == 0)
+        return refuse(noSelectionMessage(), false);
+    request.render = renderOptionsOf(m_options);
+    request.pageStyle = pageStyleOf(m_options);
 
-    m_summary = RunSummary();
-    ConversionRun run;
-    run.catalogOn = request.catalogOn && m_catalog != nullptr;
-    run.picturePagesOn = m_options.flag("CreateImgHTML");
-    run.modernPages = m_options.integer("PageStyle") == 1;
-    run.sourceFolder = request.sourceFolder;
-    run.sourceFolderName = sourceFolderNameOf(run.sourceFolder);
-    const QString& thumbnailFolder = request.thumbnailFolder;
-    run.relThumbFolder = sameFolder(run.sourceFolder, thumbnailFolder)
-        ? QString()
-        : QFileInfo(QDir::cleanPath(thumbnailFolder)).fileName() + u'/'; // the name the source folder links by
-    run.entryCount = request.entryCount();
-    r.progressRange(1, run.entryCount);
-    run.minWidth = m_options.integer("IgnoreX");
-    run.minHeight = m_options.integer("IgnoreY");
-    r.logCleared();
-    for (const QString& name : request.unreadableNames) {
-        const QString path = joinPath(request.sourceFolder, name);
-        r.logLine(unreadableNameLogLine(path));
-        pictureFailed(path);
-    }
-    run.selectedCount = request.selectedCount();
-    r.progressRange(1, run.selectedCount);
-    run.entryCount = request.entryCount();
+    m_observer.progressRange(1, request.entryCount());
+    const QSize minimum(m_options.integer("IgnoreX"), m_options.integer("IgnoreY"));
+    startLog(request);
     // The record of the thumbnail folder: which thumbnails are current, which files are the
     // program's own. A picture whose thumbnail is current is neither rendered nor written again.
-    RunRecord record(request.sourceFolder, request.thumbnailFolder, m_preview.renderOptions().autoRotate,
-        m_options.flag("OnlyChanged"), run.modernPages);
-    // The size check takes the program's own thumbnails out of the selection; they are no pictures
-    // whose names a thumbnail must keep off.
-    const auto leftOut = [&](const QString& fileName) {
-        return run.catalogOn && !request.namedFiles && record.isOwnThumbnail(fileName);
-    };
-    QStringList pictureNames;
-    for (int i = 0; i < request.entryCount(); ++i) {
-        if (request.isSelected(i) && !leftOut(request.entryNames.at(i)))
-            pictureNames.append(request.entryNames.at(i));
-    }
-    const auto currentOf = [&](const RunFileNames& names, const QString& fileName) {
-        return record.currentThumbnail(fileName,
-            names.thumbnailName(fileName, m_options.text("Preamble"), m_options.text("Postamble")),
-            m_preview.renderOptions().box);
-    };
-
+    Pass pass(request, request.catalogOn && m_catalog != nullptr, m_options.flag("OnlyChanged"), minimum, m_observer,
+        m_renderer, stop);
     // The size check renders every picture the run will convert; the run reuses those renderings.
-    RunPictures pictures(r, m_preview, request.jobs, stop, m_renderer);
-    const auto endStopped = [&] {
-        m_summary.stopped = true;
-        logRunEnd(run);
-        r.previewHidden();
-        r.progress(0);
-        r.ended(m_summary);
-        return RunEnd::Stopped;
-    };
-    if (run.catalogOn) {
-        // The names the thumbnails would take, before the run takes any.
-        RunFileNames checkNames;
-        if (run.modernPages)
-            checkNames.pairWithDoubleThumbnails();
-        if (sameFolder(request.sourceFolder, request.thumbnailFolder))
-            checkNames.reserveThumbnailNames(pictureNames);
-        pictures.setKeeping(true);
-        pictures.plan(
-            request, [&](const QString& fileName) { return !leftOut(fileName) && !currentOf(checkNames, fileName); });
-        if (!CheckPictureSizes(run, request, r, m_messages, m_options, pictures, record, checkNames, m_summary, stop))
-            return endStopped();
-        pictures.setKeeping(false);
-    }
+    if (pass.catalogOn && !checkSizes(pass, stop))
+        return endRun(pass, RunEnd::Stopped, false);
+    if (request.selectedCount() == 0)
+        return refuse(noSelectionMessage(), false);
 
-    run.selectedCount = request.selectedCount();
-    if (run.selectedCount == 0) {
-        m_messages.showMessage(noSelectionMessage(), MessageKind::Warning, MessageButtons::Ok);
-        return RunEnd::Early;
-    }
+    m_observer.progressRange(1, request.selectedCount());
+    pass.run = ConversionRun { planCatalog(request, pass.catalogOn), {} };
+    logConversionHeader(pass.run);
+    pass.names = runFileNames(pass.run, request, pass.pictureNames);
+    const bool stopped = convertPictures(pass, stop);
+    return endRun(pass, stopped ? RunEnd::Stopped : RunEnd::Normal, true);
+}
 
-    r.progressRange(1, run.selectedCount);
-    run.indexName = m_options.text("IndexName");
-    run.indexExt = m_options.text("IndexExt");
-    run.maintainerName = m_options.text("MaintainerName");
-    run.maintainerEmail = m_options.text("MaintainerEmail");
-    run.columns = layoutCount(m_options, "Column");
-    run.rows = layoutCount(m_options, "Row");
-    const qint64 perPage = qint64(run.columns) * run.rows;
+RunEnd Conversion::refuse(const QString& message, bool settingRefused)
+{
+    m_messages.showMessage(message, MessageKind::Warning, MessageButtons::Ok);
+    m_summary.end = RunEnd::Early;
+    m_summary.refused = settingRefused;
+    m_observer.ended(m_summary);
+    return RunEnd::Early;
+}
+
+void Conversion::startLog(const RunRequest& request)
+{
+    m_observer.logCleared();
+    for (const QString& name : request.unreadableNames) {
+        const QString path = joinPath(request.sourceFolder, name);
+        m_observer.logLine(unreadableNameLogLine(path));
+        pictureFailed(path);
+    }
+    m_observer.progressRange(1, request.selectedCount());
+}
+
+bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
+{
+    // The names the thumbnails would take, before the run takes any.
+    RunFileNames checkNames;
+    if (pass.request.pageStyle == PageStyle::Modern)
+        checkNames.pairWithDoubleThumbnails();
+    if (sameFolder(pass.request.sourceFolder, pass.request.thumbnailFolder))
+        checkNames.reserveThumbnailNames(pass.pictureNames);
+    pass.pictures.setKeeping(true);
+    pass.pictures.plan(pass.request, [&](const QString& fileName) {
+        return !pass.leftOut(fileName) && !pass.currentOf(checkNames, fileName, m_options);
+    });
+    // Until the plan is made, the run's counts are those of the request as it came.
+    pass.run.entryCount = pass.request.entryCount();
+    pass.run.selectedCount = pass.request.selectedCount();
+    const SizeCheckResult checked = CheckPictureSizes(
+        pass.request, pass.minimum, m_observer, m_messages, m_options, pass.pictures, pass.record, checkNames, stop);
+    m_summary.skipped += checked.skipped;
+    m_summary.failed += checked.failed;
+    pass.run.met = checked.checked;
+    pass.pictures.setKeeping(false);
+    return !checked.stopped;
+}
+
+CatalogPlan Conversion::planCatalog(const RunRequest& request, bool catalogOn) const
+{
+    CatalogPlan plan;
+    plan.catalogOn = catalogOn;
+    plan.picturePagesOn = m_options.flag("CreateImgHTML");
+    plan.modernPages = request.pageStyle == PageStyle::Modern;
+    plan.sourceFolder = request.sourceFolder;
+    plan.sourceFolderName = sourceFolderNameOf(plan.sourceFolder);
+    plan.relThumbFolder = sameFolder(plan.sourceFolder, request.thumbnailFolder)
+        ? QString()
+        : QFileInfo(QDir::cleanPath(request.thumbnailFolder)).fileName() + u'/'; // the name the source folder links by
+    plan.entryCount = request.entryCount();
+    plan.selectedCount = request.selectedCount();
+    plan.indexName = m_options.text("IndexName");
+    plan.indexExt = m_options.text("IndexExt");
+    plan.maintainerName = m_options.text("MaintainerName");
+    plan.maintainerEmail = m_options.text("MaintainerEmail");
+    plan.columns = layoutCount(m_options, "Column");
+    plan.rows = layoutCount(m_options, "Row");
+    const qint64 perPage = qint64(plan.columns) * plan.rows;
     if (perPage > INT32_MAX)
         throw notACountError(m_options.text("Row"));
-    run.perPage = qint32(perPage);
-    run.multiPage = m_options.integer("SingleMultiPage") == 1;
-    run.pageCount = qint32((qint64(run.selectedCount) + run.perPage - 1) / run.perPage);
+    plan.perPage = qint32(perPage);
+    plan.multiPage = m_options.integer("SingleMultiPage") == 1;
+    plan.pageCount = qint32((qint64(plan.selectedCount) + plan.perPage - 1) / plan.perPage);
+    return plan;
+}
 
-    run.met = 0;
-    run.index = 0;
-
+void Conversion::logConversionHeader(const CatalogPlan& plan)
+{
+    RunObserver& r = m_observer;
     r.logLine(QStringLiteral("***** Conversion Log *****"));
-    r.logLine(QStringLiteral("Number of Files : %1").arg(run.entryCount));
-    r.logLine(QStringLiteral("Number of Selected Files : %1").arg(run.selectedCount));
-    if (run.catalogOn) {
-        r.logLine(run.multiPage ? QStringLiteral("Page Mode: Multi Page") : QStringLiteral("Page Mode: Single Page"));
-        r.logLine(QStringLiteral("Column : %1").arg(run.columns));
-        if (run.multiPage) {
-            r.logLine(QStringLiteral("Row : %1").arg(run.rows));
-            r.logLine(QStringLiteral("Number of Page : %1").arg(run.pageCount));
+    r.logLine(QStringLiteral("Number of Files : %1").arg(plan.entryCount));
+    r.logLine(QStringLiteral("Number of Selected Files : %1").arg(plan.selectedCount));
+    if (plan.catalogOn) {
+        r.logLine(plan.multiPage ? QStringLiteral("Page Mode: Multi Page") : QStringLiteral("Page Mode: Single Page"));
+        r.logLine(QStringLiteral("Column : %1").arg(plan.columns));
+        if (plan.multiPage) {
+            r.logLine(QStringLiteral("Row : %1").arg(plan.rows));
+            r.logLine(QStringLiteral("Number of Page : %1").arg(plan.pageCount));
         }
     }
+}
 
-    RunFileNames names = runFileNames(run, request, pictureNames);
+bool Conversion::convertPictures(Pass& pass, const std::stop_token& stop)
+{
+    ConversionRun& run = pass.run;
+    // From here on thumbnails are written: the record is written too, however the run ends, and
+    // names only thumbnails that are there.
+    try {
+        pass.pictures.plan(
+            pass.request, [&](const QString& fileName) { return !pass.currentOf(pass.names, fileName, m_options); });
+        bool stopped = false;
+        while (run.met <= run.selectedCount && run.index <= run.entryCount - 1) {
+            if (pass.request.isSelected(run.index)) {
+                PictureValues picture;
+                picture.fileName = pass.request.entryNames.at(run.index);
+                picture.picturePath = joinPath(pass.request.sourceFolder, picture.fileName);
+                if (stop.stop_requested() || !convertPicture(pass, picture)) {
+                    stopped = true;
+                    break;
+                }
+            }
+            ++run.index;
+            m_observer.entryPassed();
+        }
+        if (stopped)
+            m_observer.status(QString());
+        // A stopped run finishes its open page as the last one: its row, its table and its footer.
+        if (run.catalogOn && pass.pageOpen)
+            m_catalog->finishCatalog(run);
+        return stopped;
+    } catch (...) {
+        pass.record.saveQuietly();
+        throw;
+    }
+}
 
-    qint32 openedPage = -1; // the page last opened, which decides when the next one is due
-    bool pageOpen = false;
-    bool stopped = false;
+bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
+{
+    ConversionRun& run = pass.run;
+    RunObserver& r = m_observer;
+    PictureValues picture = named;
+    ++run.met;
+    r.progress(run.met);
+    r.status(QStringLiteral("Converting (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(picture.fileName));
+
     const auto openPageIfDue = [&] {
         if (!run.catalogOn)
             return;
         run.pageNumber = qint32((qint64(run.met) + run.perPage - 1) / run.perPage);
-        const bool due = run.multiPage ? run.pageNumber != openedPage : run.pageNumber == 1 && openedPage == -1;
+        const bool due
+            = run.multiPage ? run.pageNumber != pass.openedPage : run.pageNumber == 1 && pass.openedPage == -1;
         if (due) {
             m_catalog->openCatalogPage(run);
-            openedPage = run.pageNumber;
-            pageOpen = true;
+            pass.openedPage = run.pageNumber;
+            pass.pageOpen = true;
         }
     };
-    // From here on thumbnails are written: the record is written too, however the run ends, and
-    // names only thumbnails that are there.
-    try {
-        pictures.plan(request, [&](const QString& fileName) { return !currentOf(names, fileName); });
-        while (run.met <= run.selectedCount && run.index <= run.entryCount - 1) {
-            if (request.isSelected(run.index)) {
-                if (stop.stop_requested()) {
-                    stopped = true;
-                    break;
-                }
-                ++run.met;
-                PictureValues picture;
-                picture.fileName = request.entryNames.at(run.index);
-                picture.picturePath = joinPath(request.sourceFolder, picture.fileName);
-
-                r.progress(run.met);
-                r.status(
-                    QStringLiteral("Converting (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(picture.fileName));
-
-                // The rendering is waited for before the picture's page is opened, so that a stop
-                // during the wait leaves no page without its picture. A current thumbnail needs
-                // none: the record gives the sizes.
-                const RecordedThumbnail* current = currentOf(names, picture.fileName);
-                bool loaded = false;
-                NewThumbnail made;
-                if (current) {
-                    openPageIfDue();
-                    loaded = true;
-                } else {
-                    const BusyCursor busy(r);
-                    std::optional<RenderedPicture> rendered = pictures.take(picture.picturePath);
-                    if (!rendered) {
-                        --run.met;
-                        stopped = true;
-                        break;
-                    }
-                    made.picture = { rendered->before.size, rendered->before.modified.toMSecsSinceEpoch() };
-                    made.box = rendered->options.box.value_or(QSize());
-                    openPageIfDue();
-                    loaded = pictures.show(picture.picturePath, std::move(*rendered));
-                }
-
-                if (loaded) {
-                    picture.sourceWidth = current ? current->uprightSize.width() : m_preview.pictureWidth();
-                    picture.sourceHeight = current ? current->uprightSize.height() : m_preview.pictureHeight();
-                    if (picture.sourceWidth > run.minWidth && picture.sourceHeight > run.minHeight) {
-                        picture.thumbWidth = current ? current->thumbnailSize.width() : m_preview.thumbnail().width;
-                        picture.thumbHeight = current ? current->thumbnailSize.height() : m_preview.thumbnail().height;
-                        const bool written
-                            = writePictureFiles(run, request, names, record, picture, current ? nullptr : &made);
-                        if (run.catalogOn)
-                            m_catalog->writeThumbnailCell(run, written ? &picture : nullptr);
-                    } else {
-                        r.logLine(tooSmallLogLine(picture.picturePath, picture.sourceWidth, picture.sourceHeight));
-                        ++m_summary.skipped;
-                        if (m_options.flag("Warning"))
-                            m_messages.showMessage(
-                                tooSmallMessage(picture.fileName, picture.sourceWidth, picture.sourceHeight),
-                                MessageKind::Information, MessageButtons::Yes);
-                        if (run.catalogOn)
-                            m_catalog->writeThumbnailCell(run, nullptr);
-                    }
-                } else {
-                    m_messages.showMessage(QStringLiteral("予期せぬエラーです！ File name is ") + picture.picturePath,
-                        MessageKind::Warning, MessageButtons::Ok);
-                    pictureFailed(picture.picturePath);
-                    if (run.catalogOn)
-                        m_catalog->writeThumbnailCell(run, nullptr);
-                }
-
-                r.status(QString());
-
-                if (run.catalogOn && run.multiPage && run.met % run.perPage == 0) {
-                    r.logLine(QStringLiteral("Footer block. Count=%1").arg(run.met));
-                    m_catalog->closePage(run);
-                    pageOpen = false;
-                }
-            }
-            ++run.index;
-            r.entryPassed();
+    // The rendering is waited for before the picture's page is opened, so that a stop during the
+    // wait leaves no page without its picture. A current thumbnail needs none: the record gives
+    // the sizes.
+    const RecordedThumbnail* current = pass.currentOf(pass.names, picture.fileName, m_options);
+    std::optional<RenderedPicture> made;
+    bool loaded = true;
+    if (current) {
+        openPageIfDue();
+        picture.sourceWidth = current->uprightSize.width();
+        picture.sourceHeight = current->uprightSize.height();
+        picture.thumbWidth = current->thumbnailSize.width();
+        picture.thumbHeight = current->thumbnailSize.height();
+    } else {
+        const BusyCursor busy(r);
+        made = pass.pictures.take(picture.picturePath);
+        if (!made) {
+            --run.met;
+            return false;
         }
-
-        if (stopped)
-            r.status(QString());
-        // A stopped run finishes its open page as the last one: its row, its table and its footer.
-        if (run.catalogOn && pageOpen)
-            m_catalog->finishCatalog(run);
-    } catch (...) {
-        record.saveQuietly();
-        throw;
+        openPageIfDue();
+        loaded = showRendering(r, m_messages, m_options.flag("Warning"), picture.picturePath, *made);
+        picture.sourceWidth = made->pictureWidth;
+        picture.sourceHeight = made->pictureHeight;
+        picture.thumbWidth = made->thumbnail.width;
+        picture.thumbHeight = made->thumbnail.height;
     }
-    if (record.onlyChanged()) {
-        r.logLine(keptThumbnailsLogLine(record.keptCount()));
-        m_summary.current = record.keptCount();
-    }
-    m_summary.stopped = stopped;
-    logRunEnd(run);
-    record.save();
 
-    r.previewHidden();
-    r.progress(0);
-    r.finished();
-    r.ended(m_summary);
-    return stopped ? RunEnd::Stopped : RunEnd::Normal;
+    if (!loaded) {
+        m_messages.showMessage(QStringLiteral("予期せぬエラーです！ File name is ") + picture.picturePath,
+            MessageKind::Warning, MessageButtons::Ok);
+        pictureFailed(picture.picturePath);
+        if (run.catalogOn)
+            m_catalog->writeThumbnailCell(run, nullptr);
+    } else if (picture.sourceWidth > pass.minimum.width() && picture.sourceHeight > pass.minimum.height()) {
+        const bool written = writePictureFiles(pass, picture, made ? &*made : nullptr);
+        if (run.catalogOn)
+            m_catalog->writeThumbnailCell(run, written ? &picture : nullptr);
+    } else {
+        r.logLine(tooSmallLogLine(picture.picturePath, picture.sourceWidth, picture.sourceHeight));
+        ++m_summary.skipped;
+        if (m_options.flag("Warning"))
+            m_messages.showMessage(tooSmallMessage(picture.fileName, picture.sourceWidth, picture.sourceHeight),
+                MessageKind::Information, MessageButtons::Yes);
+        if (run.catalogOn)
+            m_catalog->writeThumbnailCell(run, nullptr);
+    }
+
+    r.status(QString());
+    if (run.catalogOn && run.multiPage && run.met % run.perPage == 0) {
+        r.logLine(QStringLiteral("Footer block. Count=%1").arg(run.met));
+        m_catalog->closePage(run);
+        pass.pageOpen = false;
+    }
+    return true;
 }
 
-void Conversion::logRunEnd(const ConversionRun& run)
+RunEnd Conversion::endRun(Pass& pass, RunEnd end, bool converted)
+{
+    // A run stopped in the size check has written nothing: no record, no files to show.
+    if (converted && pass.record.onlyChanged()) {
+        m_observer.logLine(keptThumbnailsLogLine(pass.record.keptCount()));
+        m_summary.current = pass.record.keptCount();
+    }
+    m_summary.stopped = end == RunEnd::Stopped;
+    m_summary.end = end;
+    logRunEnd(pass.run.met, pass.run.selectedCount);
+    if (converted)
+        pass.record.save();
+    m_observer.previewHidden();
+    m_observer.progress(0);
+    if (converted)
+        m_observer.finished();
+    m_observer.ended(m_summary);
+    return end;
+}
+
+void Conversion::logRunEnd(qint32 reached, qint32 selected)
 {
     // The counts first: a stopped run's last line stays the one that says it stopped.
     m_observer.logLine(summaryLogLine(m_summary));
     if (m_summary.stopped)
-        m_observer.logLine(stoppedLogLine(run.met, run.selectedCount));
+        m_observer.logLine(stoppedLogLine(reached, selected));
 }
 
 void Conversion::pictureFailed(const QString& picturePath)
@@ -333,20 +388,22 @@ void Conversion::pictureFailed(const QString& picturePath)
     m_observer.pictureFailed(picturePath);
 }
 
-bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& request, RunFileNames& names,
-    RunRecord& record, PictureValues& picture, const NewThumbnail* made)
+bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const RenderedPicture* made)
 {
+    const ConversionRun& run = pass.run;
+    const QString& thumbnailFolder = pass.request.thumbnailFolder;
     picture.thumbName
-        = names.takeThumbnailName(picture.fileName, m_options.text("Preamble"), m_options.text("Postamble"));
-    const QString thumbnailPath = joinPath(request.thumbnailFolder, picture.thumbName);
+        = pass.names.takeThumbnailName(picture.fileName, m_options.text("Preamble"), m_options.text("Postamble"));
+    const QString thumbnailPath = joinPath(thumbnailFolder, picture.thumbName);
     const QString doubleName = doubleThumbnailName(picture.thumbName);
-    const QString doublePath = joinPath(request.thumbnailFolder, doubleName);
+    const QString doublePath = joinPath(thumbnailFolder, doubleName);
     try {
         if (!made) {
             if (run.modernPages)
                 picture.doubleThumbName = doubleName;
         } else {
-            const bool withDouble = run.modernPages && m_preview.hasDoubleThumbnail();
+            RunRecord& record = pass.record;
+            const bool withDouble = run.modernPages && !made->doubleThumbnail.isEmpty();
             // A file at the thumbnail's place that is not a thumbnail of the program's is the
             // user's: it stays, and so does the picture's place in the catalog, empty.
             if (!mayWriteThumbnail(record.target(picture.thumbName)))
@@ -354,21 +411,22 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
             if (withDouble && !mayWriteThumbnail(record.target(doubleName, 2)))
                 throw FileNameError(notAThumbnailError(doublePath));
             const QSize upright(picture.sourceWidth, picture.sourceHeight);
+            const FileStamp source = made->before.value_or(FileStamp());
+            const QSize box = made->options.box.value_or(QSize());
             // Each file waits for the disk to hold it before it takes its place; the two files of
             // one picture wait side by side, and both are in place before the run goes on.
             std::future<void> doubleWritten;
             const auto recordDouble = [&] {
                 doubleWritten.get();
-                const Raster& doubled = m_preview.doubleThumbnail();
-                record.written(picture.fileName, made->picture, doubleBox(made->box), doubleName, upright,
-                    QSize(doubled.width, doubled.height));
+                record.written(picture.fileName, source, doubleBox(box), doubleName, upright,
+                    QSize(made->doubleThumbnail.width, made->doubleThumbnail.height));
             };
             if (withDouble) {
                 doubleWritten = std::async(
-                    std::launch::async, [&] { m_preview.SaveDoubleThumbnail(doublePath, picture.picturePath); });
+                    std::launch::async, [&] { writeDoubleThumbnail(*made, doublePath, picture.picturePath); });
             }
             try {
-                m_preview.SaveThumbnail(thumbnailPath, picture.picturePath);
+                writeThumbnail(*made, thumbnailPath, picture.picturePath);
             } catch (...) {
                 // The file at twice the box may have taken its place all the same: the record names
                 // it, or the next run would take it for a picture. The first failure is the one told.
@@ -379,7 +437,7 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
                 }
                 throw;
             }
-            record.written(picture.fileName, made->picture, made->box, picture.thumbName, upright,
+            record.written(picture.fileName, source, box, picture.thumbName, upright,
                 QSize(picture.thumbWidth, picture.thumbHeight));
             if (withDouble) {
                 recordDouble();
@@ -388,14 +446,14 @@ bool Conversion::writePictureFiles(const ConversionRun& run, const RunRequest& r
         }
         // The page before the cell, so that a cell never links to a page that could not be written.
         if (run.catalogOn && run.picturePagesOn) {
-            picture.pageName = names.takePageName(picture.fileName);
+            picture.pageName = pass.names.takePageName(picture.fileName);
             m_catalog->writePicturePage(run, picture);
         }
         // Counted once the picture's page stands too: a picture fails or counts, never both.
         if (made)
             ++m_summary.written;
         else
-            record.countKept();
+            pass.record.countKept();
         return true;
     } catch (const FileNameError& error) {
         // A failure of this picture's own name (a folder stands there, the name is too long): the

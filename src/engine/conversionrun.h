@@ -4,8 +4,8 @@
 
 namespace orvinet {
 
-// The record of one conversion run, as the catalog reads it. The catalog keeps its own page state.
-struct ConversionRun
+// How a run lays out its catalog: fixed once the size check has settled which pictures remain.
+struct CatalogPlan
 {
     bool catalogOn = false;
     bool picturePagesOn = false;
@@ -16,8 +16,6 @@ struct ConversionRun
     QString relThumbFolder; // "" or "<thumbnail folder name>/"
     qint32 entryCount = 0;
     qint32 selectedCount = 0;
-    qint32 minWidth = 0;
-    qint32 minHeight = 0;
     QString indexName;
     QString indexExt;
     QString maintainerName;
@@ -27,9 +25,20 @@ struct ConversionRun
     qint32 perPage = 0;
     bool multiPage = false;
     qint32 pageCount = 0;
-    qint32 index = 0;
+};
+
+// Where the run stands in its list.
+struct RunPosition
+{
+    qint32 index = 0; // the list entry
     qint32 met = 0;
-    qint32 pageNumber = 0;
+    qint32 pageNumber = 0; // the catalog page the picture at met falls on
+};
+
+// The run as the catalog reads it: the plan and the position. The catalog keeps its own page
+// state.
+struct ConversionRun : CatalogPlan, RunPosition
+{
 };
 
 // What the run knows of the current picture when it hands it to the catalog.

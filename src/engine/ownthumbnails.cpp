@@ -1,6 +1,6 @@
 #include "engine/ownthumbnails.h"
 
-#include "engine/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 #include "settings/optionfield.h"
 
 namespace orvinet {

@@ -14,7 +14,7 @@ QString catalogPageName(const QString& indexName, const QString& indexExt, bool 
     return name + u'.' + indexExt;
 }
 
-QString catalogPageName(const ConversionRun& run, qint32 page)
+QString catalogPageName(const CatalogPlan& run, qint32 page)
 {
     return catalogPageName(run.indexName, run.indexExt, run.multiPage, page);
 }
@@ -36,7 +36,7 @@ bool isCatalogPageName(
     return isNumber && page >= 2 && page <= lastPage && QString::number(page) == number;
 }
 
-bool isCatalogPageName(const ConversionRun& run, qint32 openPage, QStringView name)
+bool isCatalogPageName(const CatalogPlan& run, qint32 openPage, QStringView name)
 {
     return isCatalogPageName(run.indexName, run.indexExt, run.multiPage, std::max(run.pageCount, openPage), name);
 }

@@ -2,7 +2,7 @@
 
 #include <QTemporaryFile>
 
-#include "engine/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 
 namespace orvinet {
 

@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QString>
 
-#include "engine/picturerendering.h"
+#include "imaging/picturerendering.h"
 
 class QTemporaryFile;
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QThreadPool>
 
-#include "engine/picturerendering.h"
+#include "imaging/picturerendering.h"
 
 namespace orvinet {
 

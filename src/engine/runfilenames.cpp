@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/doublethumbnail.h"
+#include "imaging/doublethumbnail.h"
 
 namespace orvinet {
 

@@ -1,16 +1,15 @@
 #include "engine/runpictures.h"
 
-#include "engine/picturepreview.h"
+#include "base/paths.h"
 #include "engine/runobserver.h"
 #include "engine/runrequest.h"
-#include "base/paths.h"
 
 namespace orvinet {
 
 RunPictures::RunPictures(
-    RunObserver& observer, PicturePreview& preview, int jobs, std::stop_token stop, PictureRenderer renderer)
+    RunObserver& observer, const RenderOptions& options, int jobs, std::stop_token stop, PictureRenderer renderer)
     : m_observer(observer)
-    , m_preview(preview)
+    , m_options(options)
     , m_stop(stop)
     , m_ahead(jobs, stop, std::move(renderer))
 { }
@@ -26,34 +25,30 @@ void RunPictures::plan(const RunRequest& request, const std::function<bool(const
         if (!m_kept.contains(path) && (!rendered || rendered(fileName)))
             paths.append(path);
     }
-    m_ahead.plan(paths, m_preview.renderOptions());
+    m_ahead.plan(paths, m_options);
 }
 
 std::optional<RenderedPicture> RunPictures::take(const QString& path)
 {
     if (m_stop.stop_requested())
         return std::nullopt;
-    const RenderOptions options = m_preview.renderOptions();
     std::optional<RenderedPicture> picture = m_kept.take(path);
     if (!picture) {
-        picture = wait(m_ahead.take(path, options));
+        picture = wait(m_ahead.take(path, m_options));
         if (!picture)
             return std::nullopt;
     }
-    // A file changed since it was read, or a box changed since it was drawn, is rendered again.
-    // What the conversion writes must also not have changed while it was being read; the check
-    // only decides what to select.
+    // A file changed since it was read is rendered again. What the conversion writes must also
+    // not have changed while it was being read; the check only decides what to select.
     const auto since = m_keeping ? RenderedPicture::Since::Read : RenderedPicture::Since::BeforeRead;
-    if (!picture->isCurrent(path, options, since))
-        picture = wait(m_ahead.renderNow(path, options));
-    return picture;
-}
-
-bool RunPictures::show(const QString& path, RenderedPicture picture)
-{
+    if (!picture->isCurrent(path, m_options, since)) {
+        picture = wait(m_ahead.renderNow(path, m_options));
+        if (!picture)
+            return std::nullopt;
+    }
     if (m_keeping)
-        m_kept.keep(path, picture);
-    return m_preview.showRendered(path, std::move(picture));
+        m_kept.keep(path, *picture);
+    return picture;
 }
 
 std::optional<RenderedPicture> RunPictures::wait(QFuture<RenderedPicture> rendering)

@@ -6,23 +6,23 @@
 
 #include <QString>
 
-#include "engine/picturerendering.h"
 #include "engine/rememberedthumbnails.h"
 #include "engine/renderahead.h"
+#include "imaging/picturerendering.h"
 
 namespace orvinet {
 
-class PicturePreview;
 class RunObserver;
 struct RunRequest;
 
 // Where the size check and the conversion get each picture from: rendered ahead on the workers,
 // or kept from the size check, and in every case the file as it is when the run reaches it.
+// Every picture of a run is rendered with the same options, those the run read when it started.
 // Used only on the thread that owns the run.
 class RunPictures
 {
 public:
-    RunPictures(RunObserver& observer, PicturePreview& preview, int jobs, std::stop_token stop,
+    RunPictures(RunObserver& observer, const RenderOptions& options, int jobs, std::stop_token stop,
         PictureRenderer renderer = renderPicture);
 
     // The selected pictures of the request, in list order, are the next the run will take;
@@ -33,20 +33,16 @@ public:
     // While keeping, each picture taken is kept for the conversion that follows.
     void setKeeping(bool on) { m_keeping = on; }
 
-    // The run's LoadAndPreview in two steps. take waits for the picture's rendering (the window
-    // keeps answering meanwhile) and gives nothing when a stop came first; nothing the user or a
-    // file sees has happened yet for the picture then. show shows and reports the rendering as
-    // LoadAndPreview does and gives its result.
+    // Waits for the picture's rendering (the window keeps answering meanwhile) and hands it over;
+    // nothing when a stop came first, and nothing the user or a file sees has happened yet for
+    // the picture then. A rendering that failed is handed over too: the caller reports it.
     std::optional<RenderedPicture> take(const QString& path);
-    bool show(const QString& path, RenderedPicture picture);
-
-    PicturePreview& preview() const { return m_preview; }
 
 private:
     std::optional<RenderedPicture> wait(QFuture<RenderedPicture> rendering);
 
     RunObserver& m_observer;
-    PicturePreview& m_preview;
+    RenderOptions m_options;
     std::stop_token m_stop;
     RenderAhead m_ahead;
     RememberedThumbnails m_kept;

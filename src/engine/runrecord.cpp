@@ -1,7 +1,7 @@
 #include "engine/runrecord.h"
 
-#include "engine/doublethumbnail.h"
-#include "engine/jpegcodec.h"
+#include "imaging/doublethumbnail.h"
+#include "imaging/jpegcodec.h"
 #include "base/error.h"
 #include "base/paths.h"
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/runoptions.h"
+
 namespace orvinet {
 
 // What a conversion run works on, taken once when it starts: the folders, the source list's
@@ -24,6 +26,10 @@ struct RunRequest
     // The selection was named file by file: a thumbnail of the program's own among it is converted
     // like any picture, instead of being left out by the size check.
     bool namedFiles = false;
+    // Read from the options once, when the run starts: every picture of the run is rendered and
+    // named alike.
+    RenderOptions render;
+    PageStyle pageStyle = PageStyle::Classic;
 
     int entryCount() const { return int(entryNames.size()); }
     int selectedCount() const;

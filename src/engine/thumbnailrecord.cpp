@@ -133,14 +133,6 @@ std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
 
 } // namespace
 
-std::optional<FileStamp> FileStamp::of(const QString& path)
-{
-    const QFileInfo file(path);
-    if (!file.isFile())
-        return std::nullopt;
-    return FileStamp { file.size(), file.lastModified().toMSecsSinceEpoch() };
-}
-
 QString ThumbnailRecord::fileName()
 {
     return QStringLiteral(".orvinet-thumbnails");

@@ -11,18 +11,9 @@
 #include <QSize>
 #include <QString>
 
+#include "base/filestamp.h"
+
 namespace orvinet {
-
-// A file's size and modification time (milliseconds since the epoch): what tells that a file is
-// still the one seen before.
-struct FileStamp
-{
-    qint64 size = 0;
-    qint64 modified = 0;
-
-    static std::optional<FileStamp> of(const QString& path); // nothing when there is no file
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
 
 // Where the pictures of a recorded thumbnail are, seen from the thumbnail folder.
 enum class PictureFolder {

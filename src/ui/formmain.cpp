@@ -28,8 +28,8 @@
 #include "engine/conversion.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/ownthumbnails.h"
-#include "engine/picturepreview.h"
-#include "engine/raster.h"
+#include "ui/picturepreview.h"
+#include "imaging/raster.h"
 #include "engine/thumbnailrecord.h"
 #include "filelistbox.h"
 #include "formhtml.h"
@@ -638,7 +638,7 @@ void TformMain::menuFileSaveClick()
         const SectionedOptions options(m_options, htmlOptions());
         HtmlCatalog catalog(options);
         const RunInProgress running(*this);
-        Conversion(*m_observer, m_messages, options, *m_preview, &catalog).run(runRequest(), m_runStop.get_token());
+        Conversion(*m_observer, m_messages, options, &catalog).run(runRequest(), m_runStop.get_token());
     });
     // The run's summary stays in the status bar until the user does something next in the window.
     if (!m_ui.statusPanel0->text().isEmpty())

@@ -38,6 +38,11 @@ struct ProgramValues;
 // The main window: the source folder and its pictures, the thumbnail folder, the thumbnail
 // name and box, the catalog switch, and the conversion run with its progress. Its controls hold
 // the main options; it answers them to whoever reads them.
+//
+// The process's working folder is state of this window, on purpose: the folder and file lists
+// move it to the folder they show, the browser button moves it to the source folder, and the
+// subfolder button (MakeSubDirClick) creates its folder relative to it. Nothing else changes it,
+// and the conversion run never reads it: a run gets its folders as full paths in its request.
 class TformMain : public QMainWindow
 {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "engine/raster.h"
+#include "imaging/raster.h"
 #include "engine/runsummary.h"
 #include "filelistbox.h"
 #include "formlogviewer.h"
@@ -114,6 +114,9 @@ void MainWindowRunObserver::finished()
 
 void MainWindowRunObserver::ended(const RunSummary& summary)
 {
+    // A run that ended before converting anything has said why in its box.
+    if (summary.end == RunEnd::Early)
+        return;
     status(summaryStatusText(summary));
 }
 

@@ -18,7 +18,7 @@
 #include "base/error.h"
 #include "base/replacingfile.h"
 #include "catalog/pagefile.h"
-#include "engine/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 #include "jpegfixtures.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"

@@ -18,7 +18,6 @@
 #include "engine/conversion.h"
 #include "engine/conversionrun.h"
 #include "engine/jpegfilelisting.h"
-#include "engine/picturepreview.h"
 #include "engine/runrequest.h"
 #include "engine/runsummary.h"
 #include "jpegfixtures.h"
@@ -63,8 +62,7 @@ protected:
 
     RunEnd run(bool withCatalog = true, int jobs = 0, std::stop_token stop = {})
     {
-        PicturePreview preview(reporter, sink, options);
-        Conversion conversion(reporter, sink, options, preview, withCatalog ? &catalog : nullptr);
+        Conversion conversion(reporter, sink, options, withCatalog ? &catalog : nullptr);
         RunRequest request = reporter.request();
         request.jobs = jobs;
         return conversion.run(request, std::move(stop));

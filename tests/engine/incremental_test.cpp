@@ -9,9 +9,8 @@
 
 #include "engine/conversion.h"
 #include "engine/conversionrun.h"
-#include "engine/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 #include "engine/jpegfilelisting.h"
-#include "engine/picturepreview.h"
 #include "engine/thumbnailrecord.h"
 #include "jpegfixtures.h"
 #include "qtprinters.h"
@@ -95,8 +94,7 @@ protected:
         FailingCatalog catalog;
         catalog.failAtCell = failAtCell;
         catalog.failingPicturePage = failingPicturePage;
-        PicturePreview preview(observer, sink, options);
-        Conversion conversion(observer, sink, options, preview, &catalog);
+        Conversion conversion(observer, sink, options, &catalog);
         std::atomic<int> decoded = 0;
         conversion.setRenderer([&](const QString& path, const RenderOptions& rendering, std::stop_token workerStop) {
             ++decoded;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/picturerendering.h"
+#include "imaging/picturerendering.h"
 #include "engine/rememberedthumbnails.h"
 #include "jpegfixtures.h"
 #include "qtprinters.h"

@@ -5,7 +5,7 @@
 
 #include <QByteArrayView>
 
-#include "engine/exiforientation.h"
+#include "imaging/exiforientation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,9 +6,9 @@
 
 #include <QByteArray>
 
-#include "engine/jpegcodec.h"
-#include "engine/jpegdecompressor.h"
-#include "engine/thumbnailgeometry.h"
+#include "imaging/jpegcodec.h"
+#include "imaging/jpegdecompressor.h"
+#include "imaging/thumbnailgeometry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

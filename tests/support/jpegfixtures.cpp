@@ -8,9 +8,9 @@
 
 #include <jpeglib.h>
 
-#include "engine/jpegcompressor.h"
-#include "engine/jpegdecompressor.h"
-#include "engine/thumbnailgeometry.h"
+#include "imaging/jpegcompressor.h"
+#include "imaging/jpegdecompressor.h"
+#include "imaging/thumbnailgeometry.h"
 
 namespace orvinet::test {
 

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QtGlobal>
 
-#include "engine/raster.h"
+#include "imaging/raster.h"
 
 namespace orvinet::test {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/raster.h"
+#include "imaging/raster.h"
 #include "engine/runobserver.h"
 #include "engine/runrequest.h"
 #include "engine/runsummary.h"

@@ -8,7 +8,6 @@
 #include "catalog/htmlcatalog.h"
 #include "dialogtestsupport.h"
 #include "engine/conversion.h"
-#include "engine/picturepreview.h"
 #include "jpegfixtures.h"
 #include "recordingrunobserver.h"
 #include "settings/optionssource.h"
@@ -104,9 +103,8 @@ protected:
         reporter.entries = { "a.jpg", "b.jpg", "c.jpg" };
         reporter.selectAll();
         SectionedOptions options(m_mainOptions, form);
-        PicturePreview preview(reporter, sink, options);
         HtmlCatalog catalog(options);
-        ASSERT_EQ(Conversion(reporter, sink, options, preview, &catalog).run(reporter.request()), RunEnd::Normal);
+        ASSERT_EQ(Conversion(reporter, sink, options, &catalog).run(reporter.request()), RunEnd::Normal);
         ASSERT_TRUE(reporter.browserButtonEnabled);
         ASSERT_TRUE(sink.boxes.empty());
         ASSERT_TRUE(sink.errorReports.empty());

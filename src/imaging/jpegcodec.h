@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <utility>
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+
+#include "imaging/orientation.h"
+#include "imaging/picturefile.h"
+#include "imaging/raster.h"
+
+namespace orvinet {
+
+// A picture with the size its JPEG header gives, as stored, and how it is turned to stand
+// upright: bytes held in memory, or else a file kept open and read as a stream. The image data is
+// not decoded until a thumbnail is rendered from it.
+struct LoadedPicture
+{
+    QByteArray data;
+    qint32 width = 0;
+    qint32 height = 0;
+    std::shared_ptr<PictureFile> file;
+    Orientation orientation = Orientation::AsStored;
+
+    // The size of the picture as it is shown: the stored size, its sides swapped when it is
+    // turned a quarter.
+    QSize uprightSize() const { return orvinet::uprightSize(width, height, orientation); }
+};
+
+enum class OrientationReading {
+    Ignore, // the picture is drawn as stored
+    FromExif, // the picture is drawn as its EXIF Orientation tag says it stands
+};
+
+// Opens the file and parses its JPEG header and, when asked, the orientation its EXIF block
+// records, reading no more of the file than the header (a pipe, which can be read only once, is
+// read whole).
+// Nothing means a load failure: the file cannot be opened or read, is not a JPEG file, or its
+// header is invalid. An empty file has no header to parse: it loads with width and height 0 and
+// then fails to render. A missing or broken EXIF block never fails a picture.
+std::optional<LoadedPicture> loadPicture(
+    const QString& path, OrientationReading orientation = OrientationReading::Ignore);
+
+// Decodes the picture (full size, accurate integer IDCT, fancy upsampling; greyscale through 236
+// dithered grey levels; CMYK converted to RGB) and samples the upright picture into a newWidth by
+// newHeight raster, each thumbnail pixel taking the nearest pixel. Nothing means a draw failure: a
+// fatal decoding error, no memory, a picture too large to handle (or too costly for the data its
+// file holds), no data, or a size below 1. A stop asked for through `stop` ends the decoding
+// early, with nothing.
+std::optional<Raster> renderThumbnail(
+    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, std::stop_token stop = {});
+
+// Two thumbnails of the picture from one decode, each sampled by the same rule as
+// renderThumbnail gives it alone: the second one is byte for byte renderThumbnail at its size.
+std::optional<std::pair<Raster, Raster>> renderThumbnailPair(
+    const LoadedPicture& picture, QSize size, QSize secondSize, std::stop_token stop = {});
+
+// Raised whenever a picture, a box and an orientation setting that were rendered before would
+// now give other thumbnail bytes, so that thumbnails kept from earlier runs are made again.
+inline constexpr int kRendererVersion = 1;
+
+// The raster as a baseline JFIF file at quality 90, YCbCr with 2x2 chroma subsampling, always
+// three components, no markers beyond JFIF. Raises Error when the encoder fails.
+QByteArray encodeThumbnail(const Raster& raster);
+
+// Writes the encoded raster to path, replacing an existing file whole or not at all. Raises Error
+// when the file cannot be created or written, and refuses a path that is the picture
+// sourcePicturePath itself, however the two paths are spelled.
+void writeThumbnailFile(const Raster& raster, const QString& path, const QString& sourcePicturePath);
+
+// The same for a thumbnail encoded before.
+void writeThumbnailFile(const QByteArray& jpeg, const QString& path, const QString& sourcePicturePath);
+
+} // namespace orvinet

@@ -1,0 +1,100 @@
+#include "imaging/picturerendering.h"
+
+#include <QFileInfo>
+
+#include "imaging/jpegcodec.h"
+#include "imaging/thumbnailgeometry.h"
+#include "base/error.h"
+
+namespace orvinet {
+
+namespace {
+
+void writeEncoded(const QByteArray& jpeg, const Raster& raster, const QString& path, const QString& sourcePicturePath)
+{
+    if (!jpeg.isEmpty())
+        writeThumbnailFile(jpeg, path, sourcePicturePath);
+    else
+        writeThumbnailFile(raster, path, sourcePicturePath);
+}
+
+} // namespace
+
+void writeThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath)
+{
+    writeEncoded(picture.thumbnailJpeg, picture.thumbnail, path, sourcePicturePath);
+}
+
+void writeDoubleThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath)
+{
+    writeEncoded(picture.doubleThumbnailJpeg, picture.doubleThumbnail, path, sourcePicturePath);
+}
+
+bool RenderedPicture::isCurrent(const QString& path, const RenderOptions& current, Since since) const
+{
+    if (options.box != current.box || options.autoRotate != current.autoRotate
+        || options.doubleThumbnail != current.doubleThumbnail || !QFileInfo::exists(path))
+        return false;
+    return FileStamp::ofEntry(path) == (since == Since::Read ? after : before);
+}
+
+RenderedPicture renderPicture(const QString& path, const RenderOptions& options, std::stop_token stop)
+{
+    RenderedPicture result;
+    result.options = options;
+    if (stop.stop_requested()) {
+        result.outcome = RenderedPicture::Outcome::Stopped;
+        return result;
+    }
+    result.before = FileStamp::ofEntry(path);
+    // With the setting on, a picture is the upright picture everywhere: its thumbnail and every
+    // size that is tested, logged or written.
+    std::optional<LoadedPicture> picture
+        = loadPicture(path, options.autoRotate ? OrientationReading::FromExif : OrientationReading::Ignore);
+    result.after = FileStamp::ofEntry(path);
+    if (!picture)
+        return result;
+    const QSize upright = picture->uprightSize();
+    result.pictureWidth = upright.width();
+    result.pictureHeight = upright.height();
+    // A size box that does not hold a number makes every picture a load failure.
+    if (!options.box)
+        return result;
+
+    const QSize size = FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height());
+    std::optional<Raster> thumbnail;
+    if (options.doubleThumbnail) {
+        const QSize doubleSize
+            = FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height());
+        if (auto pair = renderThumbnailPair(*picture, size, doubleSize, stop)) {
+            thumbnail = std::move(pair->first);
+            result.doubleThumbnail = std::move(pair->second);
+        }
+    } else {
+        thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop);
+    }
+    // The picture is read as it is decoded: the file as read is the file once it is drawn.
+    result.after = FileStamp::ofEntry(path);
+    if (stop.stop_requested()) {
+        result.outcome = RenderedPicture::Outcome::Stopped;
+        return result;
+    }
+    if (!thumbnail) {
+        result.outcome = RenderedPicture::Outcome::DrawFailure;
+        return result;
+    }
+    result.outcome = RenderedPicture::Outcome::Rendered;
+    result.thumbnail = std::move(*thumbnail);
+    if (options.encode) {
+        try {
+            result.thumbnailJpeg = encodeThumbnail(result.thumbnail);
+            if (options.doubleThumbnail)
+                result.doubleThumbnailJpeg = encodeThumbnail(result.doubleThumbnail);
+        } catch (const Error&) {
+            // Written from the raster, the thumbnail raises the encoder's error where it is saved.
+        }
+    }
+    return result;
+}
+
+} // namespace orvinet
