@@ -11,6 +11,7 @@
 #include "engine/jpegfilelisting.h"
 #include "engine/namepartrule.h"
 #include "engine/pagenames.h"
+#include "engine/pagestyle.h"
 #include "engine/picturepreview.h"
 #include "engine/runfilenames.h"
 #include "engine/runobserver.h"
@@ -97,7 +98,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     ConversionRun run;
     run.catalogOn = request.catalogOn && m_catalog != nullptr;
     run.picturePagesOn = m_options.flag("CreateImgHTML");
-    run.modernPages = m_options.integer("PageStyle") == 1;
+    run.modernPages = pageStyleOf(m_options) == PageStyle::Modern;
     run.sourceFolder = request.sourceFolder;
     run.sourceFolderName = sourceFolderNameOf(run.sourceFolder);
     const QString& thumbnailFolder = request.thumbnailFolder;
