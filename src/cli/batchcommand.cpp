@@ -111,7 +111,8 @@ BatchExit runBatchCommand(const QStringList& arguments)
 
     MapOptionsSource options;
     PicturePreview preview(terminal, terminal, options);
-    HtmlCatalog catalog(options);
+    // Made once the settings are read, in the style they ask for.
+    std::unique_ptr<CatalogWriter> catalog;
     RunEnd end = RunEnd::Early;
     std::stop_source stop;
     const StopSignals stopSignals(stop);
@@ -138,7 +139,8 @@ BatchExit runBatchCommand(const QStringList& arguments)
             settingRefused = true;
             return;
         }
-        Conversion conversion(terminal, terminal, options, preview, &catalog);
+        catalog = makeHtmlCatalog(pageStyleOf(options), options);
+        Conversion conversion(terminal, terminal, options, preview, catalog.get());
         end = conversion.run(run, stop.get_token());
     });
     if (!finished)

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/htmlcatalog.h"
+#include "catalog/classichtmlcatalog.h"
 #include "dialogtestsupport.h"
 #include "engine/conversion.h"
 #include "engine/picturepreview.h"
@@ -105,7 +105,7 @@ protected:
         reporter.selectAll();
         SectionedOptions options(m_mainOptions, form);
         PicturePreview preview(reporter, sink, options);
-        HtmlCatalog catalog(options);
+        ClassicHtmlCatalog catalog(options);
         ASSERT_EQ(Conversion(reporter, sink, options, preview, &catalog).run(reporter.request()), RunEnd::Normal);
         ASSERT_TRUE(reporter.browserButtonEnabled);
         ASSERT_TRUE(sink.boxes.empty());
