@@ -1,84 +1,39 @@
 #include "htmlcatalog.h"
 
-#include "engine/conversionrun.h"
-#include "pagefile.h"
-#include "pageframe.h"
-#include "modernpages.h"
-#include "modernstylesheet.h"
-#include "pagenavigation.h"
-#include "picturepage.h"
+#include <utility>
+
 #include "base/error.h"
 #include "base/paths.h"
-#include "thumbnailtable.h"
+#include "classichtmlcatalog.h"
+#include "engine/conversionrun.h"
+#include "engine/pagenames.h"
+#include "modernhtmlcatalog.h"
 
 namespace orvinet {
 
-HtmlCatalog::HtmlCatalog(const OptionsSource& options, CatalogEnvironment environment)
+HtmlCatalog::HtmlCatalog(const OptionsSource& options, CatalogEnvironment environment, PageEncoding encoding)
     : m_options(options)
     , m_environment(std::move(environment))
+    , m_encoding(encoding)
 { }
-
-HtmlCatalog::~HtmlCatalog() = default;
 
 void HtmlCatalog::openCatalogPage(const ConversionRun& run)
 {
     m_page.reset();
-    const QString path = joinPath(run.sourceFolder, catalogPageName(run, run.pageNumber));
-    if (run.modernPages) {
-        if (!m_styleSheetWritten) {
-            writeModernStyleSheet(run.sourceFolder);
-            m_styleSheetWritten = true;
-        }
-        m_page = std::make_unique<PageFile>(path, PageEncoding::Utf8);
-        writeModernPageOpening(
-            *m_page, m_options, run, m_environment, run.pageNumber, run.multiPage ? run.pageCount : 1);
-        writeModernGridStart(*m_page, m_options, run);
-        m_openPage = run.pageNumber;
-        return;
-    }
-    m_page = std::make_unique<PageFile>(path);
-    writePageOpening(*m_page, m_options, run, m_environment);
-    if (run.multiPage)
-        writeNavigation(*m_page, m_options, run, run.pageNumber, run.pageCount);
-    writeTableStart(*m_page, m_options);
+    m_page = std::make_unique<PageFile>(joinPath(run.sourceFolder, catalogPageName(run, run.pageNumber)), m_encoding);
+    writeOpening(*m_page, run);
     m_openPage = run.pageNumber;
-    m_firstRowPending = true;
-}
-
-void HtmlCatalog::writeThumbnailCell(const ConversionRun& run, const PictureValues* picture)
-{
-    if (run.modernPages) {
-        writeModernCell(openPage(), m_options, run, picture, m_environment.thousandsSeparator);
-        return;
-    }
-    orvinet::writeThumbnailCell(
-        openPage(), m_options, run, picture, m_environment.thousandsSeparator, m_firstRowPending);
 }
 
 void HtmlCatalog::writePicturePage(const ConversionRun& run, const PictureValues& picture)
 {
-    if (run.modernPages)
-        writeModernPicturePages(run, picture);
-    else
-        orvinet::writePicturePage(m_options, run, m_openPage, picture);
-}
-
-void HtmlCatalog::writeModernPicturePages(const ConversionRun& run, const PictureValues& picture)
-{
-    // A picture page in place of a catalog page would garble the catalog.
+    // The picture "index.jpg" would have its page written into the catalog page "index.html"
+    // while that is open, and "index2.jpg" over a page written before it or in place of one
+    // to come: the catalog would be garbled or lose a page, with nothing said.
     if (isCatalogPageName(run, m_openPage, picture.pageName))
         throw Error(QStringLiteral("ファイル %1 はカタログのページなので上書きできません")
                         .arg(joinPath(run.sourceFolder, picture.pageName)));
-    PicturePageLinks links;
-    links.catalogPage = catalogPageName(run, std::max(m_openPage, 1));
-    if (m_lastPicturePage)
-        links.previousPage = m_lastPicturePage->first.pageName;
-    writeModernPicturePage(m_options, run, picture, links);
-    if (m_lastPicturePage) {
-        m_lastPicturePage->second.nextPage = picture.pageName;
-        writeModernPicturePage(m_options, run, m_lastPicturePage->first, m_lastPicturePage->second);
-    }
-    m_lastPicturePage.emplace(picture, links);
+    writeOwnPicturePage(run, picture);
 }
 
 void HtmlCatalog::closePage(const ConversionRun& run)
@@ -89,8 +44,6 @@ void HtmlCatalog::closePage(const ConversionRun& run)
 
 void HtmlCatalog::finishCatalog(const ConversionRun& run)
 {
-    if (!run.modernPages && run.met % tableColumns(run) > 0)
-        endPartialRow(openPage(), run, m_firstRowPending);
     endPage(run);
 }
 
@@ -106,14 +59,21 @@ PageFile& HtmlCatalog::openPage()
 void HtmlCatalog::endPage(const ConversionRun& run)
 {
     PageFile& file = openPage();
-    if (run.modernPages) {
-        writeModernPageClosing(file, m_options, run);
-    } else {
-        writeTableEnd(file);
-        writePageClosing(file, m_options, run);
-    }
+    writeClosing(file, run);
     file.close();
     m_page.reset();
+}
+
+std::unique_ptr<CatalogWriter> makeHtmlCatalog(
+    PageStyle style, const OptionsSource& options, CatalogEnvironment environment)
+{
+    switch (style) {
+    case PageStyle::Modern:
+        return std::make_unique<ModernHtmlCatalog>(options, std::move(environment));
+    case PageStyle::Classic:
+        break;
+    }
+    return std::make_unique<ClassicHtmlCatalog>(options, std::move(environment));
 }
 
 } // namespace orvinet

@@ -1,56 +1,62 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <utility>
 
 #include "catalogenvironment.h"
 #include "engine/catalogwriter.h"
-#include "engine/conversionrun.h"
-#include "modernpicturepage.h"
+#include "engine/pagestyle.h"
+#include "pagefile.h"
 
 namespace orvinet {
 
 class OptionsSource;
-class PageFile;
 
 // The HTML catalog of one run, written into the run's source folder: numbered pages of
 // thumbnails with their navigation, and a page of its own for each picture when the run asks
 // for them. Options are read through the source as each piece is written, so an edit made
 // while a run is going on shows in what is written after it.
 //
-// With the run's modernPages the pages are those of the modern style, and each picture page
-// links to the ones before and after it: a page is written linking back, and the page before it
-// is written again to link forward, so no page ever links to one that is not there.
+// What the page styles share lives here: the page file open at a time, its opening and closing,
+// and the refusal of a picture page that would take a catalog page's name. A style gives the
+// pieces that make its pages.
 //
 // Use one per run. A page left open by an error is closed, unfinished, when the next page
 // opens or the catalog is destroyed.
 class HtmlCatalog : public CatalogWriter
 {
 public:
-    explicit HtmlCatalog(const OptionsSource& options, CatalogEnvironment environment = CatalogEnvironment::system());
-    ~HtmlCatalog() override;
-
     void openCatalogPage(const ConversionRun& run) override;
-    void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override;
-    void writePicturePage(const ConversionRun& run, const PictureValues& picture) override;
-    void closePage(const ConversionRun& run) override;
+    void writePicturePage(const ConversionRun& run, const PictureValues& picture) final;
+    void closePage(const ConversionRun& run) final;
     void finishCatalog(const ConversionRun& run) override;
 
-private:
+protected:
+    HtmlCatalog(const OptionsSource& options, CatalogEnvironment environment, PageEncoding encoding);
+
+    // The page open now; raises Error when there is none.
     PageFile& openPage();
+    // The number of the catalog page opened last, -1 before the first.
+    qint32 openPageNumber() const { return m_openPage; }
     void endPage(const ConversionRun& run);
-    void writeModernPicturePages(const ConversionRun& run, const PictureValues& picture);
 
     const OptionsSource& m_options;
-    CatalogEnvironment m_environment;
+    const CatalogEnvironment m_environment;
+
+private:
+    // Everything of a new catalog page before its first thumbnail.
+    virtual void writeOpening(PageFile& file, const ConversionRun& run) = 0;
+    // Everything of a catalog page after its last thumbnail.
+    virtual void writeClosing(PageFile& file, const ConversionRun& run) = 0;
+    // The picture's own page, whose name is known to be no catalog page's.
+    virtual void writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture) = 0;
+
+    const PageEncoding m_encoding;
     std::unique_ptr<PageFile> m_page;
-    // The page state: which page is open, and whether its first row is still to end.
     qint32 m_openPage = -1;
-    bool m_firstRowPending = false;
-    bool m_styleSheetWritten = false;
-    // The modern picture page written last, to be given its link forward.
-    std::optional<std::pair<PictureValues, PicturePageLinks>> m_lastPicturePage;
 };
+
+// The catalog of a run in the style the user chose for it.
+std::unique_ptr<CatalogWriter> makeHtmlCatalog(
+    PageStyle style, const OptionsSource& options, CatalogEnvironment environment = CatalogEnvironment::system());
 
 } // namespace orvinet

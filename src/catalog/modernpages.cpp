@@ -16,12 +16,6 @@ namespace orvinet {
 
 namespace {
 
-void writeOptionLines(PageFile& file, const OptionsSource& options, std::string_view name)
-{
-    for (const QString& line : splitOptionLines(options.text(name)))
-        file.writeLine(line);
-}
-
 // The user's attributes for a tag, after a blank; nothing when there are none.
 void writeAttributes(PageFile& file, const QString& attributes)
 {

@@ -1,5 +1,8 @@
 #include "optionlines.h"
 
+#include "pagefile.h"
+#include "settings/optionssource.h"
+
 namespace orvinet {
 
 QStringList splitOptionLines(QStringView text)
@@ -22,6 +25,12 @@ QStringList splitOptionLines(QStringView text)
     if (start < text.size())
         lines.append(text.sliced(start).toString());
     return lines;
+}
+
+void writeOptionLines(PageFile& file, const OptionsSource& options, std::string_view name)
+{
+    for (const QString& line : splitOptionLines(options.text(name)))
+        file.writeLine(line);
 }
 
 } // namespace orvinet

@@ -10,12 +10,6 @@ namespace orvinet {
 
 namespace {
 
-void writeOptionLines(PageFile& file, const OptionsSource& options, std::string_view name)
-{
-    for (const QString& line : splitOptionLines(options.text(name)))
-        file.writeLine(line);
-}
-
 // "<TITLE>" or "<H1>" with the title, followed by the folder's name when DirName is on.
 void writeTitleLine(
     PageFile& file, const OptionsSource& options, const ConversionRun& run, QStringView startTag, QStringView endTag)

@@ -4,8 +4,6 @@
 #include "engine/conversionrun.h"
 #include "optionlines.h"
 #include "pagefile.h"
-#include "pagenavigation.h"
-#include "base/error.h"
 #include "settings/optionssource.h"
 #include "base/paths.h"
 
@@ -21,13 +19,7 @@ void writePicturePage(
     const OptionsSource& options, const ConversionRun& run, qint32 openPage, const PictureValues& picture)
 {
     const QStringList lines = splitOptionLines(options.text("ImgHTML"));
-    const QString path = joinPath(run.sourceFolder, picture.pageName);
-    // The picture "index.jpg" would have its page written into the catalog page "index.html"
-    // while that is open, and "index2.jpg" over a page written before it or in place of one
-    // to come: the catalog would be garbled or lose a page, with nothing said.
-    if (isCatalogPageName(run, openPage, picture.pageName))
-        throw Error(QStringLiteral("ファイル %1 はカタログのページなので上書きできません").arg(path));
-    PageFile file(path);
+    PageFile file(joinPath(run.sourceFolder, picture.pageName));
     // Without a template of the user's the page would be empty, and every thumbnail would link
     // to a blank page: the program's own page stands in for it.
     if (lines.isEmpty())

@@ -12,7 +12,7 @@ struct PictureValues;
 // The picture's own page in the source folder: the ImgHTML template line by line, with the
 // picture line in place of the template line that follows each marker line. An empty template
 // gives the program's own page instead. openPage is the catalog page that holds the picture's
-// cell.
+// cell; the page's name must be no catalog page's, which the catalog makes sure of.
 void writePicturePage(
     const OptionsSource& options, const ConversionRun& run, qint32 openPage, const PictureValues& picture);
 

@@ -108,7 +108,8 @@ BatchExit runBatchCommand(const QStringList& arguments)
     TerminalReporter terminal(!request.quiet && isTerminal(stderr));
 
     MapOptionsSource options;
-    HtmlCatalog catalog(options);
+    // Made once the settings are read, in the style they ask for.
+    std::unique_ptr<CatalogWriter> catalog;
     std::stop_source stop;
     const StopSignals stopSignals(stop);
     bool settingRefused = false;
@@ -129,7 +130,8 @@ BatchExit runBatchCommand(const QStringList& arguments)
                 return;
             }
         }
-        Conversion(terminal, terminal, options, &catalog).run(run, stop.get_token());
+        catalog = makeHtmlCatalog(pageStyleOf(options), options);
+        Conversion(terminal, terminal, options, catalog.get()).run(run, stop.get_token());
     });
     if (!finished)
         return BatchExit::RunAborted;

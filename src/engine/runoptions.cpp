@@ -5,11 +5,6 @@
 
 namespace orvinet {
 
-PageStyle pageStyleOf(const OptionsSource& options)
-{
-    return tryParseInteger(options.text("PageStyle")) == 1 ? PageStyle::Modern : PageStyle::Classic;
-}
-
 RenderOptions renderOptionsOf(const OptionsSource& options)
 {
     RenderOptions render;

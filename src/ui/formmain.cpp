@@ -636,9 +636,9 @@ void TformMain::menuFileSaveClick()
         if (!sizeBoxAccepted(m_ui.editSizeX) || !sizeBoxAccepted(m_ui.editSizeY))
             return;
         const SectionedOptions options(m_options, htmlOptions());
-        HtmlCatalog catalog(options);
+        const std::unique_ptr<CatalogWriter> catalog = makeHtmlCatalog(pageStyleOf(options), options);
         const RunInProgress running(*this);
-        Conversion(*m_observer, m_messages, options, &catalog).run(runRequest(), m_runStop.get_token());
+        Conversion(*m_observer, m_messages, options, catalog.get()).run(runRequest(), m_runStop.get_token());
     });
     // The run's summary stays in the status bar until the user does something next in the window.
     if (!m_ui.statusPanel0->text().isEmpty())

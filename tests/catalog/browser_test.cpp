@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/htmlcatalog.h"
+#include "catalog/classichtmlcatalog.h"
 #include "catalogtestsupport.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
@@ -147,7 +147,7 @@ TEST(CatalogInABrowser, ShowsTheTextsThatWentInAndEveryLinkReachesItsFile)
         QStringLiteral("<HTML><HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=x-sjis\">\r\n"
                        "</HEAD><BODY>\r\n<!--**** IMAGE Insert ****-->\r\n(picture)\r\n")
             + kProbe + QStringLiteral("\r\n</BODY></HTML>"));
-    HtmlCatalog catalog(options, CatalogEnvironment::system());
+    ClassicHtmlCatalog catalog(options, CatalogEnvironment::system());
 
     ConversionRun run = makeRun(folder, true, 2, 1, 5);
     run.sourceFolderName = sourceFolderNameOf(folder);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/htmlcatalog.h"
+#include "catalog/modernhtmlcatalog.h"
 #include "catalog/modernstylesheet.h"
 #include "catalogtestsupport.h"
 #include "qtprinters.h"
@@ -63,7 +63,7 @@ protected:
 TEST_F(ModernCatalog, EveryPageCarriesTheFrameTheCellsAndTheNavigation)
 {
     options.set("Title", QStringLiteral("旅の写真"));
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ModernHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = modernRun(true, 5, 2, 23);
     driveModernRun(catalog, run);
 
@@ -117,7 +117,7 @@ TEST_F(ModernCatalog, EveryPageCarriesTheFrameTheCellsAndTheNavigation)
 
 TEST_F(ModernCatalog, AFailedPictureKeepsItsPlaceAsAnEmptyCellAndASinglePageHasOnePageInItsNavigation)
 {
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ModernHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = modernRun(false, 3, 4, 4);
     driveModernRun(catalog, run, { 2 });
     const QString page = pageText(sandbox, "index.html");
@@ -153,7 +153,7 @@ TEST_P(ModernOptions, ShowOnThePage)
 {
     for (const auto& [name, value] : GetParam().options)
         options.set(name, value);
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ModernHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = modernRun(false, 5, 4, 1);
     run.picturePagesOn = GetParam().picturePages;
     for (const auto& [name, value] : GetParam().options) {
@@ -218,7 +218,7 @@ TEST_F(ModernCatalog, NamesWithMarkupCharactersAndJapaneseReachTheirFiles)
 {
     options.set("NameInfo", QStringLiteral("0"));
     options.set("CreateImgHTML", QStringLiteral("1"));
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ModernHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = modernRun(false, 5, 4, 1);
     run.picturePagesOn = true;
     run.met = 1;
@@ -249,7 +249,7 @@ TEST_F(ModernCatalog, NamesWithMarkupCharactersAndJapaneseReachTheirFiles)
 // the picture; the ends have no link.
 TEST_F(ModernCatalog, PicturePagesWalkEveryPictureInOrderAndStopAtTheEnds)
 {
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ModernHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = modernRun(true, 2, 2, 6);
     run.picturePagesOn = true;
     driveModernRun(catalog, run, { 3 });
@@ -290,7 +290,7 @@ TEST_F(ModernCatalog, TheUsersTemplateGetsThePictureAndTheLinksAtItsMarkers)
         QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"ja\"><head><META HTTP-EQUIV=\"Content-Type\" "
                        "CONTENT=\"text/html; charset=x-sjis\"></head><body>\r\n<!--**** IMAGE Insert ****-->\r\n"
                        "(picture)\r\n<!--**** LINKS Insert ****-->\r\n(links)\r\n</body></html>\r\n"));
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ModernHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = modernRun(false, 5, 4, 2);
     run.picturePagesOn = true;
     driveModernRun(catalog, run);

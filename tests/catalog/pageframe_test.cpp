@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/catalogenvironment.h"
-#include "catalog/htmlcatalog.h"
+#include "catalog/classichtmlcatalog.h"
 #include "catalogtestsupport.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
@@ -25,7 +25,7 @@ QByteArray emptyPage(const MapOptionsSource& options, const QString& maintainerN
     run.maintainerName = maintainerName;
     run.maintainerEmail = maintainerEmail;
     run.pageNumber = 1;
-    HtmlCatalog catalog(options, std::move(environment));
+    ClassicHtmlCatalog catalog(options, std::move(environment));
     catalog.openCatalogPage(run);
     catalog.finishCatalog(run);
     return readFile(sandbox.filePath(QStringLiteral("index.html")));
@@ -198,7 +198,7 @@ TEST(PageFrame, EachPageReadsTheOptionsAndTheClockWhenItOpens)
     int minute = 7;
     CatalogEnvironment environment = fixedEnvironment();
     environment.now = [&minute] { return QDateTime(QDate(2001, 5, 12), QTime(15, minute)); };
-    HtmlCatalog catalog(options, environment);
+    ClassicHtmlCatalog catalog(options, environment);
     driveRun(
         catalog, run, [&](qint32 n) { return numberedPicture(run, n); },
         [&](qint32) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/htmlcatalog.h"
+#include "catalog/classichtmlcatalog.h"
 #include "catalogtestsupport.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
@@ -59,7 +59,7 @@ TEST_P(PageArithmetic, PutsEveryPictureOnItsPageAndRow)
     const PageCase& c = GetParam();
     SandBoxDir sandbox;
     MapOptionsSource options;
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), c.multiPage, c.columns, c.rows, c.count);
     const DrivenRun driven = driveNumberedRun(catalog, run, c.failing);
 
@@ -193,7 +193,7 @@ TEST_P(Navigation, LinksThePagesOfAFortyFivePictureCatalog)
     SandBoxDir sandbox;
     MapOptionsSource options;
     options.set("PageNum", pageNumbers ? QStringLiteral("1") : QStringLiteral("0"));
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), true, 5, 4, 45);
     driveNumberedRun(catalog, run);
 
@@ -217,7 +217,7 @@ TEST(Navigation, SinglePageOfAMultiPageCatalogHasNoLinksInEitherStyle)
         SandBoxDir sandbox;
         MapOptionsSource options;
         options.set("PageNum", QString::fromLatin1(pageNum));
-        HtmlCatalog catalog(options, fixedEnvironment());
+        ClassicHtmlCatalog catalog(options, fixedEnvironment());
         ConversionRun run = makeRun(sandbox.path(), true, 5, 4, 12);
         driveNumberedRun(catalog, run);
         EXPECT_TRUE(readFile(sandbox.filePath(QStringLiteral("index.html")))
@@ -230,7 +230,7 @@ TEST(Navigation, PagesTakeTheirNamesFromTheIndexOptions)
 {
     SandBoxDir sandbox;
     MapOptionsSource options;
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), true, 1, 1, 2);
     run.indexName = QStringLiteral("page");
     run.indexExt = QStringLiteral("htm");
@@ -247,12 +247,12 @@ TEST(Navigation, ALaterRunReplacesItsPagesAndLeavesTheOthers)
     SandBoxDir sandbox;
     MapOptionsSource options;
     {
-        HtmlCatalog catalog(options, fixedEnvironment());
+        ClassicHtmlCatalog catalog(options, fixedEnvironment());
         ConversionRun run = makeRun(sandbox.path(), true, 1, 1, 3);
         driveNumberedRun(catalog, run);
     }
     const QByteArray oldThird = readFile(sandbox.filePath(QStringLiteral("index3.html")));
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), true, 1, 1, 2);
     driveNumberedRun(catalog, run);
     EXPECT_EQ(pageShape(readFile(sandbox.filePath(QStringLiteral("index2.html")))),

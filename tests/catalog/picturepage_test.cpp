@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/htmlcatalog.h"
+#include "catalog/classichtmlcatalog.h"
 #include "catalogtestsupport.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
@@ -43,7 +43,7 @@ TEST_P(PicturePages, CopyTheTemplateAndPutThePictureAfterTheMarker)
     options.set("ImgHTML", GetParam().imgHtml);
     for (const auto& [name, value] : GetParam().options)
         options.set(name, value);
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
     run.picturePagesOn = true;
     PictureValues picture;
@@ -80,7 +80,7 @@ TEST(BuiltInPicturePage, StandsInForAnEmptyTemplate)
 {
     SandBoxDir sandbox;
     MapOptionsSource options;
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
     run.picturePagesOn = true;
     driveRun(catalog, run, [&](qint32 n) {
@@ -107,7 +107,7 @@ TEST(BuiltInPicturePage, EscapesTheNameAndLinksBackToThePageHoldingThePicture)
     options.set("BODYOption", QStringLiteral("BGCOLOR=\"#FFFFFF\""));
     options.set("Centering", QStringLiteral("1"));
     options.set("IndexName", QStringLiteral("top"));
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), true, 5, 1, 7);
     run.indexName = QStringLiteral("top");
     run.picturePagesOn = true;
@@ -143,7 +143,7 @@ TEST(PicturePage, StandsBesideThePictureUnderTheRunsPageName)
     SandBoxDir sandbox;
     MapOptionsSource options;
     options.set("ImgHTML", kMarker + "\r\n");
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
     run.picturePagesOn = true;
     PictureValues picture;
@@ -166,7 +166,7 @@ TEST(PicturePage, APictureNameNeverReadsAsAScheme)
     SandBoxDir sandbox;
     MapOptionsSource options;
     options.set("ImgHTML", kMarker + "\r\n");
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
     run.picturePagesOn = true;
     PictureValues picture;
@@ -189,7 +189,7 @@ TEST(PicturePage, IsWrittenForEveryPictureWithAThumbnailAndLinkedFromItsCell)
     MapOptionsSource options;
     options.set("ImgHTML", QStringLiteral("<HTML>\r\n") + kMarker + "\r\n\r\n</HTML>");
     options.set("NoAlt", QStringLiteral("1"));
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 3);
     run.picturePagesOn = true;
     driveRun(catalog, run, [&](qint32 n) -> std::optional<PictureValues> {
@@ -238,7 +238,7 @@ TEST_P(PageNames, APicturePageNeverReplacesACatalogPage)
     options.set("ImgHTML", kMarker);
     const QString pagePath = sandbox.filePath(c.pageName);
     try {
-        HtmlCatalog catalog(options, fixedEnvironment());
+        ClassicHtmlCatalog catalog(options, fixedEnvironment());
         ConversionRun run = makeRun(sandbox.path(), c.multiPage, 5, 4, c.count);
         run.picturePagesOn = true;
         driveRun(catalog, run, [&](qint32 n) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/catalogenvironment.h"
-#include "catalog/htmlcatalog.h"
+#include "catalog/classichtmlcatalog.h"
 #include "catalogtestsupport.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
@@ -47,7 +47,7 @@ TEST(ThumbnailTable, SinglePageCatalogOfTwoPictures)
         = { picture(folder, QStringLiteral("a.jpg"), 1600, 1200), picture(folder, QStringLiteral("b.jpg"), 800, 600) };
 
     MapOptionsSource options;
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(folder, false, 5, 4, 2);
     const DrivenRun driven = driveRun(catalog, run, [&](qint32 n) { return pictures[n - 1]; });
 
@@ -94,7 +94,7 @@ TEST_P(ThumbnailCells, CarryTheFactsTheOptionsAskFor)
     MapOptionsSource options;
     for (const auto& [name, value] : c.options)
         options.set(name, value);
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, c.met);
     run.relThumbFolder = c.relThumbFolder;
     run.picturePagesOn = c.picturePages;
@@ -170,7 +170,7 @@ TEST(ThumbnailTable, RowAndTableOptionsGoIntoTheirTags)
     options.set("TROption", QStringLiteral("VALIGN=top"));
     options.set("TDOption", QStringLiteral("WIDTH=170"));
     options.set("NoAlt", QStringLiteral("1"));
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 1, 4, 1);
     driveNumberedRun(catalog, run);
     const QByteArray page = readFile(sandbox.filePath(QStringLiteral("index.html")));
@@ -186,7 +186,7 @@ TEST(ThumbnailTable, CellsReadTheOptionsAsTheyAreWritten)
     SandBoxDir sandbox;
     MapOptionsSource options;
     options.set("NoAlt", QStringLiteral("1"));
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 2);
     driveRun(
         catalog, run, [&](qint32 n) { return numberedPicture(run, n); },

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/htmlcatalog.h"
+#include "catalog/classichtmlcatalog.h"
 #include "catalogtestsupport.h"
 #include "filesizelimit.h"
 #include "qtprinters.h"
@@ -38,7 +38,7 @@ TEST(WriteFailure, FullDiskOnTheSecondPageRaisesTheErrorAndKeepsTheFirstPageComp
 {
     SandBoxDir sandbox;
     MapOptionsSource options;
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), true, 5, 4, 45);
     std::unique_ptr<FileSizeLimit> limit;
     const QString second = sandbox.filePath(QStringLiteral("index2.html"));
@@ -72,7 +72,7 @@ TEST(WriteFailure, WriteThatFailsInTheMiddleOfAPageRaisesTheErrorAtOnce)
 {
     SandBoxDir sandbox;
     MapOptionsSource options;
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1000);
     const FileSizeLimit limit(4096);
     ASSERT_TRUE(limit.active());
@@ -96,7 +96,7 @@ TEST(WriteFailure, PageThatCannotBeCreatedRaisesTheError)
     SandBoxDir sandbox;
     sandbox.writeFile(QStringLiteral("not-a-folder"), "x"); // a folder that is a file stops even root
     MapOptionsSource options;
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.filePath(QStringLiteral("not-a-folder")), false, 5, 4, 1);
     run.pageNumber = 1;
 
@@ -113,7 +113,7 @@ TEST(WriteFailure, PicturePageThatCannotBeCreatedRaisesTheError)
 {
     SandBoxDir sandbox;
     MapOptionsSource options;
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
     run.picturePagesOn = true;
     PictureValues picture = numberedPicture(run, 1);
@@ -128,7 +128,7 @@ TEST(WriteFailure, ColumnCountBelowOneNeverReachesADivision)
 {
     SandBoxDir sandbox;
     MapOptionsSource options;
-    HtmlCatalog catalog(options, fixedEnvironment());
+    ClassicHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = makeRun(sandbox.path(), false, 1, 1, 3);
     run.columns = 0;
     driveNumberedRun(catalog, run);

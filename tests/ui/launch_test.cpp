@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/htmlcatalog.h"
+#include "catalog/classichtmlcatalog.h"
 #include "dialogtestsupport.h"
 #include "engine/conversion.h"
 #include "jpegfixtures.h"
@@ -103,7 +103,7 @@ protected:
         reporter.entries = { "a.jpg", "b.jpg", "c.jpg" };
         reporter.selectAll();
         SectionedOptions options(m_mainOptions, form);
-        HtmlCatalog catalog(options);
+        ClassicHtmlCatalog catalog(options);
         ASSERT_EQ(Conversion(reporter, sink, options, &catalog).run(reporter.request()), RunEnd::Normal);
         ASSERT_TRUE(reporter.browserButtonEnabled);
         ASSERT_TRUE(sink.boxes.empty());

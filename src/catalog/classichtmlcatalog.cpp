@@ -1,0 +1,55 @@
+#include "classichtmlcatalog.h"
+
+#include <utility>
+
+#include "engine/conversionrun.h"
+#include "pageframe.h"
+#include "pagenavigation.h"
+#include "picturepage.h"
+#include "thumbnailtable.h"
+
+namespace orvinet {
+
+ClassicHtmlCatalog::ClassicHtmlCatalog(const OptionsSource& options, CatalogEnvironment environment)
+    : HtmlCatalog(options, std::move(environment), PageEncoding::Cp932)
+{ }
+
+void ClassicHtmlCatalog::openCatalogPage(const ConversionRun& run)
+{
+    HtmlCatalog::openCatalogPage(run);
+    m_firstRowPending = true;
+}
+
+void ClassicHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
+{
+    writePageOpening(file, m_options, run, m_environment);
+    if (run.multiPage)
+        writeNavigation(file, m_options, run, run.pageNumber, run.pageCount);
+    writeTableStart(file, m_options);
+}
+
+void ClassicHtmlCatalog::writeThumbnailCell(const ConversionRun& run, const PictureValues* picture)
+{
+    orvinet::writeThumbnailCell(
+        openPage(), m_options, run, picture, m_environment.thousandsSeparator, m_firstRowPending);
+}
+
+void ClassicHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture)
+{
+    orvinet::writePicturePage(m_options, run, openPageNumber(), picture);
+}
+
+void ClassicHtmlCatalog::finishCatalog(const ConversionRun& run)
+{
+    if (run.met % tableColumns(run) > 0)
+        endPartialRow(openPage(), run, m_firstRowPending);
+    HtmlCatalog::finishCatalog(run);
+}
+
+void ClassicHtmlCatalog::writeClosing(PageFile& file, const ConversionRun& run)
+{
+    writeTableEnd(file);
+    writePageClosing(file, m_options, run);
+}
+
+} // namespace orvinet

@@ -1,0 +1,56 @@
+#include "modernhtmlcatalog.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/pagenames.h"
+#include "modernpages.h"
+#include "modernstylesheet.h"
+
+namespace orvinet {
+
+ModernHtmlCatalog::ModernHtmlCatalog(const OptionsSource& options, CatalogEnvironment environment)
+    : HtmlCatalog(options, std::move(environment), PageEncoding::Utf8)
+{ }
+
+void ModernHtmlCatalog::openCatalogPage(const ConversionRun& run)
+{
+    // Every page links the one style sheet: it is there before the first page is.
+    if (!m_styleSheetWritten) {
+        writeModernStyleSheet(run.sourceFolder);
+        m_styleSheetWritten = true;
+    }
+    HtmlCatalog::openCatalogPage(run);
+}
+
+void ModernHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
+{
+    writeModernPageOpening(file, m_options, run, m_environment, run.pageNumber, run.multiPage ? run.pageCount : 1);
+    writeModernGridStart(file, m_options, run);
+}
+
+void ModernHtmlCatalog::writeThumbnailCell(const ConversionRun& run, const PictureValues* picture)
+{
+    writeModernCell(openPage(), m_options, run, picture, m_environment.thousandsSeparator);
+}
+
+void ModernHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture)
+{
+    PicturePageLinks links;
+    links.catalogPage = catalogPageName(run, std::max(openPageNumber(), 1));
+    if (m_lastPicturePage)
+        links.previousPage = m_lastPicturePage->first.pageName;
+    writeModernPicturePage(m_options, run, picture, links);
+    if (m_lastPicturePage) {
+        m_lastPicturePage->second.nextPage = picture.pageName;
+        writeModernPicturePage(m_options, run, m_lastPicturePage->first, m_lastPicturePage->second);
+    }
+    m_lastPicturePage.emplace(picture, links);
+}
+
+void ModernHtmlCatalog::writeClosing(PageFile& file, const ConversionRun& run)
+{
+    writeModernPageClosing(file, m_options, run);
+}
+
+} // namespace orvinet
