@@ -41,7 +41,7 @@ void ClassicHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const Pic
 
 void ClassicHtmlCatalog::finishCatalog(const ConversionRun& run)
 {
-    if (run.met % tableColumns(run) > 0)
+    if (run.picturesReached % tableColumns(run) > 0)
         endPartialRow(openPage(), run, m_firstRowPending);
     HtmlCatalog::finishCatalog(run);
 }

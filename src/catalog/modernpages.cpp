@@ -172,7 +172,7 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
     if (fileSizeInfo)
         captions.append(size);
     if (numberingInfo)
-        captions.append(serialText(run.met).trimmed());
+        captions.append(serialText(run.picturesReached).trimmed());
     // The ALT text carries the facts that are not shown as captions; with NoAlt it is empty,
     // and a link left without any text is named by the picture's name.
     QStringList alt;

@@ -27,7 +27,7 @@ void writeStartTag(PageFile& file, QStringView tag, const QString& attributes)
 qint32 columnOf(const ConversionRun& run)
 {
     const qint32 columns = tableColumns(run);
-    const qint32 position = (run.met - 1) % columns;
+    const qint32 position = (run.picturesReached - 1) % columns;
     return position < 0 ? position + columns : position;
 }
 
@@ -91,7 +91,7 @@ void writeCell(PageFile& file, const OptionsSource& options, const ConversionRun
     }
     if (numberingInfo) {
         file.write(u"<BR>");
-        file.write(serialText(run.met));
+        file.write(serialText(run.picturesReached));
     }
     file.write(u"</A>");
     file.write(u"</TD>");
@@ -131,7 +131,7 @@ void endPartialRow(PageFile& file, const ConversionRun& run, bool firstRowPendin
         file.write(u"</TR>");
         return;
     }
-    writeEmptyCells(file, tableColumns(run) - run.met % tableColumns(run));
+    writeEmptyCells(file, tableColumns(run) - run.picturesReached % tableColumns(run));
 }
 
 void writeEmptyCells(PageFile& file, qint32 count)

@@ -194,7 +194,7 @@ bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
         pass.request, pass.minimum, m_observer, m_messages, m_options, pass.pictures, pass.record, checkNames, stop);
     m_summary.skipped += checked.skipped;
     m_summary.failed += checked.failed;
-    pass.run.met = checked.checked;
+    pass.run.picturesReached = checked.checked;
     pass.pictures.setKeeping(false);
     return !checked.stopped;
 }
@@ -252,7 +252,7 @@ bool Conversion::convertPictures(Pass& pass, const std::stop_token& stop)
         pass.pictures.plan(
             pass.request, [&](const QString& fileName) { return !pass.currentOf(pass.names, fileName, m_options); });
         bool stopped = false;
-        while (run.met <= run.selectedCount && run.index <= run.entryCount - 1) {
+        while (run.picturesReached <= run.selectedCount && run.index <= run.entryCount - 1) {
             if (pass.request.isSelected(run.index)) {
                 PictureValues picture;
                 picture.fileName = pass.request.entryNames.at(run.index);
@@ -282,14 +282,14 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
     ConversionRun& run = pass.run;
     RunObserver& r = m_observer;
     PictureValues picture = named;
-    ++run.met;
-    r.progress(run.met);
-    r.status(QStringLiteral("Converting (%1/%2)  %3").arg(run.met).arg(run.selectedCount).arg(picture.fileName));
+    ++run.picturesReached;
+    r.progress(run.picturesReached);
+    r.status(QStringLiteral("Converting (%1/%2)  %3").arg(run.picturesReached).arg(run.selectedCount).arg(picture.fileName));
 
     const auto openPageIfDue = [&] {
         if (!run.catalogOn)
             return;
-        run.pageNumber = qint32((qint64(run.met) + run.perPage - 1) / run.perPage);
+        run.pageNumber = qint32((qint64(run.picturesReached) + run.perPage - 1) / run.perPage);
         const bool due
             = run.multiPage ? run.pageNumber != pass.openedPage : run.pageNumber == 1 && pass.openedPage == -1;
         if (due) {
@@ -314,7 +314,7 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
         const BusyCursor busy(r);
         made = pass.pictures.take(picture.picturePath);
         if (!made) {
-            --run.met;
+            --run.picturesReached;
             return false;
         }
         openPageIfDue();
@@ -346,8 +346,8 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
     }
 
     r.status(QString());
-    if (run.catalogOn && run.multiPage && run.met % run.perPage == 0) {
-        r.logLine(QStringLiteral("Footer block. Count=%1").arg(run.met));
+    if (run.catalogOn && run.multiPage && run.picturesReached % run.perPage == 0) {
+        r.logLine(QStringLiteral("Footer block. Count=%1").arg(run.picturesReached));
         m_catalog->closePage(run);
         pass.pageOpen = false;
     }
@@ -363,7 +363,7 @@ RunEnd Conversion::endRun(Pass& pass, RunEnd end, bool converted)
     }
     m_summary.stopped = end == RunEnd::Stopped;
     m_summary.end = end;
-    logRunEnd(pass.run.met, pass.run.selectedCount);
+    logRunEnd(pass.run.picturesReached, pass.run.selectedCount);
     if (converted)
         pass.record.save();
     m_observer.previewHidden();

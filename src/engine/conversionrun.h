@@ -31,8 +31,10 @@ struct CatalogPlan
 struct RunPosition
 {
     qint32 index = 0; // the list entry
-    qint32 met = 0;
-    qint32 pageNumber = 0; // the catalog page the picture at met falls on
+    // The selected pictures reached so far, the one at hand included: each holds one place in the
+    // catalog, whether it is converted, too small or failed.
+    qint32 picturesReached = 0;
+    qint32 pageNumber = 0; // the catalog page the picture at hand falls on
 };
 
 // The run as the catalog reads it: the plan and the position. The catalog keeps its own page

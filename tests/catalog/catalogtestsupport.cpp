@@ -75,11 +75,11 @@ DrivenRun driveRun(CatalogWriter& catalog, ConversionRun& run,
 {
     DrivenRun driven;
     qint32 openedPage = -1;
-    run.met = 0;
+    run.picturesReached = 0;
     bool pageOpen = false;
     for (qint32 n = 1; n <= run.selectedCount; ++n) {
-        run.met = n;
-        run.pageNumber = (run.met + run.perPage - 1) / run.perPage;
+        run.picturesReached = n;
+        run.pageNumber = (run.picturesReached + run.perPage - 1) / run.perPage;
         const bool due = run.multiPage ? run.pageNumber != openedPage : run.pageNumber == 1 && openedPage == -1;
         if (due) {
             catalog.openCatalogPage(run);
@@ -94,9 +94,9 @@ DrivenRun driveRun(CatalogWriter& catalog, ConversionRun& run,
         } else {
             catalog.writeThumbnailCell(run, nullptr);
         }
-        if (run.multiPage && run.met % run.perPage == 0) {
+        if (run.multiPage && run.picturesReached % run.perPage == 0) {
             catalog.closePage(run);
-            driven.closedAfter.push_back(run.met);
+            driven.closedAfter.push_back(run.picturesReached);
             pageOpen = false;
         }
         if (afterPicture)

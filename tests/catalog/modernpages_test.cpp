@@ -162,7 +162,7 @@ TEST_P(ModernOptions, ShowOnThePage)
         if (std::string_view(name) == "MaintainerEmail")
             run.maintainerEmail = value;
     }
-    run.met = 7; // the serial number shown
+    run.picturesReached = 7; // the serial number shown
     run.pageNumber = 1;
     catalog.openCatalogPage(run);
     const PictureValues picture = modernPicture(run, 1);
@@ -221,7 +221,7 @@ TEST_F(ModernCatalog, NamesWithMarkupCharactersAndJapaneseReachTheirFiles)
     ModernHtmlCatalog catalog(options, fixedEnvironment());
     ConversionRun run = modernRun(false, 5, 4, 1);
     run.picturePagesOn = true;
-    run.met = 1;
+    run.picturesReached = 1;
     run.pageNumber = 1;
     catalog.openCatalogPage(run);
     PictureValues picture = modernPicture(run, 1);

@@ -98,7 +98,7 @@ TEST_P(ThumbnailCells, CarryTheFactsTheOptionsAskFor)
     ConversionRun run = makeRun(sandbox.path(), false, 5, 4, c.met);
     run.relThumbFolder = c.relThumbFolder;
     run.picturePagesOn = c.picturePages;
-    run.met = c.met;
+    run.picturesReached = c.met;
     run.pageNumber = 1;
     PictureValues values = picture(sandbox.path(), c.fileName, 1600, 1200);
     if (c.picturePages)

@@ -58,7 +58,7 @@ TEST(WriteFailure, FullDiskOnTheSecondPageRaisesTheErrorAndKeepsTheFirstPageComp
     }
     limit.reset();
 
-    EXPECT_EQ(run.met, 40) << "the page is flushed when it closes, after picture 40";
+    EXPECT_EQ(run.picturesReached, 40) << "the page is flushed when it closes, after picture 40";
     EXPECT_EQ(pageShape(readFile(sandbox.filePath(QStringLiteral("index.html")))), fullFirstPageShape(3));
     const QByteArray unfinished = readFile(second);
     EXPECT_LE(unfinished.size(), 1000);
@@ -88,7 +88,7 @@ TEST(WriteFailure, WriteThatFailsInTheMiddleOfAPageRaisesTheErrorAtOnce)
             }
         },
         Error);
-    EXPECT_LT(run.met, 1000);
+    EXPECT_LT(run.picturesReached, 1000);
 }
 
 TEST(WriteFailure, PageThatCannotBeCreatedRaisesTheError)

@@ -45,7 +45,7 @@ public:
 
     void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override
     {
-        if (run.met == failAtCell)
+        if (run.picturesReached == failAtCell)
             throw Error(QStringLiteral("ファイル index.html に書き込めません"));
         RecordingCatalog::writeThumbnailCell(run, picture);
     }

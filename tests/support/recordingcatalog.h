@@ -30,18 +30,18 @@ public:
             doubleThumbnails.append(picture->doubleThumbName);
         }
         calls.append(picture ? QStringLiteral("cell %1 %2 %3x%4")
-                                   .arg(run.met)
+                                   .arg(run.picturesReached)
                                    .arg(picture->thumbName)
                                    .arg(picture->thumbWidth)
                                    .arg(picture->thumbHeight)
-                             : QStringLiteral("cell %1 empty").arg(run.met));
+                             : QStringLiteral("cell %1 empty").arg(run.picturesReached));
     }
     void writePicturePage(const ConversionRun& run, const PictureValues& picture) override
     {
-        calls.append(QStringLiteral("page %1 %2").arg(run.met).arg(picture.pageName));
+        calls.append(QStringLiteral("page %1 %2").arg(run.picturesReached).arg(picture.pageName));
     }
-    void closePage(const ConversionRun& run) override { calls.append(QStringLiteral("close %1").arg(run.met)); }
-    void finishCatalog(const ConversionRun& run) override { calls.append(QStringLiteral("finish %1").arg(run.met)); }
+    void closePage(const ConversionRun& run) override { calls.append(QStringLiteral("close %1").arg(run.picturesReached)); }
+    void finishCatalog(const ConversionRun& run) override { calls.append(QStringLiteral("finish %1").arg(run.picturesReached)); }
 };
 
 } // namespace orvinet::test
