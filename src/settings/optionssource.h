@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QString>
 
-#include "optionfield.h"
+#include "optiontable.h"
 
 namespace orvinet {
 

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogtestsupport.h"
-#include "settings/optionfield.h"
+#include "settings/optiontable.h"
 #include "settings/settingsstore.h"
 #include "ui/formhtml.h"
 #include "ui/updown.h"
