@@ -10,7 +10,7 @@ namespace orvinet {
 
 namespace {
 
-void writeOptionLines(PageFile& file, const OptionsSource& options, std::string_view name)
+void writeOptionLines(PageFile& file, const OptionsSource& options, OptionName name)
 {
     for (const QString& line : splitOptionLines(options.text(name)))
         file.writeLine(line);

@@ -58,7 +58,7 @@ bool PicturePreview::showRendered(const QString& path, RenderedPicture picture)
     return false;
 }
 
-std::optional<qint32> PicturePreview::tryParseBox(std::string_view name) const
+std::optional<qint32> PicturePreview::tryParseBox(OptionName name) const
 {
     return tryParseInteger(m_options.text(name));
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include <QByteArray>
 #include <QString>
 
 #include "engine/picturerendering.h"
 #include "engine/raster.h"
+#include "settings/optiontable.h"
 
 namespace orvinet {
 
@@ -48,7 +48,7 @@ public:
     void SaveDoubleThumbnail(const QString& path, const QString& sourcePicturePath) const;
 
 private:
-    std::optional<qint32> tryParseBox(std::string_view name) const;
+    std::optional<qint32> tryParseBox(OptionName name) const;
 
     RunObserver& m_observer;
     MessageSink& m_messages;

@@ -1,7 +1,5 @@
 #include "optiontable.h"
 
-#include <cstdlib>
-
 #include <QDir>
 
 namespace orvinet {
@@ -13,15 +11,6 @@ const OptionField* findOptionField(QStringView name)
             return &field;
     }
     return nullptr;
-}
-
-const OptionField& optionField(std::string_view name)
-{
-    for (const auto& field : kOptionFields) {
-        if (field.name == name)
-            return field;
-    }
-    std::abort(); // a misspelt name in the program itself
 }
 
 QString optionName(const OptionField& field)
@@ -36,7 +25,7 @@ QString sectionName(OptionSection section)
 
 QString defaultText(const OptionField& field)
 {
-    if (field.name == "Directory")
+    if (field.name == optionField("Directory").name)
         return QDir::homePath();
     return QString::fromUtf8(field.defaultText.data(), qsizetype(field.defaultText.size()));
 }

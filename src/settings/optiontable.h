@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -12,7 +13,7 @@ namespace orvinet {
 
 // Every option, in the order the store writes each section. Defaults and limits live here and
 // nowhere else; the last column is the order in which the window loads them. The table is
-// visible to the compiler, so that it can be read while the program builds.
+// visible to the compiler so that the names the program itself uses are checked as it builds.
 inline constexpr auto kOptionFields = [] {
     using K = OptionKind;
     using enum OptionSection;
@@ -72,9 +73,49 @@ constexpr std::span<const OptionField> optionFields()
     return kOptionFields;
 }
 
+// Reached only while compiling, and only for a name that is no option: never defined, so the
+// build stops at the misspelt name with this function's name in the message.
+void noOptionHasThisName(std::string_view name);
+
+// An option as the program's own code names it. A string literal is checked against the table
+// by the compiler, so a misspelt name does not build; a field found by a run-time lookup passes
+// as it is. Names that come from outside go through findOptionField() instead.
+class OptionName
+{
+public:
+    template <std::size_t N>
+    consteval OptionName(const char (&name)[N])
+        : m_field(&fieldNamed(std::string_view(name, N - 1)))
+    { }
+    constexpr OptionName(const OptionField& field)
+        : m_field(&field)
+    { }
+
+    constexpr const OptionField& field() const { return *m_field; }
+
+    friend constexpr bool operator==(OptionName, OptionName) = default;
+
+private:
+    static consteval const OptionField& fieldNamed(std::string_view name)
+    {
+        for (const auto& field : kOptionFields) {
+            if (field.name == name)
+                return field;
+        }
+        noOptionHasThisName(name);
+        return kOptionFields.front();
+    }
+
+    const OptionField* m_field;
+};
+
+constexpr const OptionField& optionField(OptionName name)
+{
+    return name.field();
+}
+
 // nullptr for a name that is not an option.
 const OptionField* findOptionField(QStringView name);
-const OptionField& optionField(std::string_view name); // the name must exist
 
 QString optionName(const OptionField& field);
 QString sectionName(OptionSection section); // "formMain" / "formHTML"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "optionsettings.h"
 #include "qtprinters.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -16,7 +17,7 @@ using namespace orvinet;
 TEST(OptionTable, DefaultsOfAFirstStart)
 {
     const MapOptionsSource options;
-    const std::pair<const char*, QString> expected[] = {
+    const test::OptionSettings expected = {
         { "ThumbX", u"160"_qs },
         { "ThumbY", u"120"_qs },
         { "ThumDirName", u"nailes"_qs },
