@@ -84,7 +84,7 @@ void writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPag
 }
 
 // A size box as the thumbnails were fitted into; the default when the box does not hold a number.
-qint32 boxSide(const OptionsSource& options, std::string_view name)
+qint32 boxSide(const OptionsSource& options, OptionName name)
 {
     const std::optional<qint32> value = tryParseInteger(options.text(name));
     return value && *value > 0 ? *value : parseInteger(defaultText(optionField(name)));

@@ -27,7 +27,7 @@ QStringList splitOptionLines(QStringView text)
     return lines;
 }
 
-void writeOptionLines(PageFile& file, const OptionsSource& options, std::string_view name)
+void writeOptionLines(PageFile& file, const OptionsSource& options, OptionName name)
 {
     for (const QString& line : splitOptionLines(options.text(name)))
         file.writeLine(line);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include <QStringList>
 #include <QStringView>
+
+#include "settings/optiontable.h"
 
 namespace orvinet {
 
@@ -17,6 +17,6 @@ QStringList splitOptionLines(QStringView text);
 
 // The user's block of HTML from a multi-line option, each line ended as the page ends its own:
 // both page styles put the head block, the header and the footer in their pages this way.
-void writeOptionLines(PageFile& file, const OptionsSource& options, std::string_view name);
+void writeOptionLines(PageFile& file, const OptionsSource& options, OptionName name);
 
 } // namespace orvinet

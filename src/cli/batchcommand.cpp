@@ -123,7 +123,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
         loadStoredOptions(options, givenTexts);
         // The box and the name parts are checked before anything is written, as the window does
         // when a run starts; a setting refused is a usage error.
-        for (const char* side : { "ThumbX", "ThumbY" }) {
+        for (const OptionName side : { OptionName("ThumbX"), OptionName("ThumbY") }) {
             if (const auto refusal = thumbnailSideRefusal(options.integer(side))) {
                 terminal.showMessage(refusal->message, MessageKind::Warning, MessageButtons::Yes);
                 settingRefused = true;

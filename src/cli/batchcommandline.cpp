@@ -2,7 +2,7 @@
 
 #include <QCommandLineParser>
 
-#include "settings/optionfield.h"
+#include "settings/optiontable.h"
 
 namespace orvinet {
 

@@ -37,7 +37,7 @@ Error notACountError(const QString& text)
 }
 
 // A column or row count the catalog can divide by.
-qint32 layoutCount(const OptionsSource& options, std::string_view name)
+qint32 layoutCount(const OptionsSource& options, OptionName name)
 {
     const QString text = options.text(name);
     const qint32 value = parseInteger(text);

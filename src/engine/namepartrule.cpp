@@ -13,7 +13,7 @@ namespace {
 
 struct NamePart
 {
-    const char* option;
+    OptionName option;
     const char* label; // as the windows caption the box
 };
 
@@ -61,7 +61,7 @@ std::optional<QString> namePartRefusal(const OptionsSource& options)
         if (refused)
             return QStringLiteral("%1 (%2) の「%3」はファイル名の一部に使えません！\n"
                                   "フォルダの区切り（/ \\）、制御文字、「.」や「..」だけの名前は使えません。")
-                .arg(QString::fromUtf8(part.label), QString::fromLatin1(part.option), shownValue(value));
+                .arg(QString::fromUtf8(part.label), optionName(part.option.field()), shownValue(value));
     }
     return std::nullopt;
 }

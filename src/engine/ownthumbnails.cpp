@@ -1,7 +1,7 @@
 #include "engine/ownthumbnails.h"
 
 #include "imaging/jpegcodec.h"
-#include "settings/optionfield.h"
+#include "settings/optiontable.h"
 
 namespace orvinet {
 

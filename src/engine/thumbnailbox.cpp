@@ -1,6 +1,6 @@
 #include "thumbnailbox.h"
 
-#include "settings/optionfield.h"
+#include "settings/optiontable.h"
 
 namespace orvinet {
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string_view>
-
-#include <QString>
 
 namespace orvinet {
 
@@ -33,19 +30,5 @@ struct OptionField
     std::optional<int> maximum;
     int loadOrder; // place in its section when a window loads it, which is not the write order
 };
-
-// Every option, in the order the store writes each section.
-std::span<const OptionField> optionFields();
-
-// nullptr for a name that is not an option.
-const OptionField* findOptionField(QStringView name);
-const OptionField& optionField(std::string_view name); // the name must exist
-
-QString optionName(const OptionField& field);
-QString sectionName(OptionSection section); // "formMain" / "formHTML"
-
-// The value an option takes when nothing is stored. The source folder starts in the user's
-// home folder, the natural place to begin on this platform.
-QString defaultText(const OptionField& field);
 
 } // namespace orvinet

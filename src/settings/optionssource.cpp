@@ -4,12 +4,12 @@
 
 namespace orvinet {
 
-qint32 OptionsSource::integer(std::string_view name) const
+qint32 OptionsSource::integer(OptionName name) const
 {
     return parseInteger(text(name));
 }
 
-bool OptionsSource::flag(std::string_view name) const
+bool OptionsSource::flag(OptionName name) const
 {
     return tryParseInteger(text(name)).value_or(0) != 0;
 }
@@ -20,14 +20,9 @@ QString MapOptionsSource::optionText(const OptionField& field) const
     return it != m_values.cend() ? *it : defaultText(field);
 }
 
-void MapOptionsSource::set(std::string_view name, const QString& value)
+void MapOptionsSource::set(OptionName name, const QString& value)
 {
-    set(optionField(name), value);
-}
-
-void MapOptionsSource::set(const OptionField& field, const QString& value)
-{
-    m_values.insert(optionName(field), value);
+    m_values.insert(optionName(name.field()), value);
 }
 
 } // namespace orvinet

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include <QHash>
 #include <QString>
 
-#include "optionfield.h"
+#include "optiontable.h"
 
 namespace orvinet {
 
@@ -18,11 +16,11 @@ public:
     virtual ~OptionsSource() = default;
     virtual QString optionText(const OptionField& field) const = 0;
 
-    QString text(std::string_view name) const { return optionText(optionField(name)); }
+    QString text(OptionName name) const { return optionText(name.field()); }
     // Parsed by the integer conversion of text; raises Error for text that is not an integer.
-    qint32 integer(std::string_view name) const;
+    qint32 integer(OptionName name) const;
     // A flag is on when its text is a non-zero number.
-    bool flag(std::string_view name) const;
+    bool flag(OptionName name) const;
 };
 
 // Every option at its default until set. Used by the batch command and by tests.
@@ -30,8 +28,7 @@ class MapOptionsSource : public OptionsSource
 {
 public:
     QString optionText(const OptionField& field) const override;
-    void set(std::string_view name, const QString& value);
-    void set(const OptionField& field, const QString& value);
+    void set(OptionName name, const QString& value);
 
 private:
     QHash<QString, QString> m_values;

@@ -105,7 +105,7 @@ QString valueToSave(const OptionsSource& source, const OptionField& field)
     case OptionKind::ItemIndex:
         return QString::number(parseInteger(text));
     case OptionKind::Flag:
-        return source.flag(field.name) ? QStringLiteral("1") : QStringLiteral("0");
+        return source.flag(field) ? QStringLiteral("1") : QStringLiteral("0");
     }
     return text;
 }

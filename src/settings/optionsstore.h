@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QString>
 
-#include "optionfield.h"
 #include "optionssource.h"
 #include "settingsstore.h"
 

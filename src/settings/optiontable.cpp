@@ -1,92 +1,16 @@
-#include <cstdlib>
+#include "optiontable.h"
 
 #include <QDir>
 
-#include "optionfield.h"
-
 namespace orvinet {
-
-namespace {
-
-using K = OptionKind;
-constexpr auto Main = OptionSection::Main;
-constexpr auto Html = OptionSection::Html;
-
-// Defaults and limits live here and nowhere else. Order within a section is the store's write order;
-// the last column is the order in which the window loads them.
-constexpr OptionField kFields[] = {
-    { "Preamble", Main, K::Text, "_", {}, {}, 3 },
-    { "Postamble", Main, K::Text, "", {}, {}, 4 },
-    // The store's default differs from the edit box's design text "nails"; the load always wins.
-    { "ThumDirName", Main, K::Text, "nailes", {}, {}, 2 },
-    { "Drive", Main, K::DriveLetter, "/", {}, {}, 5 },
-    { "Directory", Main, K::Text, "", {}, {}, 6 }, // home folder, see defaultText()
-    { "ThumbX", Main, K::IntegerText, "160", 32, 200, 0 },
-    { "ThumbY", Main, K::IntegerText, "120", 32, 200, 1 },
-    { "Warning", Main, K::Flag, "0", {}, {}, 9 },
-    { "IgnoreX", Main, K::Integer, "200", {}, {}, 7 },
-    { "IgnoreY", Main, K::Integer, "200", {}, {}, 8 },
-    // Stored after the values above, so a store from an earlier version loads unchanged.
-    { "AutoRotate", Main, K::Flag, "1", {}, {}, 10 },
-    { "OnlyChanged", Main, K::Flag, "0", {}, {}, 11 },
-
-    { "Title", Html, K::Text, "JPEG File Catalog", {}, {}, 0 },
-    { "Comment", Html, K::Text, "", {}, {}, 1 },
-    { "Column", Html, K::Integer, "5", 1, 100, 2 },
-    { "Row", Html, K::Integer, "4", 1, 100, 3 },
-    { "IndexName", Html, K::Text, "index", 1, {}, 4 },
-    { "IndexExt", Html, K::Text, "html", 1, {}, 5 },
-    { "MaintainerName", Html, K::Text, "", {}, {}, 6 },
-    { "MaintainerEmail", Html, K::Text, "", {}, {}, 7 },
-    { "HEADBlock", Html, K::MultiLineText, "", {}, {}, 8 },
-    { "BODYOption", Html, K::Text, "", {}, {}, 9 },
-    { "TABLEOption", Html, K::Text, "", {}, {}, 10 },
-    { "TROption", Html, K::Text, "", {}, {}, 11 },
-    { "TDOption", Html, K::Text, "", {}, {}, 12 },
-    { "ImgHTML", Html, K::MultiLineText, "", {}, {}, 15 },
-    { "Header", Html, K::MultiLineText, "", {}, {}, 13 },
-    { "Footer", Html, K::MultiLineText, "", {}, {}, 14 },
-    { "SingleMultiPage", Html, K::ItemIndex, "0", -1, 1, 16 },
-    { "PageNum", Html, K::Flag, "0", {}, {}, 17 },
-    { "DirName", Html, K::Flag, "0", {}, {}, 18 },
-    { "Centering", Html, K::Flag, "0", {}, {}, 19 },
-    { "ImgBorder", Html, K::Flag, "0", {}, {}, 20 },
-    { "NewPage", Html, K::Flag, "0", {}, {}, 21 },
-    { "NoAlt", Html, K::Flag, "0", {}, {}, 22 },
-    { "CreateImgHTML", Html, K::Flag, "0", {}, {}, 23 },
-    { "NameInfo", Html, K::Flag, "1", {}, {}, 24 },
-    { "FileSizeInfo", Html, K::Flag, "0", {}, {}, 25 },
-    { "PictureSizeInfo", Html, K::Flag, "0", {}, {}, 26 },
-    { "NumberingInfo", Html, K::Flag, "0", {}, {}, 27 },
-    { "DateAndTime", Html, K::Flag, "1", {}, {}, 28 },
-    // Stored after the values above, so a store from an earlier version loads unchanged:
-    // 1 the modern pages; 0, the default, and any other number the classic ones.
-    { "PageStyle", Html, K::Integer, "0", 0, 1, 29 },
-};
-
-} // namespace
-
-std::span<const OptionField> optionFields()
-{
-    return kFields;
-}
 
 const OptionField* findOptionField(QStringView name)
 {
-    for (const auto& field : kFields) {
+    for (const auto& field : kOptionFields) {
         if (QLatin1StringView(field.name.data(), qsizetype(field.name.size())) == name)
             return &field;
     }
     return nullptr;
-}
-
-const OptionField& optionField(std::string_view name)
-{
-    for (const auto& field : kFields) {
-        if (field.name == name)
-            return field;
-    }
-    std::abort(); // a misspelt name in the program itself
 }
 
 QString optionName(const OptionField& field)
@@ -101,7 +25,7 @@ QString sectionName(OptionSection section)
 
 QString defaultText(const OptionField& field)
 {
-    if (field.name == "Directory")
+    if (field.name == optionField("Directory").name)
         return QDir::homePath();
     return QString::fromUtf8(field.defaultText.data(), qsizetype(field.defaultText.size()));
 }

@@ -67,6 +67,14 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int l, int t, int w, int
     return area;
 }
 
+// A control and the option it holds. Not a pair: the pair's forwarding constructor would take
+// the name as a plain array, and the compiler could no longer check it.
+template <typename Control> struct BoundControl
+{
+    OptionName name;
+    Control* control;
+};
+
 // Adapts the dialog to the store's loading, which hands over one value at a time.
 
 } // namespace
@@ -408,7 +416,7 @@ void TformHTML::editIndexExtChange()
 
 void TformHTML::bindFields()
 {
-    const std::pair<const char*, QLineEdit*> edits[] = {
+    const BoundControl<QLineEdit> edits[] = {
         { "Title", m_ui.editTitle },
         { "Comment", m_ui.editComment },
         { "IndexName", m_ui.editIndexName },
@@ -420,13 +428,13 @@ void TformHTML::bindFields()
         { "TROption", m_ui.editTROption },
         { "TDOption", m_ui.editTDOption },
     };
-    const std::pair<const char*, QPlainTextEdit*> memos[] = {
+    const BoundControl<QPlainTextEdit> memos[] = {
         { "HEADBlock", m_ui.memoHEADBlock },
         { "ImgHTML", m_ui.memoImgHTML },
         { "Header", m_ui.memoHeader },
         { "Footer", m_ui.memoFooter },
     };
-    const std::pair<const char*, QCheckBox*> boxes[] = {
+    const BoundControl<QCheckBox> boxes[] = {
         { "PageNum", m_ui.checkboxPageNum },
         { "DirName", m_ui.checkboxDirName },
         { "Centering", m_ui.checkboxCentering },
@@ -448,7 +456,8 @@ void TformHTML::bindFields()
         m_options.bind(name, box);
     for (UpDown* updown : { m_ui.updownColumn, m_ui.updownRow }) {
         m_options.bind(
-            updown == m_ui.updownColumn ? "Column" : "Row", [updown] { return QString::number(updown->position()); },
+            updown == m_ui.updownColumn ? OptionName("Column") : OptionName("Row"),
+            [updown] { return QString::number(updown->position()); },
             [updown](const QString& text) {
                 updown->setPositionAndText(tryParseInteger(text).value_or(updown->position()));
             });

@@ -37,35 +37,35 @@ OptionBindings::OptionBindings(OptionSection section)
     : m_section(section)
 { }
 
-void OptionBindings::bind(std::string_view name, QLineEdit* edit)
+void OptionBindings::bind(OptionName name, QLineEdit* edit)
 {
     bind(
         name, [edit] { return edit->text(); }, [edit](const QString& text) { edit->setText(text); });
 }
 
-void OptionBindings::bind(std::string_view name, QPlainTextEdit* memo)
+void OptionBindings::bind(OptionName name, QPlainTextEdit* memo)
 {
     bind(
         name, [memo] { return memoText(memo); }, [memo](const QString& text) { setMemoText(memo, text); });
 }
 
-void OptionBindings::bind(std::string_view name, QCheckBox* box)
+void OptionBindings::bind(OptionName name, QCheckBox* box)
 {
     bind(
         name, [box] { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); },
         [box](const QString& text) { box->setChecked(tryParseInteger(text).value_or(0) != 0); });
 }
 
-void OptionBindings::bind(std::string_view name, QAction* checkableItem)
+void OptionBindings::bind(OptionName name, QAction* checkableItem)
 {
     bind(
         name, [checkableItem] { return checkableItem->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); },
         [checkableItem](const QString& text) { checkableItem->setChecked(tryParseInteger(text).value_or(0) != 0); });
 }
 
-void OptionBindings::bind(std::string_view name, std::function<QString()> get, std::function<void(const QString&)> set)
+void OptionBindings::bind(OptionName name, std::function<QString()> get, std::function<void(const QString&)> set)
 {
-    m_bindings.insert(optionName(optionField(name)), Binding { std::move(get), std::move(set) });
+    m_bindings.insert(optionName(name.field()), Binding { std::move(get), std::move(set) });
 }
 
 const OptionBindings::Binding* OptionBindings::bindingOf(const OptionField& field) const

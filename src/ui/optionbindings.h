@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 
 #include <QHash>
 #include <QString>
@@ -24,12 +23,12 @@ class OptionBindings : public OptionsSource, public OptionsTarget
 public:
     explicit OptionBindings(OptionSection section);
 
-    void bind(std::string_view name, QLineEdit* edit);
-    void bind(std::string_view name, QPlainTextEdit* memo); // lines joined by CR LF
-    void bind(std::string_view name, QCheckBox* box); // "1" / "0"
-    void bind(std::string_view name, QAction* checkableItem); // "1" / "0"
+    void bind(OptionName name, QLineEdit* edit);
+    void bind(OptionName name, QPlainTextEdit* memo); // lines joined by CR LF
+    void bind(OptionName name, QCheckBox* box); // "1" / "0"
+    void bind(OptionName name, QAction* checkableItem); // "1" / "0"
     // An option held by something other than one control. An empty setter ignores loaded values.
-    void bind(std::string_view name, std::function<QString()> get, std::function<void(const QString&)> set);
+    void bind(OptionName name, std::function<QString()> get, std::function<void(const QString&)> set);
 
     QString optionText(const OptionField& field) const override;
     void setOptionText(const OptionField& field, const QString& text) override;

@@ -8,6 +8,7 @@
 #include "catalog/modernhtmlcatalog.h"
 #include "catalog/modernstylesheet.h"
 #include "catalogtestsupport.h"
+#include "optionsettings.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
 #include "settings/optionssource.h"
@@ -133,7 +134,7 @@ TEST_F(ModernCatalog, AFailedPictureKeepsItsPlaceAsAnEmptyCellAndASinglePageHasO
 struct OptionCase
 {
     const char* name;
-    std::vector<std::pair<const char*, QString>> options;
+    OptionSettings options;
     QStringList present;
     QStringList absent;
     bool picturePages = false;
@@ -157,9 +158,9 @@ TEST_P(ModernOptions, ShowOnThePage)
     ConversionRun run = modernRun(false, 5, 4, 1);
     run.picturePagesOn = GetParam().picturePages;
     for (const auto& [name, value] : GetParam().options) {
-        if (std::string_view(name) == "MaintainerName")
+        if (name == "MaintainerName")
             run.maintainerName = value;
-        if (std::string_view(name) == "MaintainerEmail")
+        if (name == "MaintainerEmail")
             run.maintainerEmail = value;
     }
     run.picturesReached = 7; // the serial number shown

@@ -7,6 +7,7 @@
 #include "catalog/catalogenvironment.h"
 #include "catalog/classichtmlcatalog.h"
 #include "catalogtestsupport.h"
+#include "optionsettings.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
 #include "settings/optionssource.h"
@@ -45,7 +46,7 @@ TEST(PageFrame, DefaultOptionsGiveTheTenOpeningLinesAndTheTwoClosingLines)
 struct FrameCase
 {
     const char* name;
-    std::vector<std::pair<const char*, QString>> options;
+    OptionSettings options;
     QString maintainerName;
     QString maintainerEmail;
     QStringList lines; // the whole page

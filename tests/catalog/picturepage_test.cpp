@@ -7,6 +7,7 @@
 
 #include "catalog/classichtmlcatalog.h"
 #include "catalogtestsupport.h"
+#include "optionsettings.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
 #include "base/error.h"
@@ -23,7 +24,7 @@ struct TemplateCase
 {
     const char* name;
     QString imgHtml;
-    std::vector<std::pair<const char*, QString>> options;
+    OptionSettings options;
     QStringList lines; // of the page "a.html"
 };
 

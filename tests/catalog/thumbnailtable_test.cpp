@@ -8,6 +8,7 @@
 #include "catalog/catalogenvironment.h"
 #include "catalog/classichtmlcatalog.h"
 #include "catalogtestsupport.h"
+#include "optionsettings.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
 #include "settings/optionssource.h"
@@ -69,7 +70,7 @@ TEST(ThumbnailTable, SinglePageCatalogOfTwoPictures)
 struct CellCase
 {
     const char* name;
-    std::vector<std::pair<const char*, QString>> options;
+    OptionSettings options;
     QString fileName; // of 1600 by 1200 pixels and 456789 bytes
     QString relThumbFolder;
     bool picturePages;

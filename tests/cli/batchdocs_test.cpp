@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 
 #include "batchcommandfixture.h"
-#include "settings/optionfield.h"
+#include "settings/optiontable.h"
 
 using namespace orvinet;
 using test::BatchCommand;

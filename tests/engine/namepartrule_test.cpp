@@ -6,6 +6,7 @@
 
 #include "engine/namepartrule.h"
 #include "engine/runrequest.h"
+#include "optionsettings.h"
 #include "qtprinters.h"
 #include "settings/optionssource.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 struct PartCase
 {
-    const char* option;
+    OptionName option;
     QString value;
     bool refused;
 };
@@ -35,7 +36,7 @@ TEST_P(NamePart, IsRefusedWhenItWouldMakeAPath)
     const auto refusal = namePartRefusal(options);
     EXPECT_EQ(refusal.has_value(), GetParam().refused);
     if (refusal) {
-        EXPECT_TRUE(refusal->contains(QString::fromLatin1(GetParam().option))) << refusal->toStdString();
+        EXPECT_TRUE(refusal->contains(QString::fromLatin1(GetParam().option.field().name))) << refusal->toStdString();
         for (const QChar c : *refusal)
             EXPECT_TRUE(c == u'\n' || c.unicode() >= 0x20) << "a raw control character in the message";
     }

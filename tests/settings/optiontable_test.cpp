@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "optionsettings.h"
 #include "qtprinters.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -16,7 +17,7 @@ using namespace orvinet;
 TEST(OptionTable, DefaultsOfAFirstStart)
 {
     const MapOptionsSource options;
-    const std::pair<const char*, QString> expected[] = {
+    const test::OptionSettings expected = {
         { "ThumbX", u"160"_qs },
         { "ThumbY", u"120"_qs },
         { "ThumDirName", u"nailes"_qs },
@@ -61,6 +62,34 @@ TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
     EXPECT_EQ(mainCount, 12);
     EXPECT_EQ(htmlCount, 30);
     EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
+}
+
+// A name written in the program and the same name read at run time reach the same option; a name
+// read at run time that is not exactly an option's name reaches none.
+TEST(OptionTable, NamesInTheProgramAndFromOutsideFindTheSameOption)
+{
+    struct Case
+    {
+        OptionName name;
+        QStringView text;
+        OptionSection section;
+        OptionKind kind;
+    };
+    const Case cases[] = {
+        { "Preamble", u"Preamble", OptionSection::Main, OptionKind::Text }, // first in the table
+        { "ThumbX", u"ThumbX", OptionSection::Main, OptionKind::IntegerText },
+        { "HEADBlock", u"HEADBlock", OptionSection::Html, OptionKind::MultiLineText },
+        { "PageStyle", u"PageStyle", OptionSection::Html, OptionKind::Integer }, // last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(optionName(c.name.field()), c.text);
+        EXPECT_EQ(c.name.field().section, c.section);
+        EXPECT_EQ(c.name.field().kind, c.kind);
+        EXPECT_EQ(findOptionField(c.text), &c.name.field());
+    }
+    for (const QStringView unknown : { u"", u"Thumb", u"ThumbXY", u"ThumbX ", u"thumbx" })
+        EXPECT_EQ(findOptionField(unknown), nullptr) << unknown.toString().toStdString();
 }
 
 TEST(OptionsSource, ReadsValuesAsTheyAreNow)

@@ -17,7 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogtestsupport.h"
-#include "settings/optionfield.h"
+#include "optionsettings.h"
+#include "settings/optiontable.h"
 #include "settings/settingsstore.h"
 #include "ui/formhtml.h"
 #include "ui/updown.h"
@@ -203,7 +204,7 @@ TEST_P(FormHtmlCountReset, BoxIsResetWhenLeft)
     selectPageMode(form, 1); // the Row box takes keys only when it is enabled
     const bool column = std::string(c.control) == "spineditColumn";
     QLineEdit* edit = column ? form.controls().spineditColumn : form.controls().spineditRow;
-    const char* name = column ? "Column" : "Row";
+    const OptionName name = column ? OptionName("Column") : OptionName("Row");
 
     edit->setFocus();
     edit->selectAll();
@@ -224,7 +225,8 @@ TEST_P(FormHtmlCountReset, BoxIsResetWhenLeft)
 
     // what is stored at shutdown is the value answered
     form.FormDestroy();
-    EXPECT_EQ(SettingsStore().ReadTextValue(QStringLiteral("formHTML"), QString::fromLatin1(name), QString()),
+    EXPECT_EQ(SettingsStore().ReadTextValue(
+                  QStringLiteral("formHTML"), QString::fromLatin1(column ? "Column" : "Row"), QString()),
         QString::fromUtf8(c.answered));
 }
 
@@ -279,9 +281,9 @@ TEST_P(FormHtmlCountRange, CountIsClampedToTheSpinnerRange)
     TformHTML form(sink);
     form.show();
     selectPageMode(form, 1);
-    for (const char* name : { "Column", "Row" }) {
+    for (const OptionName name : { OptionName("Column"), OptionName("Row") }) {
         SCOPED_TRACE(name);
-        QLineEdit* edit = std::string(name) == "Column" ? form.controls().spineditColumn : form.controls().spineditRow;
+        QLineEdit* edit = name == "Column" ? form.controls().spineditColumn : form.controls().spineditRow;
         typeOver(edit, QString::fromUtf8(GetParam().typed));
         EXPECT_EQ(form.text(name), QString::fromUtf8(GetParam().answered));
         EXPECT_EQ(edit->text(), QString::fromUtf8(GetParam().shownWhileTyping));
