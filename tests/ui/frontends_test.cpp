@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -34,6 +36,7 @@ struct FrontEndCase
     const char* name;
     bool catalogOn;
     bool multiPage;
+    bool modern = false; // the modern page style, with a thumbnail at twice the box beside each
 };
 
 class FrontEnds : public MainWindowTest, public ::testing::WithParamInterface<FrontEndCase>
@@ -74,6 +77,7 @@ TEST_P(FrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
     html.checkboxImgHTML->setChecked(true);
     html.editTitle->setText(QStringLiteral("旅行"));
     formHTML->setPageModeIndex(GetParam().multiPage ? 1 : 0);
+    html.radiogroupPageStyleItems->button(GetParam().modern ? 1 : 0)->click();
     html.updownColumn->setPositionAndText(2);
     html.updownRow->setPositionAndText(2);
     enterFolder(thumbnailFolders(), QStringLiteral("nails"));
@@ -96,6 +100,7 @@ TEST_P(FrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
     EXPECT_FALSE(windowFiles.contains(QStringLiteral("nails/t_small.jpg")));
     EXPECT_EQ(windowFiles.contains(QStringLiteral("index.html")), GetParam().catalogOn);
     EXPECT_EQ(windowFiles.contains(QStringLiteral("index2.html")), GetParam().catalogOn && GetParam().multiPage);
+    EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/t_a@2x.jpg")), GetParam().modern);
     ASSERT_EQ(windowFiles.size(), batchFiles.size());
     for (const auto& [name, bytes] : windowFiles) {
         ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
@@ -105,7 +110,9 @@ TEST_P(FrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
 
 INSTANTIATE_TEST_SUITE_P(Runs, FrontEnds,
     ::testing::Values(FrontEndCase { "SinglePageCatalog", true, false },
-        FrontEndCase { "MultiPageCatalog", true, true }, FrontEndCase { "NoCatalog", false, false }),
+        FrontEndCase { "MultiPageCatalog", true, true }, FrontEndCase { "NoCatalog", false, false },
+        // The page style is an option of the HTML dialog: the window's run reads it there too.
+        FrontEndCase { "ModernCatalog", true, true, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
