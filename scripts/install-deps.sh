@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Orvinet need. Safe to run
 # again: packages already present are skipped.
+#
+#   scripts/install-deps.sh          everything: building, running, the tests and the package
+#   scripts/install-deps.sh --run    only what building and running the programs need
 set -euo pipefail
+only_run=false
+if [ "${1:-}" = "--run" ]; then
+    only_run=true
+fi
 
 packages=(
     # build
@@ -10,12 +17,16 @@ packages=(
     qt6-svg-dev # only to write the scalable icon
     libjpeg62-turbo-dev libjpeg-turbo-progs
     libexif-dev
+    # running: a Japanese font for the captions, the serif face the windows' labels are laid out for
+    fonts-ipafont-gothic fonts-liberation
+)
+# What the tests, the manual's screenshots, fuzzing and the Debian package need besides.
+test_packages=(
     # tests
     googletest libgtest-dev
     chromium # the browser checks of the catalog (tests/browser), with Node.js below
-    # running: a Japanese font for the captions, and a virtual display for screenshots
-    fonts-ipafont-gothic xvfb xauth
-    fonts-liberation # the serif face the windows' labels are laid out for (Times metrics)
+    # a virtual display for screenshots
+    xvfb xauth
     # screenshots for the manual: key presses, a picture of the screen, PNG
     xdotool x11-apps netpbm
     # the Debian package: library dependencies, and the checks of the menu entry and metadata
@@ -23,6 +34,10 @@ packages=(
     # fuzzing (scripts/fuzz.sh) and the generated test inputs
     clang python3
 )
+
+if ! $only_run; then
+    packages+=("${test_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,7 +48,7 @@ done
 
 # Node.js and npm run the browser checks. A Node.js from elsewhere (which brings its own npm) is
 # kept: Debian's npm package would fight it.
-if ! command -v node > /dev/null || ! command -v npm > /dev/null; then
+if ! $only_run && { ! command -v node > /dev/null || ! command -v npm > /dev/null; }; then
     missing+=(nodejs npm)
 fi
 
@@ -47,6 +62,10 @@ else
     echo "install-deps: installing ${missing[*]}"
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if $only_run; then
+    exit 0
 fi
 
 # The browser checks' npm packages (puppeteer-core, axe-core), exactly as package-lock.json pins
