@@ -144,7 +144,8 @@ function survey() {
                 linkCount: links.length,
                 href: a?.href ?? null,
                 linkWrapsImage: Boolean(a && img && a.contains(img)),
-                linkText: a?.textContent.trim() ?? '',
+                // As written: a name may begin with a blank or a no-break space.
+                linkText: a?.textContent ?? '',
                 underlined: a ? getComputedStyle(a).textDecorationLine.includes('underline') : false,
                 captionMarkup: a ? Array.from(a.querySelectorAll('*'), (e) => e.tagName).filter((t) => !['IMG', 'SPAN', 'BR', 'DIV', 'P', 'SMALL', 'FIGCAPTION', 'FIGURE'].includes(t)) : [],
                 img: img && {
