@@ -278,6 +278,8 @@ bool Conversion::convertPictures(Pass& pass, const std::stop_token& stop)
             m_catalog->finishCatalog(run);
         return stopped;
     } catch (...) {
+        if (run.catalogOn)
+            m_catalog->endOnError(run);
         pass.record.saveQuietly();
         throw;
     }
