@@ -108,12 +108,13 @@ function survey() {
         return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
     };
     const srcset = (img) =>
+        // Split as HTML splits it, at ASCII blanks only: a no-break space belongs to the URL.
         (img.getAttribute('srcset') ?? '')
             .split(',')
-            .map((entry) => entry.trim())
+            .map((entry) => entry.replace(/^[\t\n\f\r ]+|[\t\n\f\r ]+$/g, ''))
             .filter((entry) => entry)
             .map((entry) => {
-                const [url, descriptor = '1x'] = entry.split(/\s+/);
+                const [url, descriptor = '1x'] = entry.split(/[\t\n\f\r ]+/);
                 return { url: new URL(url, document.baseURI).href, descriptor };
             });
     const nav = document.querySelector('nav.pages');
