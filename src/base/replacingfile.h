@@ -11,6 +11,10 @@ namespace orvinet {
 // link standing there is replaced by the file, never written through, so a planted link cannot
 // make the program write outside the folder. An existing regular file keeps its permissions.
 //
+// The temporary name is hidden, never longer than the name it stands in for, and held under a
+// lock while the file is open, so that removeLeftoverTemporaryFiles can tell a killed writer's
+// file from one being written.
+//
 // Failures raise cannotCreateFileError or cannotWriteFileError naming the path; those that
 // belong to the name alone (a folder stands there, the name is too long for the file system)
 // raise them as FileNameError, so a caller can tell them from a failing folder or disk.
@@ -39,6 +43,10 @@ private:
     QByteArray m_buffer;
     int m_fd = -1;
 };
+
+// Removes the temporary files of ReplacingFile in folder that no writer holds any longer: those
+// of a run that was killed or crashed. Raises nothing; a folder that cannot be read is left as it is.
+void removeLeftoverTemporaryFiles(const QString& folder);
 
 // Writes bytes to path through a ReplacingFile.
 void replaceFileWith(const QString& path, const QByteArray& bytes);

@@ -28,26 +28,22 @@ void ClassicHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
     writeTableStart(file, m_options);
 }
 
-void ClassicHtmlCatalog::writeThumbnailCell(const ConversionRun& run, const PictureValues* picture)
+void ClassicHtmlCatalog::writeCell(PageFile& file, const ConversionRun& run, const PictureValues* picture)
 {
-    orvinet::writeThumbnailCell(
-        openPage(), m_options, run, picture, m_environment.thousandsSeparator, m_firstRowPending);
+    orvinet::writeThumbnailCell(file, m_options, run, picture, m_environment.thousandsSeparator, m_firstRowPending);
 }
 
 void ClassicHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture)
 {
     orvinet::writePicturePage(m_options, run, openPageNumber(), picture);
-}
-
-void ClassicHtmlCatalog::finishCatalog(const ConversionRun& run)
-{
-    if (run.picturesReached % tableColumns(run) > 0)
-        endPartialRow(openPage(), run, m_firstRowPending);
-    HtmlCatalog::finishCatalog(run);
+    picturePageWritten(run, picture);
 }
 
 void ClassicHtmlCatalog::writeClosing(PageFile& file, const ConversionRun& run)
 {
+    // A full page ends with its last row; the last page of a run may end in the middle of one.
+    if (run.picturesReached % tableColumns(run) > 0)
+        endPartialRow(file, run, m_firstRowPending);
     writeTableEnd(file);
     writePageClosing(file, m_options, run);
 }

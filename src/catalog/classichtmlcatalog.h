@@ -13,11 +13,10 @@ public:
         const OptionsSource& options, CatalogEnvironment environment = CatalogEnvironment::system());
 
     void openCatalogPage(const ConversionRun& run) override;
-    void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override;
-    void finishCatalog(const ConversionRun& run) override;
 
 private:
     void writeOpening(PageFile& file, const ConversionRun& run) override;
+    void writeCell(PageFile& file, const ConversionRun& run, const PictureValues* picture) override;
     void writeClosing(PageFile& file, const ConversionRun& run) override;
     void writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture) override;
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QFile>
+
 #include "base/error.h"
 #include "base/paths.h"
 #include "classichtmlcatalog.h"
@@ -19,10 +21,22 @@ HtmlCatalog::HtmlCatalog(const OptionsSource& options, CatalogEnvironment enviro
 
 void HtmlCatalog::openCatalogPage(const ConversionRun& run)
 {
+    m_pageWhole = false;
+    m_picturePages.clear();
     m_page.reset();
     m_page = std::make_unique<PageFile>(joinPath(run.sourceFolder, catalogPageName(run, run.pageNumber)), m_encoding);
     writeOpening(*m_page, run);
     m_openPage = run.pageNumber;
+    m_pageWhole = true;
+}
+
+void HtmlCatalog::writeThumbnailCell(const ConversionRun& run, const PictureValues* picture)
+{
+    PageFile& file = openPage();
+    m_pageWhole = false;
+    writeCell(file, run, picture);
+    m_pageWhole = true;
+    m_cellsReached = run.picturesReached;
 }
 
 void HtmlCatalog::writePicturePage(const ConversionRun& run, const PictureValues& picture)
@@ -47,6 +61,33 @@ void HtmlCatalog::finishCatalog(const ConversionRun& run)
     endPage(run);
 }
 
+void HtmlCatalog::endOnError(const ConversionRun& run) noexcept
+{
+    if (!m_page)
+        return;
+    if (m_pageWhole) {
+        try {
+            // The picture the error came at has no cell: the page ends after the last one written.
+            ConversionRun reached = run;
+            reached.picturesReached = m_cellsReached;
+            endPage(reached);
+            return;
+        } catch (...) { }
+    }
+    m_page.reset();
+    if (m_picturePages.isEmpty())
+        return;
+    for (const QString& path : std::as_const(m_picturePages))
+        QFile::remove(path);
+    m_picturePages.clear();
+    picturePagesRemoved(run);
+}
+
+void HtmlCatalog::picturePageWritten(const ConversionRun& run, const PictureValues& picture)
+{
+    m_picturePages.append(joinPath(run.sourceFolder, picture.pageName));
+}
+
 PageFile& HtmlCatalog::openPage()
 {
     // The run opens a page before it hands over the first picture; anything else is a fault
@@ -59,6 +100,7 @@ PageFile& HtmlCatalog::openPage()
 void HtmlCatalog::endPage(const ConversionRun& run)
 {
     PageFile& file = openPage();
+    m_pageWhole = false;
     writeClosing(file, run);
     file.close();
     m_page.reset();

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QStringList>
+
 #include "catalogenvironment.h"
 #include "engine/catalogwriter.h"
 #include "engine/pagestyle.h"
@@ -20,15 +22,19 @@ class OptionsSource;
 // and the refusal of a picture page that would take a catalog page's name. A style gives the
 // pieces that make its pages.
 //
-// Use one per run. A page left open by an error is closed, unfinished, when the next page
-// opens or the catalog is destroyed.
+// Use one per run. When the run ends on an error, the page open then is finished as a whole page
+// with the cells written so far, as a stop would finish it, because the picture pages written for
+// it link back to it. When it cannot be finished (its own write failed, the disk is full), it is
+// given up and so are those picture pages, so that no page of the run links to one it left out.
 class HtmlCatalog : public CatalogWriter
 {
 public:
     void openCatalogPage(const ConversionRun& run) override;
+    void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) final;
     void writePicturePage(const ConversionRun& run, const PictureValues& picture) final;
     void closePage(const ConversionRun& run) final;
-    void finishCatalog(const ConversionRun& run) override;
+    void finishCatalog(const ConversionRun& run) final;
+    void endOnError(const ConversionRun& run) noexcept final;
 
 protected:
     HtmlCatalog(const OptionsSource& options, CatalogEnvironment environment, PageEncoding encoding);
@@ -38,6 +44,8 @@ protected:
     // The number of the catalog page opened last, -1 before the first.
     qint32 openPageNumber() const { return m_openPage; }
     void endPage(const ConversionRun& run);
+    // A picture page now stands at picture.pageName, linking back to the open page.
+    void picturePageWritten(const ConversionRun& run, const PictureValues& picture);
 
     const OptionsSource& m_options;
     const CatalogEnvironment m_environment;
@@ -45,14 +53,26 @@ protected:
 private:
     // Everything of a new catalog page before its first thumbnail.
     virtual void writeOpening(PageFile& file, const ConversionRun& run) = 0;
-    // Everything of a catalog page after its last thumbnail.
+    // One place of the catalog, the picture's or an empty one for nullptr.
+    virtual void writeCell(PageFile& file, const ConversionRun& run, const PictureValues* picture) = 0;
+    // Everything of a catalog page after its last thumbnail, the end of a row left short included.
     virtual void writeClosing(PageFile& file, const ConversionRun& run) = 0;
-    // The picture's own page, whose name is known to be no catalog page's.
+    // The picture's own page, whose name is known to be no catalog page's; picturePageWritten is
+    // called once it stands.
     virtual void writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture) = 0;
+    // The picture pages of the open page are gone: a page written before them that links to
+    // them is written again.
+    virtual void picturePagesRemoved(const ConversionRun& run) noexcept { (void)run; }
 
     const PageEncoding m_encoding;
     std::unique_ptr<PageFile> m_page;
     qint32 m_openPage = -1;
+    // Whether the open page ends between two pieces, so that its closing can follow.
+    bool m_pageWhole = false;
+    // picturesReached of the last cell written: the places the open page holds so far.
+    qint32 m_cellsReached = 0;
+    // The picture pages that link back to the open page.
+    QStringList m_picturePages;
 };
 
 // The catalog of a run in the style the user chose for it.

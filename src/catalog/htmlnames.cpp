@@ -53,12 +53,31 @@ QString percentEncoded(QStringView name)
     return encoded;
 }
 
+bool readsAsScheme(QStringView encoded)
+{
+    return encoded.left(encoded.indexOf(u'/')).contains(u':');
+}
+
+// One part of a link, a folder or a name. A browser drops blanks from either end of a link, so
+// " lead.jpg" would load "lead.jpg", another picture: a blank at an end of the part is encoded.
+// One inside a name stays, and so does a leading blank of a part that will be led by "./" (it no
+// longer leads), so that a name reads the same alone and after its folder.
+QString encodedPart(QStringView part)
+{
+    QString encoded = percentEncoded(part);
+    if (encoded.endsWith(u' '))
+        encoded.replace(encoded.size() - 1, 1, QStringLiteral("%20"));
+    if (encoded.startsWith(u' ') && !readsAsScheme(encoded))
+        encoded.replace(0, 1, QStringLiteral("%20"));
+    return encoded;
+}
+
 // The first part of a link, so that a browser can never take its text before a colon for a
 // scheme: "./" makes it a relative path whatever follows.
 QString leadingPart(QStringView name)
 {
-    const QString encoded = percentEncoded(name);
-    return encoded.left(encoded.indexOf(u'/')).contains(u':') ? QStringLiteral("./") + encoded : encoded;
+    const QString encoded = encodedPart(name);
+    return readsAsScheme(encoded) ? QStringLiteral("./") + encoded : encoded;
 }
 
 } // namespace
@@ -72,7 +91,7 @@ QString htmlLinkPath(QStringView folder, QStringView name)
 {
     if (folder.isEmpty())
         return htmlLinkName(name);
-    return htmlName(leadingPart(folder) + u'/' + percentEncoded(name));
+    return htmlName(leadingPart(folder) + u'/' + encodedPart(name));
 }
 
 QString htmlSrcsetPath(QStringView folder, QStringView name)

@@ -12,9 +12,10 @@ namespace orvinet {
 QString htmlName(QStringView name);
 
 // A name as an HREF or SRC value: % # ? are percent-encoded first, and so are the backslash and
-// the control characters, which a browser takes for a separator or drops from a link; then the
-// text escaping applies. Every other character stays as it is, so ordinary names (and every name
-// a Windows folder can hold) come out unchanged. A name with a colon is led by "./": a link
+// the control characters, which a browser takes for a separator or drops from a link, and a blank
+// at either end of the name, which a browser drops too; then the text escaping applies. Every
+// other character stays as it is, so ordinary names (and every name a Windows folder can hold)
+// come out unchanged. A name with a colon is led by "./": a link
 // whose first part holds a colon reads as a URL scheme, and "javascript:alert(1).jpg" would run
 // as a script.
 QString htmlLinkName(QStringView name);

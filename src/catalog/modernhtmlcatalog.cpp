@@ -21,6 +21,7 @@ void ModernHtmlCatalog::openCatalogPage(const ConversionRun& run)
         m_styleSheetWritten = true;
     }
     HtmlCatalog::openCatalogPage(run);
+    m_lastBeforeOpenPage = m_lastPicturePage;
 }
 
 void ModernHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
@@ -29,9 +30,9 @@ void ModernHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
     writeModernGridStart(file, m_options, run);
 }
 
-void ModernHtmlCatalog::writeThumbnailCell(const ConversionRun& run, const PictureValues* picture)
+void ModernHtmlCatalog::writeCell(PageFile& file, const ConversionRun& run, const PictureValues* picture)
 {
-    writeModernCell(openPage(), m_options, run, picture, m_environment.thousandsSeparator);
+    writeModernCell(file, m_options, run, picture, m_environment.thousandsSeparator);
 }
 
 void ModernHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture)
@@ -41,11 +42,22 @@ void ModernHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const Pict
     if (m_lastPicturePage)
         links.previousPage = m_lastPicturePage->first.pageName;
     writeModernPicturePage(m_options, run, picture, links);
+    picturePageWritten(run, picture);
     if (m_lastPicturePage) {
         m_lastPicturePage->second.nextPage = picture.pageName;
         writeModernPicturePage(m_options, run, m_lastPicturePage->first, m_lastPicturePage->second);
     }
     m_lastPicturePage.emplace(picture, links);
+}
+
+void ModernHtmlCatalog::picturePagesRemoved(const ConversionRun& run) noexcept
+{
+    // The last picture of the page before links forward to the first one removed.
+    if (!m_lastBeforeOpenPage)
+        return;
+    try {
+        writeModernPicturePage(m_options, run, m_lastBeforeOpenPage->first, m_lastBeforeOpenPage->second);
+    } catch (...) { }
 }
 
 void ModernHtmlCatalog::writeClosing(PageFile& file, const ConversionRun& run)

@@ -20,16 +20,20 @@ public:
         const OptionsSource& options, CatalogEnvironment environment = CatalogEnvironment::system());
 
     void openCatalogPage(const ConversionRun& run) override;
-    void writeThumbnailCell(const ConversionRun& run, const PictureValues* picture) override;
 
 private:
     void writeOpening(PageFile& file, const ConversionRun& run) override;
+    void writeCell(PageFile& file, const ConversionRun& run, const PictureValues* picture) override;
     void writeClosing(PageFile& file, const ConversionRun& run) override;
     void writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture) override;
+    void picturePagesRemoved(const ConversionRun& run) noexcept override;
 
     bool m_styleSheetWritten = false;
     // The picture page written last, to be given its link forward.
     std::optional<std::pair<PictureValues, PicturePageLinks>> m_lastPicturePage;
+    // The picture page written last before the open catalog page, as it stood then: without
+    // its link forward.
+    std::optional<std::pair<PictureValues, PicturePageLinks>> m_lastBeforeOpenPage;
 };
 
 } // namespace orvinet

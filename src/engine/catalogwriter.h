@@ -17,6 +17,9 @@ public:
     virtual void writePicturePage(const ConversionRun& run, const PictureValues& picture) = 0;
     virtual void closePage(const ConversionRun& run) = 0;
     virtual void finishCatalog(const ConversionRun& run) = 0;
+    // The run ends on an error: what the catalog leaves must link only to pages that are there.
+    // Raises nothing; the run's own error is the one to tell.
+    virtual void endOnError(const ConversionRun& run) noexcept { (void)run; }
 };
 
 } // namespace orvinet

@@ -9,6 +9,7 @@
 #include "base/integerconversion.h"
 #include "base/messagesink.h"
 #include "base/paths.h"
+#include "base/replacingfile.h"
 #include "engine/catalogwriter.h"
 #include "engine/conversionrun.h"
 #include "engine/jpegfilelisting.h"
@@ -137,6 +138,11 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     m_observer.progressRange(1, request.entryCount());
     const QSize minimum(m_options.integer("IgnoreX"), m_options.integer("IgnoreY"));
     startLog(request);
+    // Files a killed run was writing when it ended lie hidden where it wrote; nothing else would
+    // ever remove them.
+    removeLeftoverTemporaryFiles(request.thumbnailFolder);
+    if (request.catalogOn && m_catalog)
+        removeLeftoverTemporaryFiles(request.sourceFolder);
     // The record of the thumbnail folder: which thumbnails are current, which files are the
     // program's own. A picture whose thumbnail is current is neither rendered nor written again.
     Pass pass(request, request.catalogOn && m_catalog != nullptr, m_options.flag("OnlyChanged"), minimum, m_observer,
@@ -272,6 +278,8 @@ bool Conversion::convertPictures(Pass& pass, const std::stop_token& stop)
             m_catalog->finishCatalog(run);
         return stopped;
     } catch (...) {
+        if (run.catalogOn)
+            m_catalog->endOnError(run);
         pass.record.saveQuietly();
         throw;
     }

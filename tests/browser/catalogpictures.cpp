@@ -21,8 +21,10 @@ struct Picture
     int height;
 };
 
-// 23 pictures: two full pages of 5 by 2 and a third page of three. Sizes stay small so a
-// sanitized batch command makes them in seconds.
+// 29 pictures: two full pages of 5 by 2 and a third page of nine. Sizes stay small so a
+// sanitized batch command makes them in seconds. The last six carry what a browser drops from a
+// link or reads as part of a URL: a blank at the start (" 24 lead.jpg" would load "24 lead.jpg"),
+// a no-break space (kept), a colon (a scheme), "?", an escape and a comma (a srcset separator).
 constexpr Picture kPictures[] = {
     { "01 桜.jpg", 640, 480 },
     { "02 Tom & Jerry.jpg", 480, 640 },
@@ -47,6 +49,12 @@ constexpr Picture kPictures[] = {
     { "21 山 & 川.jpg", 640, 480 },
     { "22.jpg", 250, 1000 },
     { "23 最後.jpg", 640, 480 },
+    { " 24 lead.jpg", 640, 480 },
+    { "\u00a025 no-break.jpg", 480, 640 },
+    { "26 x:y.jpg", 640, 480 },
+    { "27 why?.jpg", 500, 500 },
+    { "28 %41.jpg", 640, 360 },
+    { "29 a b,c.jpg", 640, 480 },
 };
 
 std::uint8_t mix(int from, int to, double t)

@@ -108,12 +108,13 @@ function survey() {
         return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
     };
     const srcset = (img) =>
+        // Split as HTML splits it, at ASCII blanks only: a no-break space belongs to the URL.
         (img.getAttribute('srcset') ?? '')
             .split(',')
-            .map((entry) => entry.trim())
+            .map((entry) => entry.replace(/^[\t\n\f\r ]+|[\t\n\f\r ]+$/g, ''))
             .filter((entry) => entry)
             .map((entry) => {
-                const [url, descriptor = '1x'] = entry.split(/\s+/);
+                const [url, descriptor = '1x'] = entry.split(/[\t\n\f\r ]+/);
                 return { url: new URL(url, document.baseURI).href, descriptor };
             });
     const nav = document.querySelector('nav.pages');
@@ -144,7 +145,8 @@ function survey() {
                 linkCount: links.length,
                 href: a?.href ?? null,
                 linkWrapsImage: Boolean(a && img && a.contains(img)),
-                linkText: a?.textContent.trim() ?? '',
+                // As written: a name may begin with a blank or a no-break space.
+                linkText: a?.textContent ?? '',
                 underlined: a ? getComputedStyle(a).textDecorationLine.includes('underline') : false,
                 captionMarkup: a ? Array.from(a.querySelectorAll('*'), (e) => e.tagName).filter((t) => !['IMG', 'SPAN', 'BR', 'DIV', 'P', 'SMALL', 'FIGCAPTION', 'FIGURE'].includes(t)) : [],
                 img: img && {

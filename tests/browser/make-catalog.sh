@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the modern catalog the browser checks and the manual's screenshots look at: 23 pictures
+# Makes the modern catalog the browser checks and the manual's screenshots look at: 29 pictures
 # in a folder with a Japanese name, 5 by 2 thumbnails a page, picture pages from the built-in
 # template, every caption line on. The batch command runs with a settings store of its own under
 # OUT, so the user's stored settings play no part.

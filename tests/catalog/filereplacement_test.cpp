@@ -3,6 +3,7 @@
 // leaves the old whole file.
 
 #include <csignal>
+#include <climits>
 #include <functional>
 #include <ostream>
 
@@ -174,6 +175,62 @@ TEST_P(FileReplacement, KilledWhileWritingLeavesTheOldFileWhole)
 
 INSTANTIATE_TEST_SUITE_P(Writers, FileReplacement, ::testing::ValuesIn(kWriters),
     [](const ::testing::TestParamInfo<Writer>& info) { return std::string(info.param.name); });
+
+// A killed writer's temporary file is a leftover that removeLeftoverTemporaryFiles takes away; a
+// file still being written, by this process or another, is left to its writer.
+TEST(LeftoverTemporaryFiles, OnlyThoseOfWritersThatAreGoneAreRemoved)
+{
+    const SandBoxDir dir;
+    const QString target = dir.filePath(QStringLiteral("index.html"));
+    const auto hiddenNames = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writePage(target, true);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const QStringList killed = hiddenNames();
+    ASSERT_EQ(killed.size(), 1) << "the killed writer's file";
+
+    ReplacingFile held(dir.filePath(QStringLiteral("held.jpg")));
+    held.open();
+    held.write("still being written");
+    QStringList heldNames = hiddenNames();
+    heldNames.removeAll(killed.front());
+    ASSERT_EQ(heldNames.size(), 1);
+
+    removeLeftoverTemporaryFiles(dir.path());
+    EXPECT_EQ(hiddenNames(), heldNames);
+    held.commit();
+    EXPECT_EQ(dir.readFile(QStringLiteral("held.jpg")), "still being written");
+    EXPECT_EQ(hiddenNames(), QStringList({ QStringLiteral("held.jpg") }));
+}
+
+// A folder whose path leaves room for the name but for nothing longer: the file is written all
+// the same, and its temporary file was no longer than its name.
+TEST(TemporaryName, FolderNearThePathLengthLimitStaysWritable)
+{
+    const SandBoxDir dir;
+    const QString name = QStringLiteral("a.html");
+    const qsizetype longest = PATH_MAX - 1; // bytes of a path, without its terminating zero
+    const qsizetype extra = longest - (dir.path().size() + 1 + name.size());
+    const qsizetype parts = (extra + 200) / 201;
+    QString folder = dir.path();
+    for (qsizetype i = 0; i < parts; ++i) // "/" and a part of about 200 bytes each
+        folder += u'/' + QString(extra / parts + (i < extra % parts ? 1 : 0) - 1, u'd');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + u'/' + name;
+    ASSERT_EQ(QFile::encodeName(path).size(), longest);
+
+    replaceFileWith(path, "the whole page");
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "the whole page");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({ name }));
+}
 
 // Which failures belong to the name alone: a run takes those as the one picture's failure and
 // goes on, and ends on the others.

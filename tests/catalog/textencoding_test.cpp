@@ -2,6 +2,7 @@
 // character references, names from the disk, and the file size shown in cells.
 
 #include <QFile>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,90 @@ INSTANTIATE_TEST_SUITE_P(Names, SchemeGuard,
         LinkCase { "FolderWithAColon", "data:nails", "_a.jpg", "./data:nails/_a.jpg" },
         LinkCase { "PlainFolder", "my#nails", "_a.jpg", "my%23nails/_a.jpg" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a browser makes of an attribute value: the character references undone (the writer
+// uses the four entities and decimal references), then the URL parser's clean-up, which drops
+// C0 controls and blanks from both ends and tabs and line breaks from anywhere.
+QString urlTextOf(const QString& attribute)
+{
+    QString value;
+    for (qsizetype i = 0; i < attribute.size();) {
+        const qsizetype end = attribute.indexOf(u';', i);
+        if (attribute[i] != u'&' || end < 0) {
+            value += attribute[i++];
+            continue;
+        }
+        const QString name = attribute.mid(i + 1, end - i - 1);
+        if (name.startsWith(u'#'))
+            value += QChar(char16_t(name.mid(1).toUInt()));
+        else
+            value += name == u"amp" ? u'&' : name == u"lt" ? u'<' : name == u"gt" ? u'>' : u'"';
+        i = end + 1;
+    }
+    while (!value.isEmpty() && value.front().unicode() <= 0x20)
+        value.remove(0, 1);
+    while (!value.isEmpty() && value.back().unicode() <= 0x20)
+        value.chop(1);
+    value.remove(u'\t');
+    value.remove(u'\n');
+    value.remove(u'\r');
+    return value;
+}
+
+// The file a page in /photos reaches through the link text, as a path.
+QString reachedPath(const QString& urlText)
+{
+    return QUrl(QStringLiteral("file:///photos/index.html")).resolved(QUrl(urlText)).path(QUrl::FullyDecoded);
+}
+
+// The URL of a SRCSET entry "<url> 2x": blanks and commas before it are skipped, and the URL
+// runs to the next ASCII blank.
+QString srcsetUrlText(const QString& attribute)
+{
+    QString entry = attribute;
+    while (!entry.isEmpty() && (entry.front() == u' ' || entry.front() == u','))
+        entry.remove(0, 1);
+    const qsizetype blank = entry.indexOf(u' ');
+    EXPECT_EQ(entry.mid(blank), QStringLiteral(" 2x")) << "the entry keeps its descriptor";
+    return entry.left(blank);
+}
+
+class LinkTarget : public ::testing::TestWithParam<QString>
+{
+};
+
+// Every link a page writes for a name reaches that very file: a blank the browser would drop
+// or a character it would read as a scheme, fragment, query or escape must not lead elsewhere.
+TEST_P(LinkTarget, HrefSrcAndSrcsetReachTheFile)
+{
+    const QString& name = GetParam();
+    const QString inPhotos = QStringLiteral("/photos/") + name;
+    const QString inNails = QStringLiteral("/photos/nails/") + name;
+    EXPECT_EQ(reachedPath(urlTextOf(htmlLinkName(name))), inPhotos);
+    EXPECT_EQ(reachedPath(urlTextOf(htmlLinkPath(u"nails", name))), inNails);
+    EXPECT_EQ(reachedPath(srcsetUrlText(urlTextOf(htmlSrcsetPath(u"nails", name) + QStringLiteral(" 2x")))), inNails);
+    EXPECT_EQ(reachedPath(srcsetUrlText(urlTextOf(htmlSrcsetPath(u"", name) + QStringLiteral(" 2x")))), inPhotos);
+
+    // A classic page holds CP932 bytes: what iconv cannot hold (the no-break space) is a
+    // character reference, which the browser reads back before it resolves the link.
+    const QByteArray classic = Cp932Encoder().encode(htmlLinkName(name));
+    EXPECT_EQ(reachedPath(urlTextOf(QString::fromLatin1(classic))), inPhotos) << classic.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LinkTarget,
+    ::testing::Values(QStringLiteral(" a"), QStringLiteral("a "), QStringLiteral("  a  "), QString(QChar(0xA0)) + u'a',
+        u'a' + QString(QChar(0xA0)), QStringLiteral("x:y"), QStringLiteral(" x:y "), QStringLiteral("#"),
+        QStringLiteral("?"), QStringLiteral("%41"), QStringLiteral("a b,c")));
+
+TEST(HtmlNames, BlanksAtTheEndsAreEncodedAndOrdinaryNamesKeepTheirBytes)
+{
+    EXPECT_EQ(htmlLinkName(u" lead.jpg"), QStringLiteral("%20lead.jpg"));
+    EXPECT_EQ(htmlLinkName(u"a b .jpg "), QStringLiteral("a b .jpg%20"));
+    EXPECT_EQ(htmlLinkPath(u" nails ", u" a b "), QStringLiteral("%20nails%20/%20a b%20"));
+    EXPECT_EQ(htmlSrcsetPath(u"nails", u" a b"), QStringLiteral("nails/%20a%20b"));
+    EXPECT_EQ(htmlLinkName(u"2026 春 旅.jpg"), QStringLiteral("2026 春 旅.jpg"));
+    EXPECT_EQ(htmlLinkPath(u"サムネイル", u"t_2026 春.jpg"), QStringLiteral("サムネイル/t_2026 春.jpg"));
+}
 
 TEST(FileSizeOf, GivesTheLowThirtyTwoBitsOfTheSize)
 {
