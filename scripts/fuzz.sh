@@ -5,15 +5,29 @@
 # build-fuzz/, then fuzzes from the seed corpus in tests/fuzz/corpus/TARGET. New inputs collect in
 # build-fuzz/corpus/TARGET; an input that finds a fault is written to build-fuzz/artifacts/ and
 # belongs in the seed corpus once the fault is mended.
+# The targets link libjpeg-turbo and libexif built the same way, from Debian's sources of the
+# installed versions (scripts/fuzz-libs.sh, into build-fuzz/deps/prefix; the first run fetches and
+# builds them), so the fuzzer's coverage and the sanitizers reach into the decoder too. Every
+# other build, and CI's replay of the corpus, uses Debian's libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target="${1:?usage: scripts/fuzz.sh TARGET SECONDS}"
 seconds="${2:?usage: scripts/fuzz.sh TARGET SECONDS}"
 shift 2
 
-if [ ! -f build-fuzz/CMakeCache.txt ]; then
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DORVINET_SANITIZE=ON -DORVINET_FUZZ=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+scripts/fuzz-libs.sh build-fuzz/deps
+prefix="$PWD/build-fuzz/deps/prefix"
+# A build folder made before the libraries were instrumented (or for another place) still points
+# at Debian's: the libraries found are kept in the cache, so it is configured afresh.
+if ! grep -qx "JPEG_LIBRARY:FILEPATH=$prefix/lib/libjpeg.a" build-fuzz/CMakeCache.txt 2> /dev/null; then
+    rm -rf build-fuzz/CMakeCache.txt build-fuzz/CMakeFiles
+    launcher=()
+    if command -v ccache > /dev/null; then
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    PKG_CONFIG_PATH="$prefix/lib/pkgconfig" CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVINET_SANITIZE=ON -DORVINET_FUZZ=ON "${launcher[@]}" \
+        -DJPEG_LIBRARY:FILEPATH="$prefix/lib/libjpeg.a" -DJPEG_INCLUDE_DIR:PATH="$prefix/include"
 fi
 cmake --build build-fuzz -j2 --target "$target"
 
