@@ -93,7 +93,7 @@ void ReplacingFile::flushBuffer()
     m_buffer.clear();
 }
 
-void ReplacingFile::commit()
+void ReplacingFile::commit(const BeforeRename& beforeRename)
 {
     if (m_fd < 0)
         throw cannotWriteFileError(m_path);
@@ -106,6 +106,19 @@ void ReplacingFile::commit()
     if (::fdatasync(m_fd) != 0 && errno != EINVAL) {
         discard();
         throw cannotWriteFileError(m_path);
+    }
+    if (beforeRename) {
+        struct stat written;
+        if (::fstat(m_fd, &written) != 0) {
+            discard();
+            throw cannotWriteFileError(m_path);
+        }
+        try {
+            beforeRename(FileStamp::ofStatus(written));
+        } catch (...) {
+            discard();
+            throw;
+        }
     }
     const int closed = ::close(m_fd);
     m_fd = -1;
@@ -136,12 +149,12 @@ void ReplacingFile::discard()
     m_buffer.clear();
 }
 
-void replaceFileWith(const QString& path, const QByteArray& bytes)
+void replaceFileWith(const QString& path, const QByteArray& bytes, const BeforeRename& beforeRename)
 {
     ReplacingFile file(path);
     file.open();
     file.write(bytes);
-    file.commit();
+    file.commit(beforeRename);
 }
 
 } // namespace orvinet

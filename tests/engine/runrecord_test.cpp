@@ -104,11 +104,11 @@ TEST_F(RunRecordTest, OnlyTheProgramsOwnFilesAndSmallEarlierThumbnailsMayBeRepla
     addPicture(QStringLiteral("_old.jpg"), 160, 120);
     sandbox.writeFile(QStringLiteral("_text.jpg"), "not a picture");
 
-    EXPECT_EQ(int(record.target(QStringLiteral("_a.jpg"))), int(ThumbnailTarget::OwnThumbnail));
-    EXPECT_EQ(int(record.target(QStringLiteral("_user.jpg"))), int(ThumbnailTarget::UsersPicture));
-    EXPECT_EQ(int(record.target(QStringLiteral("_old.jpg"))), int(ThumbnailTarget::EarlierThumbnail));
-    EXPECT_EQ(int(record.target(QStringLiteral("_text.jpg"))), int(ThumbnailTarget::UsersPicture));
-    EXPECT_EQ(int(record.target(QStringLiteral("_none.jpg"))), int(ThumbnailTarget::Free));
+    EXPECT_EQ(int(record.target(QStringLiteral("_a.jpg"), kBox)), int(ThumbnailTarget::OwnThumbnail));
+    EXPECT_EQ(int(record.target(QStringLiteral("_user.jpg"), kBox)), int(ThumbnailTarget::UsersPicture));
+    EXPECT_EQ(int(record.target(QStringLiteral("_old.jpg"), kBox)), int(ThumbnailTarget::EarlierThumbnail));
+    EXPECT_EQ(int(record.target(QStringLiteral("_text.jpg"), kBox)), int(ThumbnailTarget::UsersPicture));
+    EXPECT_EQ(int(record.target(QStringLiteral("_none.jpg"), kBox)), int(ThumbnailTarget::Free));
 }
 
 TEST_F(RunRecordTest, OwnThumbnailsAreThoseOfTheSourceFoldersOwnRecord)

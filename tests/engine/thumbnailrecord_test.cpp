@@ -215,16 +215,23 @@ void PrintTo(const TargetCase& c, std::ostream* os)
 
 const FileStamp kWritten { 5123, 1700000000456 };
 const FileStamp kOther { 5123, 1700000009999 };
+// The size the thumbnail about to be written has.
+const QSize kThumbnailSize { 160, 120 };
 
 const TargetCase kTargets[] = {
     { "nothing_there", true, std::nullopt, QSize(640, 480), ThumbnailTarget::Free },
-    { "the_recorded_thumbnail", true, kWritten, QSize(640, 480), ThumbnailTarget::OwnThumbnail },
-    { "recorded_name_changed_file_small", true, kOther, QSize(160, 120), ThumbnailTarget::EarlierThumbnail },
+    { "the_recorded_thumbnail", true, kWritten, QSize(90, 120), ThumbnailTarget::OwnThumbnail },
+    { "the_recorded_thumbnail_of_this_size", true, kWritten, QSize(160, 120), ThumbnailTarget::OwnThumbnail },
+    { "recorded_stamp_but_a_photo", true, kWritten, QSize(640, 480), ThumbnailTarget::UsersPicture },
+    { "recorded_stamp_but_not_a_picture", true, kWritten, std::nullopt, ThumbnailTarget::UsersPicture },
+    { "recorded_name_changed_file_of_this_size", true, kOther, QSize(160, 120), ThumbnailTarget::EarlierThumbnail },
+    { "recorded_name_changed_file_of_the_recorded_size", true, kOther, QSize(90, 120),
+        ThumbnailTarget::UsersPicture },
     { "recorded_name_changed_file_large", true, kOther, QSize(640, 480), ThumbnailTarget::UsersPicture },
     { "unrecorded_160x120", false, kWritten, QSize(160, 120), ThumbnailTarget::EarlierThumbnail },
-    { "unrecorded_200x200", false, kWritten, QSize(200, 200), ThumbnailTarget::EarlierThumbnail },
-    { "unrecorded_201x200", false, kWritten, QSize(201, 200), ThumbnailTarget::UsersPicture },
-    { "unrecorded_200x201", false, kWritten, QSize(200, 201), ThumbnailTarget::UsersPicture },
+    { "unrecorded_150x100", false, kWritten, QSize(150, 100), ThumbnailTarget::UsersPicture },
+    { "unrecorded_200x200", false, kWritten, QSize(200, 200), ThumbnailTarget::UsersPicture },
+    { "unrecorded_160x119", false, kWritten, QSize(160, 119), ThumbnailTarget::UsersPicture },
     { "unrecorded_640x480", false, kWritten, QSize(640, 480), ThumbnailTarget::UsersPicture },
     { "unrecorded_not_a_picture", false, kWritten, std::nullopt, ThumbnailTarget::UsersPicture },
 };
@@ -233,21 +240,24 @@ class ThumbnailTargetTest : public ::testing::TestWithParam<TargetCase>
 {
 };
 
-TEST_P(ThumbnailTargetTest, OnlyTheProgramsOwnFilesAreReplaced)
+TEST_P(ThumbnailTargetTest, OnlyWhatTheProgramWritesThereIsReplaced)
 {
     const TargetCase& c = GetParam();
     ThumbnailRecord record;
     if (c.recorded)
         record.put(thumbnailOf(QStringLiteral("a.jpg"), QStringLiteral("_a.jpg")));
     bool sizeAsked = false;
-    const ThumbnailTarget target = thumbnailTarget(record, QStringLiteral("_a.jpg"), c.existing, [&] {
-        sizeAsked = true;
-        return c.pixelSize;
-    });
+    const ThumbnailTarget target = thumbnailTarget(
+        record, QStringLiteral("_a.jpg"), c.existing,
+        [&] {
+            sizeAsked = true;
+            return c.pixelSize;
+        },
+        kThumbnailSize);
     EXPECT_EQ(int(target), int(c.expected));
     EXPECT_EQ(mayWriteThumbnail(target), c.expected != ThumbnailTarget::UsersPicture);
-    // The file's pixels are looked at only for a file the record does not vouch for.
-    EXPECT_EQ(sizeAsked, c.existing && c.expected != ThumbnailTarget::OwnThumbnail);
+    // Whatever the record says, a file is looked at before it is replaced.
+    EXPECT_EQ(sizeAsked, c.existing.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ThumbnailTargetTest, ::testing::ValuesIn(kTargets),
