@@ -296,7 +296,8 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
     PictureValues picture = named;
     ++run.picturesReached;
     r.progress(run.picturesReached);
-    r.status(QStringLiteral("Converting (%1/%2)  %3").arg(run.picturesReached).arg(run.selectedCount).arg(picture.fileName));
+    r.status(
+        QStringLiteral("Converting (%1/%2)  %3").arg(run.picturesReached).arg(run.selectedCount).arg(picture.fileName));
 
     const auto openPageIfDue = [&] {
         if (!run.catalogOn)
@@ -400,8 +401,8 @@ void Conversion::pictureFailed(const QString& picturePath)
     m_observer.pictureFailed(picturePath);
 }
 
-QString Conversion::takeThumbnailName(Pass& pass, const PictureValues& picture, const RenderedPicture* made,
-    bool withDouble, QStringList& replaced)
+QString Conversion::takeThumbnailName(
+    Pass& pass, const PictureValues& picture, const RenderedPicture* made, bool withDouble, QStringList& replaced)
 {
     const QString preamble = m_options.text("Preamble");
     const QString postamble = m_options.text("Postamble");
@@ -465,8 +466,8 @@ bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const Ren
             const QSize box = made->options.box.value_or(QSize());
             // Each file's entry is journalled before the file takes its place, so that the next
             // run knows it whatever becomes of this one.
-            const auto journalled = [&record, &picture, source, upright](
-                                        const QString& name, QSize inBox, QSize size) -> BeforeRename {
+            const auto journalled
+                = [&record, &picture, source, upright](const QString& name, QSize inBox, QSize size) -> BeforeRename {
                 return [&record, &picture, source, upright, name, inBox, size](const FileStamp& stamp) {
                     record.placing(picture.fileName, source, inBox, name, upright, size, stamp);
                 };
@@ -476,7 +477,8 @@ bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const Ren
             std::future<void> doubleWritten;
             if (withDouble) {
                 doubleWritten = std::async(std::launch::async,
-                    [&, before = journalled(doubleName, doubleBox(box),
+                    [&,
+                        before = journalled(doubleName, doubleBox(box),
                             QSize(made->doubleThumbnail.width, made->doubleThumbnail.height))] {
                         writeDoubleThumbnail(*made, doublePath, picture.picturePath, before);
                     });

@@ -75,8 +75,8 @@ private:
     // The name the picture's thumbnail takes: the first whose place (and place at twice the box,
     // withDouble) holds nothing, or what the program writes there; `replaced` receives the paths
     // of files there that the record did not name.
-    QString takeThumbnailName(Pass& pass, const PictureValues& picture, const RenderedPicture* made, bool withDouble,
-        QStringList& replaced);
+    QString takeThumbnailName(
+        Pass& pass, const PictureValues& picture, const RenderedPicture* made, bool withDouble, QStringList& replaced);
 
     // The summary line and, for a stopped run, the line that says so: the WorkLog's last lines.
     void logRunEnd(qint32 reached, qint32 selected);

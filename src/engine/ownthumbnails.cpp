@@ -29,14 +29,28 @@ bool isWrittenByTheProgram(const RecordedThumbnail& entry, QSize pixelSize, int 
 
 } // namespace
 
-bool isOwnThumbnail(const ThumbnailRecord& recordOfFolder, const QString& fileName, const std::optional<FileStamp>& file)
+bool isOwnThumbnail(
+    const ThumbnailRecord& recordOfFolder, const QString& fileName, const std::optional<FileStamp>& file)
 {
     return recordOfFolder.find(fileName, file) != nullptr;
 }
 
 bool isOwnThumbnailIn(const ThumbnailRecord& recordOfFolder, const QString& folder, const QString& fileName)
 {
-    return recordOfFolder.find(fileName) && isOwnThumbnail(recordOfFolder, fileName, FileStamp::of(joinPath(folder, fileName)));
+    const RecordedThumbnail* entry = recordOfFolder.find(fileName);
+    if (!entry)
+        return false;
+    const QString path = joinPath(folder, fileName);
+    const std::optional<FileStamp> file = FileStamp::of(path);
+    if (!file)
+        return false;
+    if (isOwnThumbnail(recordOfFolder, fileName, file))
+        return true;
+    // Changed since it was recorded, yet still what the program writes there (a thumbnail
+    // touched or saved again, or an earlier one put back): a JPEG file of the recorded size.
+    // Anything else there is the user's file now.
+    const std::optional<LoadedPicture> changed = loadPicture(path);
+    return changed && QSize(changed->width, changed->height) == entry->thumbnailSize;
 }
 
 bool isOwnThumbnail(const ThumbnailRecord& recordOfFolder, const QString& fileName)

@@ -13,10 +13,12 @@ namespace orvinet {
 
 // A file the record of its folder names as a thumbnail, with the size and time it has now, is
 // the program's own: it is never a picture to make a thumbnail of, whoever made the listing
-// (select all, the size check, the batch command's default set). A file changed since it was
-// recorded is the user's again.
-bool isOwnThumbnail(const ThumbnailRecord& recordOfFolder, const QString& fileName, const std::optional<FileStamp>& file);
-// The same for the file of that name in folder, as it is now.
+// (select all, the size check, the batch command's default set).
+bool isOwnThumbnail(
+    const ThumbnailRecord& recordOfFolder, const QString& fileName, const std::optional<FileStamp>& file);
+// The same for the file of that name in folder, as it is now; a file changed since it was
+// recorded stays the program's own only as a JPEG file of the recorded pixel size, and is the
+// user's again otherwise.
 bool isOwnThumbnailIn(const ThumbnailRecord& recordOfFolder, const QString& folder, const QString& fileName);
 // Whether the record names the file at all, whatever the file is now.
 bool isOwnThumbnail(const ThumbnailRecord& recordOfFolder, const QString& fileName);

@@ -45,8 +45,8 @@ RegularFileReading readRegularFile(const QString& path, qint64 maxBytes, qint64 
         struct stat entry;
         if (errno == ENOENT || ::stat(name.constData(), &entry) != 0)
             return reading; // nothing there (a link leading nowhere included)
-        reading.status = S_ISREG(entry.st_mode) ? RegularFileReading::Status::Unreadable
-                                                : RegularFileReading::Status::NotRegular;
+        reading.status
+            = S_ISREG(entry.st_mode) ? RegularFileReading::Status::Unreadable : RegularFileReading::Status::NotRegular;
         return reading;
     }
     struct stat status;
@@ -168,9 +168,8 @@ void JournalFile::open()
     // Whatever else stands at the name (a pipe, a socket, a link) is replaced by an empty journal
     // once; a folder there stops the run, as a folder the record cannot be written into would.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC
-                | O_NOCTTY,
-            0666);
+        const int fd = ::open(
+            name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
         struct stat status;
         if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
             m_fd = fd;
@@ -180,8 +179,14 @@ void JournalFile::open()
             ::close(fd);
         else if (errno == ENOENT || errno == ENOSPC || errno == EDQUOT || errno == EROFS || errno == EACCES)
             break;
-        if (attempt == 0)
-            replaceFileWith(m_path, QByteArray());
+        if (attempt == 0) {
+            try {
+                replaceFileWith(m_path, QByteArray());
+            } catch (const Error& error) {
+                // Not the failure of one picture's name: no thumbnail can be placed without it.
+                throw Error(error.message());
+            }
+        }
     }
     throw cannotCreateFileError(m_path);
 }

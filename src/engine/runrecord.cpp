@@ -70,7 +70,7 @@ ThumbnailTarget RunRecord::target(const QString& thumbnailName, QSize expected, 
         if (!pixelSize) {
             const std::optional<LoadedPicture> file = loadPicture(path);
             pixelSize = file && file->width > 0 && file->height > 0 ? std::optional(QSize(file->width, file->height))
-                                                                     : std::nullopt;
+                                                                    : std::nullopt;
         }
         return *pixelSize;
     };

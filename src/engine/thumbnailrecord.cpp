@@ -265,8 +265,7 @@ const RecordedThumbnail* ThumbnailRecord::find(const QString& thumbnailName) con
     return it == m_index.cend() ? nullptr : &m_thumbnails[it->back()];
 }
 
-const RecordedThumbnail* ThumbnailRecord::find(
-    const QString& thumbnailName, const std::optional<FileStamp>& file) const
+const RecordedThumbnail* ThumbnailRecord::find(const QString& thumbnailName, const std::optional<FileStamp>& file) const
 {
     const auto it = m_index.constFind(thumbnailName);
     if (!file || it == m_index.cend())

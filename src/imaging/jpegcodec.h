@@ -73,8 +73,8 @@ QByteArray encodeThumbnail(const Raster& raster);
 // when the file cannot be created or written, and refuses a path that is the picture
 // sourcePicturePath itself, however the two paths are spelled. beforeRename is told the file's
 // stamp before it takes its place.
-void writeThumbnailFile(const Raster& raster, const QString& path, const QString& sourcePicturePath,
-    const BeforeRename& beforeRename = {});
+void writeThumbnailFile(
+    const Raster& raster, const QString& path, const QString& sourcePicturePath, const BeforeRename& beforeRename = {});
 
 // The same for a thumbnail encoded before.
 void writeThumbnailFile(const QByteArray& jpeg, const QString& path, const QString& sourcePicturePath,

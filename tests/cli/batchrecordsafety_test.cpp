@@ -27,7 +27,7 @@ namespace {
 
 enum class Trigger {
     Killed, // SIGKILL once the first pair of thumbnails is in place
-    Overlapping, // two runs over the folder at once
+    Overlapping, // a second run over the folder while the first one writes its thumbnails
 };
 
 struct TriggerCase
@@ -69,30 +69,32 @@ TEST_P(UnfinishedRecord, TheNextRunSelectsOnlyThePhotos)
     for (int i = 0; i < kPhotos; ++i)
         dir.writeFile(u"photos/x%1.jpg"_qs.arg(i), photo);
 
+    // The first pair: the modern style's two files of the first picture, or the classic style's
+    // first two thumbnails.
+    const QStringList pair
+        = c.modern ? QStringList { u"_x0.jpg"_qs, u"_x0@2x.jpg"_qs } : QStringList { u"_x0.jpg"_qs, u"_x1.jpg"_qs };
+    const auto first = start(arguments());
+    ASSERT_TRUE(first->waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!(QFileInfo::exists(source + u'/' + pair[0]) && QFileInfo::exists(source + u'/' + pair[1]))
+        && first->state() == QProcess::Running && waited.elapsed() < 60000)
+        QThread::usleep(500);
+    ASSERT_EQ(first->state(), QProcess::Running) << "the run ended before the first pair was seen";
     if (c.trigger == Trigger::Killed) {
-        const auto process = start(arguments());
-        ASSERT_TRUE(process->waitForStarted());
-        // The first pair: the modern style's two files of the first picture, or the classic
-        // style's first two thumbnails.
-        const QStringList pair = c.modern ? QStringList { u"_x0.jpg"_qs, u"_x0@2x.jpg"_qs }
-                                          : QStringList { u"_x0.jpg"_qs, u"_x1.jpg"_qs };
-        QElapsedTimer waited;
-        waited.start();
-        while (!(QFileInfo::exists(source + u'/' + pair[0]) && QFileInfo::exists(source + u'/' + pair[1]))
-            && process->state() == QProcess::Running && waited.elapsed() < 60000)
-            QThread::usleep(500);
-        ASSERT_EQ(process->state(), QProcess::Running) << "the run ended before it was killed";
-        ::kill(pid_t(process->processId()), SIGKILL);
-        ASSERT_TRUE(process->waitForFinished(30000));
+        ::kill(pid_t(first->processId()), SIGKILL);
+        ASSERT_TRUE(first->waitForFinished(30000));
         ASSERT_LT(QDir(source).entryList({ u"_*.jpg"_qs }, QDir::Files).size(), kPhotos * (c.modern ? 2 : 1))
             << "killed before the last thumbnail";
     } else {
-        const auto first = start(arguments());
+        // A second run comes while the first one is writing its thumbnails.
         const auto second = start(arguments());
         const Outcome firstOutcome = finish(*first);
         const Outcome secondOutcome = finish(*second);
         EXPECT_EQ(firstOutcome.exitCode, 0) << firstOutcome.err.toStdString();
         EXPECT_EQ(secondOutcome.exitCode, 0) << secondOutcome.err.toStdString();
+        EXPECT_TRUE(secondOutcome.out.contains(u"Number of Selected Files : %1\n"_qs.arg(kPhotos)))
+            << secondOutcome.out.toStdString();
         EXPECT_EQ(thumbnailsOfThumbnails(), QStringList());
     }
 

@@ -65,8 +65,8 @@ protected:
 
     // A run over the folder. Without namedFiles the files are selected as a front end selects
     // them by default: every one but the program's own thumbnails.
-    RunOutcome runOver(bool catalogOn, const QStringList& namedFiles = {},
-        const std::function<void(const QString&)>& onLine = {})
+    RunOutcome runOver(
+        bool catalogOn, const QStringList& namedFiles = {}, const std::function<void(const QString&)>& onLine = {})
     {
         ActingObserver observer;
         observer.sourceFolder = folder;
@@ -218,29 +218,36 @@ TEST_P(PhotoAtAThumbnailsName, IsReplacedOnlyWhenItIsWhatTheProgramWritesThere)
         file.write(photo);
     }
 
-    const RunOutcome outcome = runOver(true, c.selection == Selection::NamedFiles ? QStringList { u"p.jpg"_qs } : QStringList {});
+    const RunOutcome outcome
+        = runOver(true, c.selection == Selection::NamedFiles ? QStringList { u"p.jpg"_qs } : QStringList {});
     ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
     const QString log = outcome.log.join(u'\n');
 
     const QSize thumbnailSize = c.atTwiceTheBox ? QSize(320, 240) : QSize(160, 120);
-    const bool aPictureOfTheRun = c.selection == Selection::DefaultSet || c.selection == Selection::ChangedThumbnail;
-    const bool replaced = c.photo == thumbnailSize && !aPictureOfTheRun;
+    // A photo of the thumbnail's very size copied over the recorded thumbnail is still taken for a
+    // thumbnail of the program's, made again; any other is a picture of the run.
+    const bool aPictureOfTheRun = c.selection == Selection::DefaultSet
+        || (c.selection == Selection::ChangedThumbnail && c.photo != thumbnailSize);
+    const bool replaced = c.photo == thumbnailSize && c.selection != Selection::DefaultSet;
     QFile file(photoPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll() == photo, !replaced);
     const QString picture = folder + u"/p.jpg"_qs;
     EXPECT_EQ(log.contains(picture + u" replaces "_qs + photoPath + u','), replaced) << log.toStdString();
     if (!replaced && !aPictureOfTheRun) {
-        EXPECT_TRUE(log.contains(u" is kept."_qs) && log.contains(photoPath + u" is not a thumbnail of this program"_qs))
+        EXPECT_TRUE(
+            log.contains(u" is kept."_qs) && log.contains(photoPath + u" is not a thumbnail of this program"_qs))
             << log.toStdString();
         EXPECT_TRUE(QFileInfo::exists(where + u"/_p~2.jpg"_qs));
     }
-    if (c.selection == Selection::ChangedThumbnail)
-        EXPECT_TRUE(log.contains(photoPath + u" has changed since it was recorded as a thumbnail"_qs))
+    if (c.selection == Selection::ChangedThumbnail) {
+        EXPECT_EQ(log.contains(photoPath + u" has changed since it was recorded as a thumbnail"_qs), aPictureOfTheRun)
             << log.toStdString();
+    }
     // The record names no file of the user's.
-    if (!replaced)
+    if (!replaced) {
         EXPECT_EQ(ThumbnailRecord::read(where).find(name, FileStamp::of(photoPath)), nullptr);
+    }
 }
 
 std::vector<PhotoCase> photoCases()
@@ -267,7 +274,8 @@ TEST_F(RecordSafety, AHandMadeLineNamingAPhotoDoesNotLetItBeReplaced)
     const FileStamp stamp = *FileStamp::of(dir.filePath(u"_p.jpg"_qs));
     const FileStamp picture = *FileStamp::of(dir.filePath(u"p.jpg"_qs));
     dir.writeFile(ThumbnailRecord::fileName(),
-        QStringLiteral("Orvinet thumbnail record 1\n.\tp.jpg\t%1\t%2\t160\t120\t1\t1\t_p.jpg\t%3\t%4\t640\t480\t640\t480\n")
+        QStringLiteral(
+            "Orvinet thumbnail record 1\n.\tp.jpg\t%1\t%2\t160\t120\t1\t1\t_p.jpg\t%3\t%4\t640\t480\t640\t480\n")
             .arg(picture.size)
             .arg(picture.modified)
             .arg(stamp.size)
