@@ -56,7 +56,6 @@ failures=0
 fail() {
     failures=$((failures + 1))
     echo "trial $1 (jobs $2, style $3, earlier run $4, delay ${5}ms): $6" >&2
-    cp -a "$folder" "$work/failed-$1" 2>/dev/null
 }
 
 for ((trial = 1; trial <= trials; trial++)); do
