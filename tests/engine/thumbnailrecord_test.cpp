@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/ownthumbnails.h"
@@ -182,6 +184,64 @@ TEST_P(GarbledRecordTest, IsTakenAsEmpty)
 
 INSTANTIATE_TEST_SUITE_P(Texts, GarbledRecordTest, ::testing::ValuesIn(kGarbled),
     [](const ::testing::TestParamInfo<GarbledCase>& info) { return std::string(info.param.name); });
+
+// --- The journal ----------------------------------------------------------------------------------
+
+// A journal is appended to by runs that may be killed at any moment: what it holds as whole lines
+// counts, whatever else it holds.
+TEST(ThumbnailRecordJournal, EveryWholeLineCountsAndNothingElse)
+{
+    RecordedThumbnail first = thumbnailOf(QStringLiteral("a.jpg"), QStringLiteral("_a.jpg"));
+    RecordedThumbnail second = first;
+    second.thumbnail = { 6000, 1700000000999 };
+    const RecordedThumbnail other = thumbnailOf(QStringLiteral("b.jpg"), QStringLiteral("_b.jpg"));
+    const QByteArray whole = ThumbnailRecord::journalLine(first) + ThumbnailRecord::journalLine(second);
+    const QByteArray cut = ThumbnailRecord::journalLine(other).chopped(7);
+    // A piece of a line left by a write cut short, then another run's line after it.
+    const QByteArray text = whole + ThumbnailRecord::journalLine(other).left(20) + ThumbnailRecord::journalLine(other)
+        + "garbled\tline\n" + cut;
+
+    ThumbnailRecord record;
+    const qsizetype read = record.addJournal(text);
+    EXPECT_EQ(read, text.size() - cut.size() + 1) << "up to the last line feed";
+    ASSERT_EQ(record.thumbnails().size(), 3u);
+    // Two entries of one name: the file is the program's own as either.
+    EXPECT_EQ(record.find(QStringLiteral("_a.jpg"), first.thumbnail), &record.thumbnails()[0]);
+    EXPECT_EQ(record.find(QStringLiteral("_a.jpg"), second.thumbnail), &record.thumbnails()[1]);
+    EXPECT_EQ(record.find(QStringLiteral("_a.jpg"), FileStamp { 1, 2 }), nullptr);
+    EXPECT_EQ(record.find(QStringLiteral("_a.jpg"), std::nullopt), nullptr);
+    EXPECT_EQ(*record.find(QStringLiteral("_a.jpg")), second) << "the newest";
+    EXPECT_NE(record.find(QStringLiteral("_b.jpg"), other.thumbnail), nullptr);
+
+    // The same lines again add nothing; put leaves one entry of the name.
+    record.addJournal(whole);
+    EXPECT_EQ(record.thumbnails().size(), 3u);
+    record.put(first);
+    EXPECT_EQ(record.thumbnails().size(), 2u);
+    EXPECT_EQ(record.find(QStringLiteral("_a.jpg"), second.thumbnail), nullptr);
+}
+
+TEST(ThumbnailRecordJournal, ReadWithTheRecordAndOnlyFromRegularFiles)
+{
+    test::SandBoxDir sandbox;
+    ThumbnailRecord record;
+    record.put(thumbnailOf(QStringLiteral("a.jpg"), QStringLiteral("_a.jpg")));
+    record.write(sandbox.path());
+    const RecordedThumbnail journalled = thumbnailOf(QStringLiteral("b.jpg"), QStringLiteral("_b.jpg"));
+    sandbox.writeFile(ThumbnailRecord::journalName(), ThumbnailRecord::journalLine(journalled));
+    QStringList ignored;
+    const ThumbnailRecord read = ThumbnailRecord::read(sandbox.path(), &ignored);
+    EXPECT_EQ(read.thumbnails().size(), 2u);
+    EXPECT_NE(read.find(QStringLiteral("_b.jpg")), nullptr);
+    EXPECT_TRUE(ignored.isEmpty());
+
+    // A pipe at the record's name is passed over at once, and named.
+    ASSERT_TRUE(QFile::remove(sandbox.filePath(ThumbnailRecord::fileName())));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sandbox.filePath(ThumbnailRecord::fileName())).constData(), 0644), 0);
+    const ThumbnailRecord withPipe = ThumbnailRecord::read(sandbox.path(), &ignored);
+    EXPECT_EQ(withPipe.thumbnails().size(), 1u);
+    EXPECT_EQ(ignored, QStringList { sandbox.filePath(ThumbnailRecord::fileName()) });
+}
 
 // --- The program's own thumbnails -----------------------------------------------------------------
 
