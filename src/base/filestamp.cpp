@@ -1,5 +1,7 @@
 #include "base/filestamp.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -19,6 +21,17 @@ std::optional<FileStamp> FileStamp::ofEntry(const QString& path)
     if (!file.exists())
         return std::nullopt;
     return FileStamp { file.size(), file.lastModified().toMSecsSinceEpoch() };
+}
+
+} // namespace orvinet
+
+namespace orvinet {
+
+FileStamp FileStamp::ofStatus(const struct stat& status)
+{
+    // Milliseconds as QFileInfo counts them: whole seconds, then the nanoseconds cut to milliseconds.
+    return FileStamp { qint64(status.st_size),
+        qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec) / 1000000 };
 }
 
 } // namespace orvinet

@@ -160,7 +160,7 @@ void ReplacingFile::flushBuffer()
     m_buffer.clear();
 }
 
-void ReplacingFile::commit()
+void ReplacingFile::commit(const BeforeRename& beforeRename)
 {
     if (m_fd < 0)
         throw cannotWriteFileError(m_path);
@@ -173,6 +173,19 @@ void ReplacingFile::commit()
     if (::fdatasync(m_fd) != 0 && errno != EINVAL) {
         discard();
         throw cannotWriteFileError(m_path);
+    }
+    if (beforeRename) {
+        struct stat written;
+        if (::fstat(m_fd, &written) != 0) {
+            discard();
+            throw cannotWriteFileError(m_path);
+        }
+        try {
+            beforeRename(FileStamp::ofStatus(written));
+        } catch (...) {
+            discard();
+            throw;
+        }
     }
     // The lock stays with a second descriptor until the file has its name, so no other run takes
     // the finished file for a leftover; closing the first still reports a write that failed.
@@ -209,12 +222,12 @@ void ReplacingFile::discard()
     m_buffer.clear();
 }
 
-void replaceFileWith(const QString& path, const QByteArray& bytes)
+void replaceFileWith(const QString& path, const QByteArray& bytes, const BeforeRename& beforeRename)
 {
     ReplacingFile file(path);
     file.open();
     file.write(bytes);
-    file.commit();
+    file.commit(beforeRename);
 }
 
 void removeLeftoverTemporaryFiles(const QString& folder)

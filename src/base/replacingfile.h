@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
+
+#include "base/filestamp.h"
 
 namespace orvinet {
 
@@ -18,6 +22,10 @@ namespace orvinet {
 // Failures raise cannotCreateFileError or cannotWriteFileError naming the path; those that
 // belong to the name alone (a folder stands there, the name is too long for the file system)
 // raise them as FileNameError, so a caller can tell them from a failing folder or disk.
+// Told the size and time the file will have at its name (the rename keeps both) once the disk
+// holds it and before it takes its place; raising there leaves the old file in place.
+using BeforeRename = std::function<void(const FileStamp&)>;
+
 class ReplacingFile
 {
 public:
@@ -30,7 +38,7 @@ public:
     void open();
     void write(const QByteArray& bytes);
     // Writes what is left, syncs and renames the file over the name.
-    void commit();
+    void commit(const BeforeRename& beforeRename = {});
 
     const QString& path() const { return m_path; }
 
@@ -49,6 +57,6 @@ private:
 void removeLeftoverTemporaryFiles(const QString& folder);
 
 // Writes bytes to path through a ReplacingFile.
-void replaceFileWith(const QString& path, const QByteArray& bytes);
+void replaceFileWith(const QString& path, const QByteArray& bytes, const BeforeRename& beforeRename = {});
 
 } // namespace orvinet

@@ -92,7 +92,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
     if (request.files.isEmpty()) {
         const ThumbnailRecord record = ThumbnailRecord::read(sourceFolder);
         for (qsizetype i = 0; i < run.entryNames.size(); ++i)
-            run.selected[size_t(i)] = !isOwnThumbnail(record, run.entryNames[i]);
+            run.selected[size_t(i)] = !isOwnThumbnailIn(record, sourceFolder, run.entryNames[i]);
     }
     for (const QString& file : request.files) {
         const qsizetype index = run.entryNames.indexOf(file);

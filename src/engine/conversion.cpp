@@ -147,6 +147,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     // program's own. A picture whose thumbnail is current is neither rendered nor written again.
     Pass pass(request, request.catalogOn && m_catalog != nullptr, m_options.flag("OnlyChanged"), minimum, m_observer,
         m_renderer, stop);
+    logRecordState(pass);
     // The size check renders every picture the run will convert; the run reuses those renderings.
     if (pass.catalogOn && !checkSizes(pass, stop))
         return endRun(pass, RunEnd::Stopped, false);
@@ -168,6 +169,17 @@ RunEnd Conversion::refuse(const QString& message, bool settingRefused)
     m_summary.refused = settingRefused;
     m_observer.ended(m_summary);
     return RunEnd::Early;
+}
+
+void Conversion::logRecordState(const Pass& pass)
+{
+    for (const QString& path : pass.record.ignoredFiles())
+        m_observer.logLine(recordFileIgnoredLogLine(path));
+    for (int i = 0; i < pass.request.entryCount(); ++i) {
+        const QString& name = pass.request.entryNames.at(i);
+        if (pass.request.isSelected(i) && pass.record.isChangedThumbnail(name))
+            m_observer.logLine(changedThumbnailLogLine(joinPath(pass.request.sourceFolder, name)));
+    }
 }
 
 void Conversion::startLog(const RunRequest& request)
@@ -292,7 +304,8 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
     PictureValues picture = named;
     ++run.picturesReached;
     r.progress(run.picturesReached);
-    r.status(QStringLiteral("Converting (%1/%2)  %3").arg(run.picturesReached).arg(run.selectedCount).arg(picture.fileName));
+    r.status(
+        QStringLiteral("Converting (%1/%2)  %3").arg(run.picturesReached).arg(run.selectedCount).arg(picture.fileName));
 
     const auto openPageIfDue = [&] {
         if (!run.catalogOn)
@@ -396,12 +409,57 @@ void Conversion::pictureFailed(const QString& picturePath)
     m_observer.pictureFailed(picturePath);
 }
 
+QString Conversion::takeThumbnailName(
+    Pass& pass, const PictureValues& picture, const RenderedPicture* made, bool withDouble, QStringList& replaced)
+{
+    const QString preamble = m_options.text("Preamble");
+    const QString postamble = m_options.text("Postamble");
+    if (!made)
+        return pass.names.takeThumbnailName(picture.fileName, preamble, postamble);
+    // A file at the thumbnail's place (or at its place at twice the box) that is not what the
+    // program writes there is the user's: it stays, and its name is passed over as a name taken.
+    const QString& folder = pass.request.thumbnailFolder;
+    QStringList kept;
+    for (;;) {
+        const QString name = pass.names.thumbnailName(picture.fileName, preamble, postamble);
+        struct Place
+        {
+            QString name;
+            QSize size;
+            int boxScale;
+        };
+        std::vector<Place> places { { name, QSize(made->thumbnail.width, made->thumbnail.height), 1 } };
+        if (withDouble)
+            places.push_back(
+                { doubleThumbnailName(name), QSize(made->doubleThumbnail.width, made->doubleThumbnail.height), 2 });
+        replaced.clear();
+        bool free = true;
+        for (const Place& place : places) {
+            const ThumbnailTarget target = pass.record.target(place.name, place.size, place.boxScale);
+            if (target == ThumbnailTarget::UsersPicture) {
+                kept.append(place.name);
+                pass.names.reserveThumbnailNames({ place.name });
+                free = false;
+            } else if (target == ThumbnailTarget::EarlierThumbnail) {
+                replaced.append(joinPath(folder, place.name));
+            }
+        }
+        if (free)
+            break;
+    }
+    const QString taken = pass.names.takeThumbnailName(picture.fileName, preamble, postamble);
+    for (const QString& name : kept)
+        m_observer.logLine(usersFileKeptLogLine(picture.picturePath, joinPath(folder, name), joinPath(folder, taken)));
+    return taken;
+}
+
 bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const RenderedPicture* made)
 {
     const ConversionRun& run = pass.run;
     const QString& thumbnailFolder = pass.request.thumbnailFolder;
-    picture.thumbName
-        = pass.names.takeThumbnailName(picture.fileName, m_options.text("Preamble"), m_options.text("Postamble"));
+    const bool withDouble = made && run.modernPages && !made->doubleThumbnail.isEmpty();
+    QStringList replaced;
+    picture.thumbName = takeThumbnailName(pass, picture, made, withDouble, replaced);
     const QString thumbnailPath = joinPath(thumbnailFolder, picture.thumbName);
     const QString doubleName = doubleThumbnailName(picture.thumbName);
     const QString doublePath = joinPath(thumbnailFolder, doubleName);
@@ -411,46 +469,46 @@ bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const Ren
                 picture.doubleThumbName = doubleName;
         } else {
             RunRecord& record = pass.record;
-            const bool withDouble = run.modernPages && !made->doubleThumbnail.isEmpty();
-            // A file at the thumbnail's place that is not a thumbnail of the program's is the
-            // user's: it stays, and so does the picture's place in the catalog, empty.
-            if (!mayWriteThumbnail(record.target(picture.thumbName)))
-                throw FileNameError(notAThumbnailError(thumbnailPath));
-            if (withDouble && !mayWriteThumbnail(record.target(doubleName, 2)))
-                throw FileNameError(notAThumbnailError(doublePath));
             const QSize upright(picture.sourceWidth, picture.sourceHeight);
             const FileStamp source = made->before.value_or(FileStamp());
             const QSize box = made->options.box.value_or(QSize());
+            // Each file's entry is journalled before the file takes its place, so that the next
+            // run knows it whatever becomes of this one.
+            const auto journalled
+                = [&record, &picture, source, upright](const QString& name, QSize inBox, QSize size) -> BeforeRename {
+                return [&record, &picture, source, upright, name, inBox, size](const FileStamp& stamp) {
+                    record.placing(picture.fileName, source, inBox, name, upright, size, stamp);
+                };
+            };
             // Each file waits for the disk to hold it before it takes its place; the two files of
             // one picture wait side by side, and both are in place before the run goes on.
             std::future<void> doubleWritten;
-            const auto recordDouble = [&] {
-                doubleWritten.get();
-                record.written(picture.fileName, source, doubleBox(box), doubleName, upright,
-                    QSize(made->doubleThumbnail.width, made->doubleThumbnail.height));
-            };
             if (withDouble) {
-                doubleWritten = std::async(
-                    std::launch::async, [&] { writeDoubleThumbnail(*made, doublePath, picture.picturePath); });
+                doubleWritten = std::async(std::launch::async,
+                    [&,
+                        before = journalled(doubleName, doubleBox(box),
+                            QSize(made->doubleThumbnail.width, made->doubleThumbnail.height))] {
+                        writeDoubleThumbnail(*made, doublePath, picture.picturePath, before);
+                    });
             }
             try {
-                writeThumbnail(*made, thumbnailPath, picture.picturePath);
+                writeThumbnail(*made, thumbnailPath, picture.picturePath,
+                    journalled(picture.thumbName, box, QSize(picture.thumbWidth, picture.thumbHeight)));
             } catch (...) {
-                // The file at twice the box may have taken its place all the same: the record names
-                // it, or the next run would take it for a picture. The first failure is the one told.
+                // The file at twice the box is awaited all the same; the first failure is the one told.
                 if (withDouble) {
                     try {
-                        recordDouble();
+                        doubleWritten.get();
                     } catch (...) { }
                 }
                 throw;
             }
-            record.written(picture.fileName, source, box, picture.thumbName, upright,
-                QSize(picture.thumbWidth, picture.thumbHeight));
             if (withDouble) {
-                recordDouble();
+                doubleWritten.get();
                 picture.doubleThumbName = doubleName;
             }
+            for (const QString& path : replaced)
+                m_observer.logLine(unrecordedThumbnailReplacedLogLine(picture.picturePath, path));
         }
         // The page before the cell, so that a cell never links to a page that could not be written.
         if (run.catalogOn && run.picturePagesOn) {

@@ -4,6 +4,7 @@
 #include <stop_token>
 
 #include <QSize>
+#include <QStringList>
 
 #include "engine/runsummary.h"
 #include "imaging/picturerendering.h"
@@ -53,6 +54,9 @@ private:
 
     RunEnd refuse(const QString& message, bool settingRefused);
     void startLog(const RunRequest& request);
+    // WorkLog lines on the record: files at its names that are not read, and selected files it
+    // names as thumbnails that have changed since.
+    void logRecordState(const Pass& pass);
     bool checkSizes(Pass& pass, const std::stop_token& stop);
     CatalogPlan planCatalog(const RunRequest& request, bool catalogOn) const;
     void logConversionHeader(const CatalogPlan& plan);
@@ -68,6 +72,11 @@ private:
     // with picture pages on, its page; false (reported) when a file of the picture's own cannot
     // be written, or a file that is not a thumbnail stands at the thumbnail's place.
     bool writePictureFiles(Pass& pass, PictureValues& picture, const RenderedPicture* made);
+    // The name the picture's thumbnail takes: the first whose place (and place at twice the box,
+    // withDouble) holds nothing, or what the program writes there; `replaced` receives the paths
+    // of files there that the record did not name.
+    QString takeThumbnailName(
+        Pass& pass, const PictureValues& picture, const RenderedPicture* made, bool withDouble, QStringList& replaced);
 
     // The summary line and, for a stopped run, the line that says so: the WorkLog's last lines.
     void logRunEnd(qint32 reached, qint32 selected);

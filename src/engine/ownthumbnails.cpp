@@ -1,17 +1,13 @@
 #include "engine/ownthumbnails.h"
 
+#include "base/paths.h"
 #include "imaging/jpegcodec.h"
+#include "imaging/thumbnailgeometry.h"
 #include "settings/optiontable.h"
 
 namespace orvinet {
 
 namespace {
-
-bool isRecordedFile(const ThumbnailRecord& record, const QString& thumbnailName, const std::optional<FileStamp>& file)
-{
-    const RecordedThumbnail* entry = record.find(thumbnailName);
-    return entry && file && entry->thumbnail == *file;
-}
 
 // The largest thumbnail box there can be: a larger picture was never a thumbnail of this program.
 QSize largestBox()
@@ -19,7 +15,43 @@ QSize largestBox()
     return QSize(optionField("ThumbX").maximum.value_or(0), optionField("ThumbY").maximum.value_or(0));
 }
 
+// An entry the program could have written: its box one the program has, its thumbnail the size
+// that box gives the picture, and the file that size. A line made by hand that names a user's
+// photo with its size and time is none.
+bool isWrittenByTheProgram(const RecordedThumbnail& entry, QSize pixelSize, int boxScale)
+{
+    const QSize box = entry.origin.box;
+    const QSize largest = largestBox() * boxScale;
+    const QSize upright = entry.uprightSize;
+    return entry.thumbnailSize == pixelSize && box.width() <= largest.width() && box.height() <= largest.height()
+        && FitInBox(upright.width(), upright.height(), box.width(), box.height()) == entry.thumbnailSize;
+}
+
 } // namespace
+
+bool isOwnThumbnail(
+    const ThumbnailRecord& recordOfFolder, const QString& fileName, const std::optional<FileStamp>& file)
+{
+    return recordOfFolder.find(fileName, file) != nullptr;
+}
+
+bool isOwnThumbnailIn(const ThumbnailRecord& recordOfFolder, const QString& folder, const QString& fileName)
+{
+    const RecordedThumbnail* entry = recordOfFolder.find(fileName);
+    if (!entry)
+        return false;
+    const QString path = joinPath(folder, fileName);
+    const std::optional<FileStamp> file = FileStamp::of(path);
+    if (!file)
+        return false;
+    if (isOwnThumbnail(recordOfFolder, fileName, file))
+        return true;
+    // Changed since it was recorded, yet still what the program writes there (a thumbnail
+    // touched or saved again, or an earlier one put back): a JPEG file of the recorded size.
+    // Anything else there is the user's file now.
+    const std::optional<LoadedPicture> changed = loadPicture(path);
+    return changed && QSize(changed->width, changed->height) == entry->thumbnailSize;
+}
 
 bool isOwnThumbnail(const ThumbnailRecord& recordOfFolder, const QString& fileName)
 {
@@ -39,25 +71,27 @@ QStringList picturesAmong(const QStringList& fileNames, const ThumbnailRecord& r
 
 ThumbnailTarget thumbnailTarget(const ThumbnailRecord& record, const QString& thumbnailName,
     const std::optional<FileStamp>& existing, const std::function<std::optional<QSize>()>& existingPixelSize,
-    int boxScale)
+    QSize expected, int boxScale)
 {
     if (!existing)
         return ThumbnailTarget::Free;
-    if (isRecordedFile(record, thumbnailName, existing))
-        return ThumbnailTarget::OwnThumbnail;
-    // Thumbnails written before the record existed, or after it was lost, are known by their size.
     const std::optional<QSize> size = existingPixelSize();
-    const QSize box = largestBox() * boxScale;
-    if (size && size->width() <= box.width() && size->height() <= box.height())
-        return ThumbnailTarget::EarlierThumbnail;
-    return ThumbnailTarget::UsersPicture;
+    if (!size)
+        return ThumbnailTarget::UsersPicture;
+    if (const RecordedThumbnail* entry = record.find(thumbnailName, existing)) {
+        return *size == expected || isWrittenByTheProgram(*entry, *size, boxScale) ? ThumbnailTarget::OwnThumbnail
+                                                                                   : ThumbnailTarget::UsersPicture;
+    }
+    // Thumbnails written before the record existed, or after it was lost, are known by their
+    // size: exactly the one this thumbnail will have.
+    return *size == expected ? ThumbnailTarget::EarlierThumbnail : ThumbnailTarget::UsersPicture;
 }
 
 const RecordedThumbnail* currentThumbnail(
     const ThumbnailRecord& record, const ThumbnailOrigin& origin, const std::optional<FileStamp>& thumbnail)
 {
-    const RecordedThumbnail* entry = record.find(origin.thumbnailName);
-    if (!entry || !isRecordedFile(record, origin.thumbnailName, thumbnail))
+    const RecordedThumbnail* entry = record.find(origin.thumbnailName, thumbnail);
+    if (!entry)
         return nullptr;
     const bool current = entry->origin == origin && entry->rendererVersion == kRendererVersion;
     return current ? entry : nullptr;

@@ -11,28 +11,36 @@
 
 namespace orvinet {
 
-// A file the record of its folder names as a thumbnail is the program's own: it is never a
-// picture to make a thumbnail of, whoever made the listing (select all, the size check, the
-// batch command's default set).
+// A file the record of its folder names as a thumbnail, with the size and time it has now, is
+// the program's own: it is never a picture to make a thumbnail of, whoever made the listing
+// (select all, the size check, the batch command's default set).
+bool isOwnThumbnail(
+    const ThumbnailRecord& recordOfFolder, const QString& fileName, const std::optional<FileStamp>& file);
+// The same for the file of that name in folder, as it is now; a file changed since it was
+// recorded stays the program's own only as a JPEG file of the recorded pixel size, and is the
+// user's again otherwise.
+bool isOwnThumbnailIn(const ThumbnailRecord& recordOfFolder, const QString& folder, const QString& fileName);
+// Whether the record names the file at all, whatever the file is now.
 bool isOwnThumbnail(const ThumbnailRecord& recordOfFolder, const QString& fileName);
 
-// The names of a folder's listing that are pictures, in their order.
+// The names of a folder's listing that the record does not name, in their order.
 QStringList picturesAmong(const QStringList& fileNames, const ThumbnailRecord& recordOfFolder);
 
 // What stands where a thumbnail is to be written.
 enum class ThumbnailTarget {
     Free, // no file
-    OwnThumbnail, // the thumbnail the record names there, unchanged since it was written
-    EarlierThumbnail, // a file the record does not know that fits the largest thumbnail box
+    OwnThumbnail, // a thumbnail the record names there, unchanged since it was written
+    EarlierThumbnail, // a file the record does not know, of exactly the thumbnail's size
     UsersPicture, // anything else: it is left alone
 };
 
-// The file at the place is known by its stamp; its pixel size is asked for only when the record
-// does not know the file (nothing: not a picture whose size can be read). boxScale is 2 for a
-// thumbnail at twice the box, whose earlier files fit twice the largest box.
+// The file at the place is known by its stamp and its pixel size (nothing: not a picture whose
+// size can be read). A file is replaced only when it is what the program writes there: a JPEG of
+// exactly the size `expected` the thumbnail will have, or the recorded thumbnail of that name,
+// the size its entry gives. boxScale is 2 for a thumbnail at twice the box.
 ThumbnailTarget thumbnailTarget(const ThumbnailRecord& record, const QString& thumbnailName,
     const std::optional<FileStamp>& existing, const std::function<std::optional<QSize>()>& existingPixelSize,
-    int boxScale = 1);
+    QSize expected, int boxScale = 1);
 
 inline bool mayWriteThumbnail(ThumbnailTarget target)
 {

@@ -1,5 +1,8 @@
 #include "engine/runrecord.h"
 
+#include <QFile>
+#include <QSet>
+
 #include "imaging/doublethumbnail.h"
 #include "imaging/jpegcodec.h"
 #include "base/error.h"
@@ -15,16 +18,26 @@ RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder
     , m_autoRotate(autoRotate)
     , m_onlyChanged(onlyChanged)
     , m_doubleThumbnails(doubleThumbnails)
-    , m_record(ThumbnailRecord::read(thumbnailFolder))
     , m_sameFolder(m_pictureFolder == PictureFolder::Same)
+    , m_lock(thumbnailFolder)
+    , m_journal(joinPath(thumbnailFolder, ThumbnailRecord::journalName()))
 {
+    m_lock.lockShared();
+    m_record = ThumbnailRecord::readLocked(thumbnailFolder, &m_ignored);
     if (!m_sameFolder)
-        m_sourceRecord = ThumbnailRecord::read(sourceFolder);
+        m_sourceRecord = ThumbnailRecord::read(sourceFolder, &m_ignored);
 }
+
+RunRecord::~RunRecord() = default;
 
 bool RunRecord::isOwnThumbnail(const QString& fileName) const
 {
-    return orvinet::isOwnThumbnail(m_sameFolder ? m_record : m_sourceRecord, fileName);
+    return isOwnThumbnailIn(m_sameFolder ? m_record : m_sourceRecord, m_sourceFolder, fileName);
+}
+
+bool RunRecord::isChangedThumbnail(const QString& fileName) const
+{
+    return orvinet::isOwnThumbnail(m_sameFolder ? m_record : m_sourceRecord, fileName) && !isOwnThumbnail(fileName);
 }
 
 const RecordedThumbnail* RunRecord::currentThumbnail(
@@ -48,44 +61,102 @@ const RecordedThumbnail* RunRecord::currentThumbnail(
     return current;
 }
 
-ThumbnailTarget RunRecord::target(const QString& thumbnailName, int boxScale) const
+ThumbnailTarget RunRecord::target(const QString& thumbnailName, QSize expected, int boxScale)
 {
     const QString path = thumbnailPath(thumbnailName);
-    return thumbnailTarget(
-        m_record, thumbnailName, FileStamp::of(path),
-        [&]() -> std::optional<QSize> {
-            const std::optional<LoadedPicture> existing = loadPicture(path);
-            if (!existing || existing->width < 1 || existing->height < 1)
-                return std::nullopt;
-            return QSize(existing->width, existing->height);
-        },
-        boxScale);
+    const std::optional<FileStamp> existing = FileStamp::of(path);
+    std::optional<std::optional<QSize>> pixelSize;
+    const auto sizeOfExisting = [&]() -> std::optional<QSize> {
+        if (!pixelSize) {
+            const std::optional<LoadedPicture> file = loadPicture(path);
+            pixelSize = file && file->width > 0 && file->height > 0 ? std::optional(QSize(file->width, file->height))
+                                                                    : std::nullopt;
+        }
+        return *pixelSize;
+    };
+    // Another run over the folder may have put its thumbnail there since this one read the record.
+    if (existing && !m_record.find(thumbnailName, existing)) {
+        const std::lock_guard guard(m_journalMutex);
+        readJournal();
+    }
+    return thumbnailTarget(m_record, thumbnailName, existing, sizeOfExisting, expected, boxScale);
+}
+
+void RunRecord::readJournal()
+{
+    const QString path = joinPath(m_thumbnailFolder, ThumbnailRecord::journalName());
+    RegularFileReading journal = readRegularFile(path, kLargestJournal, m_journalRead);
+    if (journal.status == RegularFileReading::Status::Read && journal.inode != m_journalInode && m_journalRead > 0) {
+        m_journalRead = 0;
+        journal = readRegularFile(path, kLargestJournal);
+    }
+    if (journal.status != RegularFileReading::Status::Read)
+        return;
+    m_journalInode = journal.inode;
+    m_journalRead += m_record.addJournal(journal.bytes);
+}
+
+void RunRecord::placing(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
+    QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail)
+{
+    RecordedThumbnail entry;
+    entry.origin = { m_pictureFolder, fileName, picture, box, m_autoRotate, thumbnailName };
+    entry.rendererVersion = kRendererVersion;
+    entry.thumbnail = thumbnail;
+    entry.uprightSize = uprightSize;
+    entry.thumbnailSize = thumbnailSize;
+    const std::lock_guard guard(m_journalMutex);
+    m_journal.append(ThumbnailRecord::journalLine(entry));
+    m_record.add(entry);
 }
 
 void RunRecord::written(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
     QSize uprightSize, QSize thumbnailSize)
 {
-    const std::optional<FileStamp> thumbnail = FileStamp::of(thumbnailPath(thumbnailName));
-    if (!thumbnail) {
-        m_record.remove(thumbnailName);
-        return;
-    }
-    RecordedThumbnail entry;
-    entry.origin = { m_pictureFolder, fileName, picture, box, m_autoRotate, thumbnailName };
-    entry.rendererVersion = kRendererVersion;
-    entry.origin.thumbnailName = thumbnailName;
-    entry.thumbnail = *thumbnail;
-    entry.uprightSize = uprightSize;
-    entry.thumbnailSize = thumbnailSize;
-    m_record.put(entry);
+    if (const std::optional<FileStamp> thumbnail = FileStamp::of(thumbnailPath(thumbnailName)))
+        placing(fileName, picture, box, thumbnailName, uprightSize, thumbnailSize, *thumbnail);
 }
 
 void RunRecord::save()
 {
-    // A thumbnail deleted since it was recorded is not claimed any more.
-    m_record.removeIf(
-        [&](const RecordedThumbnail& t) { return !FileStamp::of(thumbnailPath(t.origin.thumbnailName)); });
-    m_record.write(m_thumbnailFolder);
+    const std::lock_guard guard(m_journalMutex);
+    m_journal.close();
+    // The journal may go only while no other run holds the folder's lock: none is then placing
+    // thumbnails, nor reading the record. Otherwise the record is written with the lock shared,
+    // the journal kept whole for whichever run comes last.
+    const bool alone = m_lock.tryLockExclusive();
+    if (!alone)
+        m_lock.lockShared();
+    struct Unlock
+    {
+        FolderLock& lock;
+        ~Unlock() { lock.unlock(); }
+    } unlock { m_lock };
+
+    // The files as they are now, with what other runs have added since this one read them.
+    ThumbnailRecord all = ThumbnailRecord::readLocked(m_thumbnailFolder);
+    for (const RecordedThumbnail& t : m_record.thumbnails())
+        all.add(t);
+    // For each name, the entry that matches its file; a thumbnail deleted or changed since it was
+    // recorded is not claimed any more.
+    ThumbnailRecord compacted;
+    QSet<QString> seen;
+    for (const RecordedThumbnail& t : all.thumbnails()) {
+        const QString& name = t.origin.thumbnailName;
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        if (const RecordedThumbnail* match = all.find(name, FileStamp::of(thumbnailPath(name))))
+            compacted.put(*match);
+    }
+    compacted.write(m_thumbnailFolder);
+    if (alone) {
+        // The record's new name is made durable before the journal goes, so that no crash can
+        // leave the journal gone and the old record in place.
+        m_lock.syncFolder();
+        QFile::remove(joinPath(m_thumbnailFolder, ThumbnailRecord::journalName()));
+        m_lock.syncFolder();
+    }
 }
 
 void RunRecord::saveQuietly() noexcept
@@ -93,7 +164,7 @@ void RunRecord::saveQuietly() noexcept
     try {
         save();
     } catch (...) {
-        // The run's own error is the one reported; an old or missing record only costs speed.
+        // The run's own error is the one reported; the journal keeps what the record does not.
     }
 }
 

@@ -1,17 +1,28 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include "engine/ownthumbnails.h"
+#include "engine/recordfiles.h"
 #include "engine/thumbnailrecord.h"
 
 namespace orvinet {
 
 // The thumbnail record as one run reads, uses and writes it: which thumbnails are current, which
 // files are the program's own, and what the run has written.
+//
+// From the moment it reads the record until it has written it, the run holds its thumbnail
+// folder's lock shared (see FolderLock), and before each thumbnail takes its place its entry is
+// appended to the folder's journal and synced. At the end the record is written whole from the
+// record, the journal (as they are on the disk then, with what other runs added) and the run's
+// own entries, keeping for each name the entry that matches its file; the journal is removed only
+// when no other run holds the lock, and is otherwise left for the next run.
 class RunRecord
 {
 public:
@@ -19,11 +30,21 @@ public:
     // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box.
     RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
         bool doubleThumbnails = false);
+    ~RunRecord();
+    RunRecord(const RunRecord&) = delete;
+    RunRecord& operator=(const RunRecord&) = delete;
 
     bool onlyChanged() const { return m_onlyChanged; }
 
-    // A file of the source folder that its record names as a thumbnail: never a picture.
+    // The paths of record files that were not read, not being regular files.
+    const QStringList& ignoredFiles() const { return m_ignored; }
+
+    // A file of the source folder that its record names as a thumbnail, unchanged since: never a
+    // picture.
     bool isOwnThumbnail(const QString& fileName) const;
+    // A file of the source folder that its record names as a thumbnail but that has changed
+    // since: the user's file now.
+    bool isChangedThumbnail(const QString& fileName) const;
 
     // With OnlyChanged on, the entry of a picture whose thumbnail is current for the box: the
     // picture need not be decoded. Nothing otherwise.
@@ -31,10 +52,17 @@ public:
     const RecordedThumbnail* currentThumbnail(
         const QString& fileName, const QString& thumbnailName, const std::optional<QSize>& box) const;
 
-    // What stands where the thumbnail is to be written; boxScale 2 for one at twice the box.
-    ThumbnailTarget target(const QString& thumbnailName, int boxScale = 1) const;
+    // What stands where a thumbnail of the pixel size `expected` is to be written; boxScale 2 for
+    // one at twice the box. A file the run does not know is looked for in what other runs have
+    // journalled meanwhile.
+    ThumbnailTarget target(const QString& thumbnailName, QSize expected, int boxScale = 1);
 
-    // A thumbnail was written, made from the picture as it was before it was read.
+    // A thumbnail is about to take its place, made from the picture as it was before it was read,
+    // and will have the stamp `thumbnail` there: its entry is journalled (raises Error when the
+    // journal cannot be written, and the thumbnail must not take its place). Safe on any thread.
+    void placing(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
+        QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail);
+    // A thumbnail was written: the same, with the stamp the file has.
     void written(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
         QSize uprightSize, QSize thumbnailSize);
 
@@ -42,8 +70,9 @@ public:
     void countKept() { ++m_kept; }
     int keptCount() const { return m_kept; }
 
-    // Writes the record whole: every thumbnail written by this run and those of earlier runs
-    // whose files are still there. Raises Error when the record cannot be written.
+    // Writes the record whole: every thumbnail of the record, the journal and this run whose file
+    // is still there, as it was written. Raises Error when the record cannot be written; the
+    // journal then keeps the entries.
     void save();
 
     // As save, for a run that is ending on an error: a failure to write is not reported.
@@ -51,6 +80,8 @@ public:
 
 private:
     QString thumbnailPath(const QString& thumbnailName) const;
+    // Adds what the journal has gained since it was last read.
+    void readJournal();
 
     QString m_sourceFolder;
     QString m_thumbnailFolder;
@@ -58,9 +89,15 @@ private:
     bool m_autoRotate;
     bool m_onlyChanged;
     bool m_doubleThumbnails;
+    bool m_sameFolder;
+    FolderLock m_lock;
+    QStringList m_ignored;
     ThumbnailRecord m_record; // of the thumbnail folder
     ThumbnailRecord m_sourceRecord; // of the source folder, when that is another folder
-    bool m_sameFolder;
+    JournalFile m_journal;
+    std::mutex m_journalMutex; // the journal and m_record, written by the workers that place files
+    qint64 m_journalRead = 0; // how much of the journal has been read
+    quint64 m_journalInode = 0;
     int m_kept = 0;
 };
 

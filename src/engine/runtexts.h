@@ -39,10 +39,31 @@ inline QString ownThumbnailLogLine(const QString& picturePath)
     return picturePath + QStringLiteral(" is a thumbnail.");
 }
 
-// Why a picture's thumbnail is not written over the file at its place.
-inline QString notAThumbnailError(const QString& thumbnailPath)
+// A file at a thumbnail's place that is not what the program writes there: it stays, and the
+// picture's thumbnail takes the next free name.
+inline QString usersFileKeptLogLine(const QString& picturePath, const QString& keptPath, const QString& thumbnailPath)
 {
-    return QStringLiteral("ファイル %1 はサムネイルではないので上書きしません！").arg(thumbnailPath);
+    return QStringLiteral("%1 has its thumbnail written as %3: %2 is not a thumbnail of this program and is kept.")
+        .arg(picturePath, keptPath, thumbnailPath);
+}
+
+// A file the record did not name, replaced as an earlier thumbnail of the picture.
+inline QString unrecordedThumbnailReplacedLogLine(const QString& picturePath, const QString& replacedPath)
+{
+    return QStringLiteral("%1 replaces %2, a thumbnail of its size that the record did not name.")
+        .arg(picturePath, replacedPath);
+}
+
+// A selected file that the record names as a thumbnail but that has changed since it was written.
+inline QString changedThumbnailLogLine(const QString& picturePath)
+{
+    return picturePath + QStringLiteral(" has changed since it was recorded as a thumbnail: it is taken as a picture.");
+}
+
+// A file at the name of the thumbnail record or its journal that is not a regular file.
+inline QString recordFileIgnoredLogLine(const QString& path)
+{
+    return path + QStringLiteral(" is not a regular file and is not read as the thumbnail record.");
 }
 
 // With OnlyChanged on, the conversion's last count: pictures whose thumbnails were kept as current.

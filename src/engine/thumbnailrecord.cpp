@@ -10,6 +10,7 @@
 
 #include "base/replacingfile.h"
 #include "base/paths.h"
+#include "engine/recordfiles.h"
 
 namespace orvinet {
 
@@ -138,21 +139,44 @@ QString ThumbnailRecord::fileName()
     return QStringLiteral(".orvinet-thumbnails");
 }
 
-ThumbnailRecord ThumbnailRecord::read(const QString& folder)
+QString ThumbnailRecord::journalName()
 {
-    QFile file(joinPath(folder, fileName()));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestRecord)
-        return {};
-    const QByteArray text = file.read(kLargestRecord + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    return parse(text);
+    return QStringLiteral(".orvinet-thumbnails.journal");
+}
+
+ThumbnailRecord ThumbnailRecord::read(const QString& folder, QStringList* ignored)
+{
+    // Read while no run compacts the two files into one, which would show a record without the
+    // journal's entries, or a journal whose entries are gone from both.
+    FolderLock lock(folder);
+    lock.lockShared();
+    return readLocked(folder, ignored);
+}
+
+ThumbnailRecord ThumbnailRecord::readLocked(const QString& folder, QStringList* ignored)
+{
+    const auto readFile = [&](const QString& name, qint64 largest) {
+        const QString path = joinPath(folder, name);
+        RegularFileReading reading = readRegularFile(path, largest);
+        if (reading.status == RegularFileReading::Status::NotRegular && ignored)
+            ignored->append(path);
+        return reading;
+    };
+    const RegularFileReading record = readFile(fileName(), kLargestRecord);
+    ThumbnailRecord read;
+    if (record.status == RegularFileReading::Status::Read)
+        read = parse(record.bytes);
+    const RegularFileReading journal = readFile(journalName(), kLargestJournal);
+    if (journal.status == RegularFileReading::Status::Read)
+        read.addJournal(journal.bytes);
+    return read;
 }
 
 ThumbnailRecord ThumbnailRecord::parse(QByteArrayView text)
 {
     // Every line, the last included, ends in a line feed: a record cut off anywhere is refused,
-    // rather than read with a shortened last number.
+    // rather than read with a shortened last number. (It is only ever replaced whole; its
+    // journal is the file that may end in a piece of a line.)
     if (!text.endsWith('\n'))
         return {};
     ThumbnailRecord record;
@@ -176,30 +200,57 @@ ThumbnailRecord ThumbnailRecord::parse(QByteArrayView text)
     return record;
 }
 
+qsizetype ThumbnailRecord::addJournal(QByteArrayView text)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            return start;
+        if (const auto entry = parsedLine(text.sliced(start, end - start)))
+            add(*entry);
+        start = end + 1;
+    }
+}
+
+namespace {
+
+QByteArray recordLine(const RecordedThumbnail& t)
+{
+    const QList<QByteArray> fields {
+        t.origin.pictureFolder == PictureFolder::Same ? "." : "..",
+        encodedName(t.origin.pictureName),
+        QByteArray::number(t.origin.picture.size),
+        QByteArray::number(t.origin.picture.modified),
+        QByteArray::number(t.origin.box.width()),
+        QByteArray::number(t.origin.box.height()),
+        t.origin.autoRotate ? "1" : "0",
+        QByteArray::number(t.rendererVersion),
+        encodedName(t.origin.thumbnailName),
+        QByteArray::number(t.thumbnail.size),
+        QByteArray::number(t.thumbnail.modified),
+        QByteArray::number(t.uprightSize.width()),
+        QByteArray::number(t.uprightSize.height()),
+        QByteArray::number(t.thumbnailSize.width()),
+        QByteArray::number(t.thumbnailSize.height()),
+    };
+    return fields.join('\t');
+}
+
+} // namespace
+
+QByteArray ThumbnailRecord::journalLine(const RecordedThumbnail& thumbnail)
+{
+    // The line feed in front ends whatever piece of a line a run cut short left before it.
+    return '\n' + recordLine(thumbnail) + '\n';
+}
+
 QByteArray ThumbnailRecord::text() const
 {
     QByteArray out = kFirstLine.toByteArray();
     out.append('\n');
-    for (const RecordedThumbnail& t : m_thumbnails) {
-        const QList<QByteArray> fields {
-            t.origin.pictureFolder == PictureFolder::Same ? "." : "..",
-            encodedName(t.origin.pictureName),
-            QByteArray::number(t.origin.picture.size),
-            QByteArray::number(t.origin.picture.modified),
-            QByteArray::number(t.origin.box.width()),
-            QByteArray::number(t.origin.box.height()),
-            t.origin.autoRotate ? "1" : "0",
-            QByteArray::number(t.rendererVersion),
-            encodedName(t.origin.thumbnailName),
-            QByteArray::number(t.thumbnail.size),
-            QByteArray::number(t.thumbnail.modified),
-            QByteArray::number(t.uprightSize.width()),
-            QByteArray::number(t.uprightSize.height()),
-            QByteArray::number(t.thumbnailSize.width()),
-            QByteArray::number(t.thumbnailSize.height()),
-        };
-        out.append(fields.join('\t')).append('\n');
-    }
+    for (const RecordedThumbnail& t : m_thumbnails)
+        out.append(recordLine(t)).append('\n');
     return out;
 }
 
@@ -211,17 +262,48 @@ void ThumbnailRecord::write(const QString& folder) const
 const RecordedThumbnail* ThumbnailRecord::find(const QString& thumbnailName) const
 {
     const auto it = m_index.constFind(thumbnailName);
-    return it == m_index.cend() ? nullptr : &m_thumbnails[*it];
+    return it == m_index.cend() ? nullptr : &m_thumbnails[it->back()];
+}
+
+const RecordedThumbnail* ThumbnailRecord::find(const QString& thumbnailName, const std::optional<FileStamp>& file) const
+{
+    const auto it = m_index.constFind(thumbnailName);
+    if (!file || it == m_index.cend())
+        return nullptr;
+    for (auto i = it->crbegin(); i != it->crend(); ++i) {
+        if (m_thumbnails[*i].thumbnail == *file)
+            return &m_thumbnails[*i];
+    }
+    return nullptr;
 }
 
 void ThumbnailRecord::put(const RecordedThumbnail& thumbnail)
 {
     const auto it = m_index.constFind(thumbnail.origin.thumbnailName);
-    if (it != m_index.cend()) {
-        m_thumbnails[*it] = thumbnail;
+    if (it == m_index.cend()) {
+        add(thumbnail);
         return;
     }
-    m_index.insert(thumbnail.origin.thumbnailName, m_thumbnails.size());
+    const std::size_t kept = it->front();
+    m_thumbnails[kept] = thumbnail;
+    if (it->size() > 1) {
+        std::size_t i = 0;
+        std::erase_if(m_thumbnails, [&](const RecordedThumbnail& t) {
+            const std::size_t at = i++;
+            return at != kept && t.origin.thumbnailName == thumbnail.origin.thumbnailName;
+        });
+        reindex();
+    }
+}
+
+void ThumbnailRecord::add(const RecordedThumbnail& thumbnail)
+{
+    std::vector<std::size_t>& entries = m_index[thumbnail.origin.thumbnailName];
+    for (const std::size_t i : entries) {
+        if (m_thumbnails[i] == thumbnail)
+            return;
+    }
+    entries.push_back(m_thumbnails.size());
     m_thumbnails.push_back(thumbnail);
 }
 
@@ -235,9 +317,14 @@ void ThumbnailRecord::removeIf(const std::function<bool(const RecordedThumbnail&
 {
     if (std::erase_if(m_thumbnails, doomed) == 0)
         return;
+    reindex();
+}
+
+void ThumbnailRecord::reindex()
+{
     m_index.clear();
     for (std::size_t i = 0; i < m_thumbnails.size(); ++i)
-        m_index.insert(m_thumbnails[i].origin.thumbnailName, i);
+        m_index[m_thumbnails[i].origin.thumbnailName].push_back(i);
 }
 
 } // namespace orvinet

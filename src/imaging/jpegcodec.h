@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "base/replacingfile.h"
 #include "imaging/orientation.h"
 #include "imaging/picturefile.h"
 #include "imaging/raster.h"
@@ -70,10 +71,13 @@ QByteArray encodeThumbnail(const Raster& raster);
 
 // Writes the encoded raster to path, replacing an existing file whole or not at all. Raises Error
 // when the file cannot be created or written, and refuses a path that is the picture
-// sourcePicturePath itself, however the two paths are spelled.
-void writeThumbnailFile(const Raster& raster, const QString& path, const QString& sourcePicturePath);
+// sourcePicturePath itself, however the two paths are spelled. beforeRename is told the file's
+// stamp before it takes its place.
+void writeThumbnailFile(
+    const Raster& raster, const QString& path, const QString& sourcePicturePath, const BeforeRename& beforeRename = {});
 
 // The same for a thumbnail encoded before.
-void writeThumbnailFile(const QByteArray& jpeg, const QString& path, const QString& sourcePicturePath);
+void writeThumbnailFile(const QByteArray& jpeg, const QString& path, const QString& sourcePicturePath,
+    const BeforeRename& beforeRename = {});
 
 } // namespace orvinet

@@ -80,23 +80,25 @@ void refuseSourceAsTarget(const QString& path, const QString& sourcePicturePath)
         throw wouldOverwriteSourceError(path);
 }
 
-void replaceFile(const QByteArray& bytes, const QString& path)
+void replaceFile(const QByteArray& bytes, const QString& path, const BeforeRename& beforeRename)
 {
-    replaceFileWith(path, bytes);
+    replaceFileWith(path, bytes, beforeRename);
 }
 
 } // namespace
 
-void writeThumbnailFile(const Raster& raster, const QString& path, const QString& sourcePicturePath)
+void writeThumbnailFile(
+    const Raster& raster, const QString& path, const QString& sourcePicturePath, const BeforeRename& beforeRename)
 {
     refuseSourceAsTarget(path, sourcePicturePath);
-    replaceFile(encodeThumbnail(raster), path);
+    replaceFile(encodeThumbnail(raster), path, beforeRename);
 }
 
-void writeThumbnailFile(const QByteArray& jpeg, const QString& path, const QString& sourcePicturePath)
+void writeThumbnailFile(
+    const QByteArray& jpeg, const QString& path, const QString& sourcePicturePath, const BeforeRename& beforeRename)
 {
     refuseSourceAsTarget(path, sourcePicturePath);
-    replaceFile(jpeg, path);
+    replaceFile(jpeg, path, beforeRename);
 }
 
 } // namespace orvinet

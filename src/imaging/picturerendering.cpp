@@ -10,24 +10,27 @@ namespace orvinet {
 
 namespace {
 
-void writeEncoded(const QByteArray& jpeg, const Raster& raster, const QString& path, const QString& sourcePicturePath)
+void writeEncoded(const QByteArray& jpeg, const Raster& raster, const QString& path, const QString& sourcePicturePath,
+    const BeforeRename& beforeRename)
 {
     if (!jpeg.isEmpty())
-        writeThumbnailFile(jpeg, path, sourcePicturePath);
+        writeThumbnailFile(jpeg, path, sourcePicturePath, beforeRename);
     else
-        writeThumbnailFile(raster, path, sourcePicturePath);
+        writeThumbnailFile(raster, path, sourcePicturePath, beforeRename);
 }
 
 } // namespace
 
-void writeThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath)
+void writeThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
+    const BeforeRename& beforeRename)
 {
-    writeEncoded(picture.thumbnailJpeg, picture.thumbnail, path, sourcePicturePath);
+    writeEncoded(picture.thumbnailJpeg, picture.thumbnail, path, sourcePicturePath, beforeRename);
 }
 
-void writeDoubleThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath)
+void writeDoubleThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
+    const BeforeRename& beforeRename)
 {
-    writeEncoded(picture.doubleThumbnailJpeg, picture.doubleThumbnail, path, sourcePicturePath);
+    writeEncoded(picture.doubleThumbnailJpeg, picture.doubleThumbnail, path, sourcePicturePath, beforeRename);
 }
 
 bool RenderedPicture::isCurrent(const QString& path, const RenderOptions& current, Since since) const

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "base/filestamp.h"
+#include "base/replacingfile.h"
 #include "imaging/raster.h"
 
 namespace orvinet {
@@ -65,9 +66,12 @@ struct RenderedPicture
 
 // Write the rendering's thumbnail, or the one at twice the box, as a JPEG file: its encoding
 // when the rendering made one, else encoded from the raster. Refuse to write over the picture it
-// was made from; raise Error or FileNameError as writeThumbnailFile does.
-void writeThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath);
-void writeDoubleThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath);
+// was made from; raise Error or FileNameError as writeThumbnailFile does. beforeRename is told the
+// file's stamp before the file takes its place.
+void writeThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
+    const BeforeRename& beforeRename = {});
+void writeDoubleThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
+    const BeforeRename& beforeRename = {});
 
 // Renders the picture at path. Safe on any thread; a stop asked for through `stop` ends it early.
 RenderedPicture renderPicture(const QString& path, const RenderOptions& options, std::stop_token stop = {});

@@ -570,8 +570,10 @@ void TformMain::menuFileSelectAllClick()
             return;
         }
         // The program's own thumbnails in the folder are not pictures to convert.
-        const ThumbnailRecord record = ThumbnailRecord::read(m_ui.filelistboxOriginal->directory());
-        m_ui.filelistboxOriginal->selectEntries([&](const QString& name) { return !isOwnThumbnail(record, name); });
+        const QString folder = m_ui.filelistboxOriginal->directory();
+        const ThumbnailRecord record = ThumbnailRecord::read(folder);
+        m_ui.filelistboxOriginal->selectEntries(
+            [&](const QString& name) { return !isOwnThumbnailIn(record, folder, name); });
         m_ui.filelistboxOriginal->update();
     });
 }

@@ -42,7 +42,9 @@ protected:
         process->setProcessEnvironment(environment);
         if (!workingFolder.isEmpty())
             process->setWorkingDirectory(workingFolder);
-        process->start(QStringLiteral(ORVINET_BATCH), arguments);
+        // ORVINET_BATCH_UNDER_TEST runs the tests against another build of the command (an
+        // earlier version, to see a test fail before its mend).
+        process->start(qEnvironmentVariable("ORVINET_BATCH_UNDER_TEST", QStringLiteral(ORVINET_BATCH)), arguments);
         return process;
     }
 

@@ -102,12 +102,16 @@ TEST_F(ThumbnailRecordRuns, AUsersPictureAtAThumbnailsPlaceIsLeftAloneAndAnEarli
     const Outcome outcome
         = run(QStringList { u"--quiet"_qs, u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs } + both);
 
-    EXPECT_EQ(outcome.exitCode, 4) << "a picture was not converted: " << outcome.err.toStdString();
+    // The user's photo stays, named in the work log; a.jpg's thumbnail takes the next free name.
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_EQ(dir.readFile(u"photos/_a.jpg"_qs), users);
-    const QString why = u"ファイル "_qs + path(u"_a.jpg"_qs) + u" はサムネイルではないので上書きしません！"_qs;
-    EXPECT_TRUE(outcome.out.contains(path(u"a.jpg"_qs) + u" is not converted: "_qs + why)) << outcome.out.toStdString();
-    EXPECT_TRUE(outcome.err.contains(u"警告: a.jpg\n"_qs + why)) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(path(u"a.jpg"_qs) + u" has its thumbnail written as "_qs + path(u"_a~2.jpg"_qs)
+        + u": "_qs + path(u"_a.jpg"_qs) + u" is not a thumbnail of this program and is kept.\n"_qs))
+        << outcome.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path(u"_a~2.jpg"_qs)));
     EXPECT_NE(dir.readFile(u"photos/_b.jpg"_qs), earlier);
+    EXPECT_TRUE(outcome.out.contains(path(u"b.jpg"_qs) + u" replaces "_qs + path(u"_b.jpg"_qs)))
+        << outcome.out.toStdString();
     const ThumbnailRecord record = ThumbnailRecord::read(source);
     EXPECT_EQ(record.find(u"_a.jpg"_qs), nullptr);
     ASSERT_NE(record.find(u"_b.jpg"_qs), nullptr);
@@ -116,8 +120,9 @@ TEST_F(ThumbnailRecordRuns, AUsersPictureAtAThumbnailsPlaceIsLeftAloneAndAnEarli
     // The user's picture stays the user's on every later run.
     const Outcome again
         = run(QStringList { u"--quiet"_qs, u"--set"_qs, u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs } + both);
-    EXPECT_EQ(again.exitCode, 4);
+    EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(dir.readFile(u"photos/_a.jpg"_qs), users);
+    EXPECT_FALSE(QFileInfo::exists(path(u"_a~3.jpg"_qs)));
 }
 
 // --- Only what changed ----------------------------------------------------------------------------

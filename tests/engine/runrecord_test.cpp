@@ -104,11 +104,55 @@ TEST_F(RunRecordTest, OnlyTheProgramsOwnFilesAndSmallEarlierThumbnailsMayBeRepla
     addPicture(QStringLiteral("_old.jpg"), 160, 120);
     sandbox.writeFile(QStringLiteral("_text.jpg"), "not a picture");
 
-    EXPECT_EQ(int(record.target(QStringLiteral("_a.jpg"))), int(ThumbnailTarget::OwnThumbnail));
-    EXPECT_EQ(int(record.target(QStringLiteral("_user.jpg"))), int(ThumbnailTarget::UsersPicture));
-    EXPECT_EQ(int(record.target(QStringLiteral("_old.jpg"))), int(ThumbnailTarget::EarlierThumbnail));
-    EXPECT_EQ(int(record.target(QStringLiteral("_text.jpg"))), int(ThumbnailTarget::UsersPicture));
-    EXPECT_EQ(int(record.target(QStringLiteral("_none.jpg"))), int(ThumbnailTarget::Free));
+    EXPECT_EQ(int(record.target(QStringLiteral("_a.jpg"), kBox)), int(ThumbnailTarget::OwnThumbnail));
+    EXPECT_EQ(int(record.target(QStringLiteral("_user.jpg"), kBox)), int(ThumbnailTarget::UsersPicture));
+    EXPECT_EQ(int(record.target(QStringLiteral("_old.jpg"), kBox)), int(ThumbnailTarget::EarlierThumbnail));
+    EXPECT_EQ(int(record.target(QStringLiteral("_text.jpg"), kBox)), int(ThumbnailTarget::UsersPicture));
+    EXPECT_EQ(int(record.target(QStringLiteral("_none.jpg"), kBox)), int(ThumbnailTarget::Free));
+}
+
+// Two runs over one folder at once: the one that ends first writes the record but leaves the
+// journal, which the other still appends to; the last one compacts it all and removes it.
+TEST_F(RunRecordTest, TwoRunsAtOnceKeepEachOthersThumbnails)
+{
+    const QString journal = sandbox.filePath(ThumbnailRecord::journalName());
+    RunRecord first(folder, folder, true, false);
+    RunRecord second(folder, folder, true, false);
+    recordThumbnailOfA(first, QStringLiteral("_a.jpg"));
+    recordThumbnailOfA(second, QStringLiteral("a_t.jpg"));
+    ASSERT_TRUE(QFile::exists(journal)) << "each thumbnail is journalled as it is placed";
+
+    first.save();
+    EXPECT_TRUE(QFile::exists(journal)) << "another run holds the folder";
+    EXPECT_EQ(ThumbnailRecord::read(folder).thumbnails().size(), 2u);
+    recordThumbnailOfA(second, QStringLiteral("a_u.jpg"));
+    second.save();
+    EXPECT_FALSE(QFile::exists(journal));
+    const ThumbnailRecord record = ThumbnailRecord::read(folder);
+    EXPECT_EQ(record.thumbnails().size(), 3u);
+    for (const char* name : { "_a.jpg", "a_t.jpg", "a_u.jpg" })
+        EXPECT_NE(
+            record.find(QString::fromUtf8(name), FileStamp::of(sandbox.filePath(QString::fromUtf8(name)))), nullptr)
+            << name;
+}
+
+// A run that never writes its record (killed, the disk full) leaves its thumbnails known all the
+// same, through the journal; an entry whose file never took its place matches nothing.
+TEST_F(RunRecordTest, ARunThatNeverWritesItsRecordLeavesItsThumbnailsKnown)
+{
+    {
+        RunRecord unfinished(folder, folder, true, false);
+        recordThumbnailOfA(unfinished);
+        const FileStamp picture = *FileStamp::of(sandbox.filePath(QStringLiteral("a.jpg")));
+        unfinished.placing(QStringLiteral("a.jpg"), picture, kBox, QStringLiteral("_never.jpg"), QSize(640, 480),
+            QSize(160, 120), FileStamp { 1234, 5678 });
+    }
+    EXPECT_TRUE(RunRecord(folder, folder, true, false).isOwnThumbnail(QStringLiteral("_a.jpg")));
+    EXPECT_FALSE(RunRecord(folder, folder, true, false).isOwnThumbnail(QStringLiteral("_never.jpg")));
+    RunRecord(folder, folder, true, false).save();
+    const ThumbnailRecord record = ThumbnailRecord::read(folder);
+    EXPECT_EQ(record.thumbnails().size(), 1u);
+    EXPECT_FALSE(QFile::exists(sandbox.filePath(ThumbnailRecord::journalName())));
 }
 
 TEST_F(RunRecordTest, OwnThumbnailsAreThoseOfTheSourceFoldersOwnRecord)

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/ownthumbnails.h"
@@ -183,6 +185,64 @@ TEST_P(GarbledRecordTest, IsTakenAsEmpty)
 INSTANTIATE_TEST_SUITE_P(Texts, GarbledRecordTest, ::testing::ValuesIn(kGarbled),
     [](const ::testing::TestParamInfo<GarbledCase>& info) { return std::string(info.param.name); });
 
+// --- The journal ----------------------------------------------------------------------------------
+
+// A journal is appended to by runs that may be killed at any moment: what it holds as whole lines
+// counts, whatever else it holds.
+TEST(ThumbnailRecordJournal, EveryWholeLineCountsAndNothingElse)
+{
+    RecordedThumbnail first = thumbnailOf(QStringLiteral("a.jpg"), QStringLiteral("_a.jpg"));
+    RecordedThumbnail second = first;
+    second.thumbnail = { 6000, 1700000000999 };
+    const RecordedThumbnail other = thumbnailOf(QStringLiteral("b.jpg"), QStringLiteral("_b.jpg"));
+    const QByteArray whole = ThumbnailRecord::journalLine(first) + ThumbnailRecord::journalLine(second);
+    const QByteArray cut = ThumbnailRecord::journalLine(other).chopped(7);
+    // A piece of a line left by a write cut short, then another run's line after it.
+    const QByteArray text = whole + ThumbnailRecord::journalLine(other).left(20) + ThumbnailRecord::journalLine(other)
+        + "garbled\tline\n" + cut;
+
+    ThumbnailRecord record;
+    const qsizetype read = record.addJournal(text);
+    EXPECT_EQ(read, text.size() - cut.size() + 1) << "up to the last line feed";
+    ASSERT_EQ(record.thumbnails().size(), 3u);
+    // Two entries of one name: the file is the program's own as either.
+    EXPECT_EQ(record.find(QStringLiteral("_a.jpg"), first.thumbnail), &record.thumbnails()[0]);
+    EXPECT_EQ(record.find(QStringLiteral("_a.jpg"), second.thumbnail), &record.thumbnails()[1]);
+    EXPECT_EQ(record.find(QStringLiteral("_a.jpg"), FileStamp { 1, 2 }), nullptr);
+    EXPECT_EQ(record.find(QStringLiteral("_a.jpg"), std::nullopt), nullptr);
+    EXPECT_EQ(*record.find(QStringLiteral("_a.jpg")), second) << "the newest";
+    EXPECT_NE(record.find(QStringLiteral("_b.jpg"), other.thumbnail), nullptr);
+
+    // The same lines again add nothing; put leaves one entry of the name.
+    record.addJournal(whole);
+    EXPECT_EQ(record.thumbnails().size(), 3u);
+    record.put(first);
+    EXPECT_EQ(record.thumbnails().size(), 2u);
+    EXPECT_EQ(record.find(QStringLiteral("_a.jpg"), second.thumbnail), nullptr);
+}
+
+TEST(ThumbnailRecordJournal, ReadWithTheRecordAndOnlyFromRegularFiles)
+{
+    test::SandBoxDir sandbox;
+    ThumbnailRecord record;
+    record.put(thumbnailOf(QStringLiteral("a.jpg"), QStringLiteral("_a.jpg")));
+    record.write(sandbox.path());
+    const RecordedThumbnail journalled = thumbnailOf(QStringLiteral("b.jpg"), QStringLiteral("_b.jpg"));
+    sandbox.writeFile(ThumbnailRecord::journalName(), ThumbnailRecord::journalLine(journalled));
+    QStringList ignored;
+    const ThumbnailRecord read = ThumbnailRecord::read(sandbox.path(), &ignored);
+    EXPECT_EQ(read.thumbnails().size(), 2u);
+    EXPECT_NE(read.find(QStringLiteral("_b.jpg")), nullptr);
+    EXPECT_TRUE(ignored.isEmpty());
+
+    // A pipe at the record's name is passed over at once, and named.
+    ASSERT_TRUE(QFile::remove(sandbox.filePath(ThumbnailRecord::fileName())));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sandbox.filePath(ThumbnailRecord::fileName())).constData(), 0644), 0);
+    const ThumbnailRecord withPipe = ThumbnailRecord::read(sandbox.path(), &ignored);
+    EXPECT_EQ(withPipe.thumbnails().size(), 1u);
+    EXPECT_EQ(ignored, QStringList { sandbox.filePath(ThumbnailRecord::fileName()) });
+}
+
 // --- The program's own thumbnails -----------------------------------------------------------------
 
 TEST(OwnThumbnails, RecordedThumbnailsAreNoPictures)
@@ -215,16 +275,22 @@ void PrintTo(const TargetCase& c, std::ostream* os)
 
 const FileStamp kWritten { 5123, 1700000000456 };
 const FileStamp kOther { 5123, 1700000009999 };
+// The size the thumbnail about to be written has.
+const QSize kThumbnailSize { 160, 120 };
 
 const TargetCase kTargets[] = {
     { "nothing_there", true, std::nullopt, QSize(640, 480), ThumbnailTarget::Free },
-    { "the_recorded_thumbnail", true, kWritten, QSize(640, 480), ThumbnailTarget::OwnThumbnail },
-    { "recorded_name_changed_file_small", true, kOther, QSize(160, 120), ThumbnailTarget::EarlierThumbnail },
+    { "the_recorded_thumbnail", true, kWritten, QSize(90, 120), ThumbnailTarget::OwnThumbnail },
+    { "the_recorded_thumbnail_of_this_size", true, kWritten, QSize(160, 120), ThumbnailTarget::OwnThumbnail },
+    { "recorded_stamp_but_a_photo", true, kWritten, QSize(640, 480), ThumbnailTarget::UsersPicture },
+    { "recorded_stamp_but_not_a_picture", true, kWritten, std::nullopt, ThumbnailTarget::UsersPicture },
+    { "recorded_name_changed_file_of_this_size", true, kOther, QSize(160, 120), ThumbnailTarget::EarlierThumbnail },
+    { "recorded_name_changed_file_of_the_recorded_size", true, kOther, QSize(90, 120), ThumbnailTarget::UsersPicture },
     { "recorded_name_changed_file_large", true, kOther, QSize(640, 480), ThumbnailTarget::UsersPicture },
     { "unrecorded_160x120", false, kWritten, QSize(160, 120), ThumbnailTarget::EarlierThumbnail },
-    { "unrecorded_200x200", false, kWritten, QSize(200, 200), ThumbnailTarget::EarlierThumbnail },
-    { "unrecorded_201x200", false, kWritten, QSize(201, 200), ThumbnailTarget::UsersPicture },
-    { "unrecorded_200x201", false, kWritten, QSize(200, 201), ThumbnailTarget::UsersPicture },
+    { "unrecorded_150x100", false, kWritten, QSize(150, 100), ThumbnailTarget::UsersPicture },
+    { "unrecorded_200x200", false, kWritten, QSize(200, 200), ThumbnailTarget::UsersPicture },
+    { "unrecorded_160x119", false, kWritten, QSize(160, 119), ThumbnailTarget::UsersPicture },
     { "unrecorded_640x480", false, kWritten, QSize(640, 480), ThumbnailTarget::UsersPicture },
     { "unrecorded_not_a_picture", false, kWritten, std::nullopt, ThumbnailTarget::UsersPicture },
 };
@@ -233,21 +299,24 @@ class ThumbnailTargetTest : public ::testing::TestWithParam<TargetCase>
 {
 };
 
-TEST_P(ThumbnailTargetTest, OnlyTheProgramsOwnFilesAreReplaced)
+TEST_P(ThumbnailTargetTest, OnlyWhatTheProgramWritesThereIsReplaced)
 {
     const TargetCase& c = GetParam();
     ThumbnailRecord record;
     if (c.recorded)
         record.put(thumbnailOf(QStringLiteral("a.jpg"), QStringLiteral("_a.jpg")));
     bool sizeAsked = false;
-    const ThumbnailTarget target = thumbnailTarget(record, QStringLiteral("_a.jpg"), c.existing, [&] {
-        sizeAsked = true;
-        return c.pixelSize;
-    });
+    const ThumbnailTarget target = thumbnailTarget(
+        record, QStringLiteral("_a.jpg"), c.existing,
+        [&] {
+            sizeAsked = true;
+            return c.pixelSize;
+        },
+        kThumbnailSize);
     EXPECT_EQ(int(target), int(c.expected));
     EXPECT_EQ(mayWriteThumbnail(target), c.expected != ThumbnailTarget::UsersPicture);
-    // The file's pixels are looked at only for a file the record does not vouch for.
-    EXPECT_EQ(sizeAsked, c.existing && c.expected != ThumbnailTarget::OwnThumbnail);
+    // Whatever the record says, a file is looked at before it is replaced.
+    EXPECT_EQ(sizeAsked, c.existing.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ThumbnailTargetTest, ::testing::ValuesIn(kTargets),

@@ -147,6 +147,8 @@ TEST_F(MainWindowTest, SelectAllLeavesOutTheThumbnailsTheFoldersRecordNames)
         entry.origin.thumbnailName = QString::fromUtf8(thumbnail);
         entry.origin.box = entry.uprightSize = entry.thumbnailSize = QSize(160, 120);
         entry.rendererVersion = 1;
+        // The files as they were written: a recorded name whose file has changed is the user's.
+        entry.thumbnail = *FileStamp::of(pictures + u'/' + entry.origin.thumbnailName);
         record.put(entry);
     }
     record.write(pictures);
