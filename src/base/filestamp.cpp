@@ -23,10 +23,6 @@ std::optional<FileStamp> FileStamp::ofEntry(const QString& path)
     return FileStamp { file.size(), file.lastModified().toMSecsSinceEpoch() };
 }
 
-} // namespace orvinet
-
-namespace orvinet {
-
 FileStamp FileStamp::ofStatus(const struct stat& status)
 {
     // Milliseconds as QFileInfo counts them: whole seconds, then the nanoseconds cut to milliseconds.

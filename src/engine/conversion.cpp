@@ -436,7 +436,7 @@ QString Conversion::takeThumbnailName(
         bool free = true;
         for (const Place& place : places) {
             const ThumbnailTarget target = pass.record.target(place.name, place.size, place.boxScale);
-            if (target == ThumbnailTarget::UsersPicture) {
+            if (!mayWriteThumbnail(target)) {
                 kept.append(place.name);
                 pass.names.reserveThumbnailNames({ place.name });
                 free = false;

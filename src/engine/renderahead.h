@@ -23,8 +23,8 @@ public:
     // that no worker waits for the run, few enough that memory stays bounded on any folder.
     static constexpr int kAheadPerWorker = 2;
 
-    // jobs < 1: one worker per processor core.
-    RenderAhead(int jobs, std::stop_token stop, PictureRenderer renderer = renderPicture);
+    // jobs < 1: one worker per processor core. Every picture is rendered with `options`.
+    RenderAhead(int jobs, const RenderOptions& options, std::stop_token stop, PictureRenderer renderer = renderPicture);
     // Waits for the renderings under way; after a stop they end at once.
     ~RenderAhead();
     RenderAhead(const RenderAhead&) = delete;
@@ -33,32 +33,31 @@ public:
     int jobs() const { return m_pool.maxThreadCount(); }
 
     // The pictures the run will take next, in order, replacing what was planned before.
-    void plan(const QStringList& paths, const RenderOptions& options);
+    void plan(const QStringList& paths);
 
     // The rendering of path: the one made ahead when path was planned, else one started now.
-    QFuture<RenderedPicture> take(const QString& path, const RenderOptions& options);
+    QFuture<RenderedPicture> take(const QString& path);
 
     // A rendering of path started now, beside the plan.
-    QFuture<RenderedPicture> renderNow(const QString& path, const RenderOptions& options);
+    QFuture<RenderedPicture> renderNow(const QString& path);
 
 private:
     struct Ahead
     {
         QString path;
-        RenderOptions options;
         QFuture<RenderedPicture> rendering;
     };
 
     void topUp();
 
     PictureRenderer m_renderer;
+    RenderOptions m_options;
     QThreadPool m_pool;
     // The workers' own stop: asked for with the run's, and when the run ends however it ends.
     std::stop_source m_workersStop;
     std::stop_callback<std::function<void()>> m_forwardStop;
     QStringList m_planned;
     qsizetype m_nextPlanned = 0;
-    RenderOptions m_plannedOptions;
     std::deque<Ahead> m_ahead;
 };
 

@@ -11,7 +11,7 @@ RunPictures::RunPictures(
     : m_observer(observer)
     , m_options(options)
     , m_stop(stop)
-    , m_ahead(jobs, stop, std::move(renderer))
+    , m_ahead(jobs, options, stop, std::move(renderer))
 { }
 
 void RunPictures::plan(const RunRequest& request, const std::function<bool(const QString& fileName)>& rendered)
@@ -25,7 +25,7 @@ void RunPictures::plan(const RunRequest& request, const std::function<bool(const
         if (!m_kept.contains(path) && (!rendered || rendered(fileName)))
             paths.append(path);
     }
-    m_ahead.plan(paths, m_options);
+    m_ahead.plan(paths);
 }
 
 std::optional<RenderedPicture> RunPictures::take(const QString& path)
@@ -34,7 +34,7 @@ std::optional<RenderedPicture> RunPictures::take(const QString& path)
         return std::nullopt;
     std::optional<RenderedPicture> picture = m_kept.take(path);
     if (!picture) {
-        picture = wait(m_ahead.take(path, m_options));
+        picture = wait(m_ahead.take(path));
         if (!picture)
             return std::nullopt;
     }
@@ -42,7 +42,7 @@ std::optional<RenderedPicture> RunPictures::take(const QString& path)
     // not have changed while it was being read; the check only decides what to select.
     const auto since = m_keeping ? RenderedPicture::Since::Read : RenderedPicture::Since::BeforeRead;
     if (!picture->isCurrent(path, m_options, since)) {
-        picture = wait(m_ahead.renderNow(path, m_options));
+        picture = wait(m_ahead.renderNow(path));
         if (!picture)
             return std::nullopt;
     }

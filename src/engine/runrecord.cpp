@@ -65,14 +65,12 @@ ThumbnailTarget RunRecord::target(const QString& thumbnailName, QSize expected, 
 {
     const QString path = thumbnailPath(thumbnailName);
     const std::optional<FileStamp> existing = FileStamp::of(path);
-    std::optional<std::optional<QSize>> pixelSize;
+    // Asked for once, and only when there is a file.
     const auto sizeOfExisting = [&]() -> std::optional<QSize> {
-        if (!pixelSize) {
-            const std::optional<LoadedPicture> file = loadPicture(path);
-            pixelSize = file && file->width > 0 && file->height > 0 ? std::optional(QSize(file->width, file->height))
-                                                                    : std::nullopt;
-        }
-        return *pixelSize;
+        const std::optional<LoadedPicture> file = loadPicture(path);
+        if (!file || file->width < 1 || file->height < 1)
+            return std::nullopt;
+        return QSize(file->width, file->height);
     };
     // Another run over the folder may have put its thumbnail there since this one read the record.
     if (existing && !m_record.find(thumbnailName, existing)) {
