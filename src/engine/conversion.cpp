@@ -16,6 +16,7 @@
 #include "engine/namepartrule.h"
 #include "engine/ownthumbnails.h"
 #include "engine/pagenames.h"
+#include "engine/picturefaulttexts.h"
 #include "engine/renderingreport.h"
 #include "engine/runfilenames.h"
 #include "engine/runobserver.h"
@@ -339,7 +340,8 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
             return false;
         }
         openPageIfDue();
-        loaded = showRendering(r, m_messages, m_options.flag("Warning"), picture.picturePath, *made);
+        // A picture that fails is told of once, in the run's own box below.
+        loaded = showRendering(r, m_messages, false, picture.picturePath, *made);
         picture.sourceWidth = made->pictureWidth;
         picture.sourceHeight = made->pictureHeight;
         picture.thumbWidth = made->thumbnail.width;
@@ -347,13 +349,15 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
     }
 
     if (!loaded) {
-        m_messages.showMessage(QStringLiteral("予期せぬエラーです！ File name is ") + picture.picturePath,
+        m_messages.showMessage(unexpectedFailureMessage(picture.picturePath, made ? made->fault : PictureFault::None),
             MessageKind::Warning, MessageButtons::Ok);
         pictureFailed(picture.picturePath);
         if (run.catalogOn)
             m_catalog->writeThumbnailCell(run, nullptr);
     } else if (picture.sourceWidth > pass.minimum.width() && picture.sourceHeight > pass.minimum.height()) {
         const bool written = writePictureFiles(pass, picture, made ? &*made : nullptr);
+        if (written && made)
+            reportConvertedDamage(r, m_messages, m_options.flag("Warning"), picture.picturePath, *made);
         if (run.catalogOn)
             m_catalog->writeThumbnailCell(run, written ? &picture : nullptr);
     } else {

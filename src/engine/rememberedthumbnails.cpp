@@ -18,6 +18,7 @@ void RememberedThumbnails::keep(const QString& path, const RenderedPicture& pict
         return;
     Kept kept;
     kept.picture.outcome = picture.outcome;
+    kept.picture.fault = picture.fault; // a cut-short file is told of when it is converted
     kept.picture.before = picture.before;
     kept.picture.after = picture.after;
     kept.picture.options = picture.options;

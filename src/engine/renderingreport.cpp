@@ -1,26 +1,40 @@
 #include "engine/renderingreport.h"
 
 #include "base/messagesink.h"
+#include "engine/picturefaulttexts.h"
 #include "engine/runobserver.h"
 #include "imaging/picturerendering.h"
 
 namespace orvinet {
 
+namespace {
+
+void report(
+    RunObserver& observer, MessageSink& messages, bool warnings, const QString& path, const RenderedPicture& picture)
+{
+    observer.logLine(failedPictureLogLine(path, picture.fault));
+    if (warnings)
+        messages.showMessage(failedPictureMessage(path, picture.fault), MessageKind::Warning, MessageButtons::Ok);
+}
+
+} // namespace
+
 bool showRendering(
     RunObserver& observer, MessageSink& messages, bool warnings, const QString& path, const RenderedPicture& picture)
 {
-    using Outcome = RenderedPicture::Outcome;
     if (picture.rendered()) {
         observer.preview(picture.thumbnail);
         return true;
     }
-    observer.logLine(path
-        + (picture.outcome == Outcome::LoadFailure ? QStringLiteral(" is corrupt.")
-                                                   : QStringLiteral(" ファイルが壊れています！")));
-    if (warnings)
-        messages.showMessage(
-            path + QStringLiteral(" ファイルが壊れています！"), MessageKind::Warning, MessageButtons::Ok);
+    report(observer, messages, warnings, path, picture);
     return false;
+}
+
+void reportConvertedDamage(
+    RunObserver& observer, MessageSink& messages, bool warnings, const QString& path, const RenderedPicture& picture)
+{
+    if (picture.rendered() && picture.fault != PictureFault::None)
+        report(observer, messages, warnings, path, picture);
 }
 
 } // namespace orvinet

@@ -52,10 +52,7 @@ SizeCheckResult CheckPictureSizes(RunRequest& request, QSize minimum, RunObserve
                 size = QSize(picture->pictureWidth, picture->pictureHeight);
         }
         if (!size) {
-            observer.logLine(picturePath + QStringLiteral(" is corrupt."));
-            if (options.flag("Warning"))
-                messages.showMessage(fileName + QStringLiteral("\nファイルが壊れています！"), MessageKind::Information,
-                    MessageButtons::Yes);
+            // Its one line and box, with the reason, came with the rendering.
             deselect(request, observer, position);
             ++result.failed;
             observer.pictureFailed(picturePath);

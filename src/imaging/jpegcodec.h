@@ -12,6 +12,7 @@
 
 #include "base/replacingfile.h"
 #include "imaging/orientation.h"
+#include "imaging/picturefault.h"
 #include "imaging/picturefile.h"
 #include "imaging/raster.h"
 
@@ -42,24 +43,26 @@ enum class OrientationReading {
 // records, reading no more of the file than the header (a pipe, which can be read only once, is
 // read whole).
 // Nothing means a load failure: the file cannot be opened or read, is not a JPEG file, or its
-// header is invalid. An empty file has no header to parse: it loads with width and height 0 and
-// then fails to render. A missing or broken EXIF block never fails a picture.
+// header is invalid; `fault`, when given, says which. An empty file has no header to parse: it
+// loads with width and height 0 and then fails to render. A missing or broken EXIF block never
+// fails a picture.
 std::optional<LoadedPicture> loadPicture(
-    const QString& path, OrientationReading orientation = OrientationReading::Ignore);
+    const QString& path, OrientationReading orientation = OrientationReading::Ignore, PictureFault* fault = nullptr);
 
 // Decodes the picture (full size, accurate integer IDCT, fancy upsampling; greyscale through 236
 // dithered grey levels; CMYK converted to RGB) and samples the upright picture into a newWidth by
 // newHeight raster, each thumbnail pixel taking the nearest pixel. Nothing means a draw failure: a
 // fatal decoding error, no memory, a picture too large to handle (or too costly for the data its
 // file holds), no data, or a size below 1. A stop asked for through `stop` ends the decoding
-// early, with nothing.
-std::optional<Raster> renderThumbnail(
-    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, std::stop_token stop = {});
+// early, with nothing. `fault`, when given, says why it failed, or for a thumbnail the damage it
+// was drawn through (CutShort: the data ended before the last row shown), None for a whole file.
+std::optional<Raster> renderThumbnail(const LoadedPicture& picture, qint32 newWidth, qint32 newHeight,
+    std::stop_token stop = {}, PictureFault* fault = nullptr);
 
 // Two thumbnails of the picture from one decode, each sampled by the same rule as
 // renderThumbnail gives it alone: the second one is byte for byte renderThumbnail at its size.
-std::optional<std::pair<Raster, Raster>> renderThumbnailPair(
-    const LoadedPicture& picture, QSize size, QSize secondSize, std::stop_token stop = {});
+std::optional<std::pair<Raster, Raster>> renderThumbnailPair(const LoadedPicture& picture, QSize size, QSize secondSize,
+    std::stop_token stop = {}, PictureFault* fault = nullptr);
 
 // Raised whenever a picture, a box and an orientation setting that were rendered before would
 // now give other thumbnail bytes, so that thumbnails kept from earlier runs are made again.

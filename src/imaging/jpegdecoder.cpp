@@ -1,6 +1,7 @@
 #include "imaging/jpegdecoder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -74,19 +75,24 @@ Orientation savedExifOrientation(const jpeg_decompress_struct& info)
 
 } // namespace
 
-std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading orientation)
+std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading orientation, PictureFault* fault)
 {
+    const auto failed = [fault](PictureFault why) -> std::optional<LoadedPicture> {
+        if (fault)
+            *fault = why;
+        return std::nullopt;
+    };
     LoadedPicture picture;
     picture.file = PictureFile::open(path);
     if (!picture.file)
-        return std::nullopt;
+        return failed(errno == ENOENT || errno == ENOTDIR ? PictureFault::Missing : PictureFault::Unreadable);
     if (!picture.file->isRegular()) {
         // A pipe cannot be read a second time for the drawing: it is held in memory instead.
         try {
             if (!readWhole(picture.file->stream(), picture.data))
-                return std::nullopt;
+                return failed(PictureFault::Unreadable);
         } catch (const std::bad_alloc&) {
-            return std::nullopt;
+            return failed(PictureFault::NoMemory);
         }
         picture.file.reset();
         if (picture.data.isEmpty())
@@ -96,10 +102,13 @@ std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading
     }
 
     const SavedSegments saved = orientation == OrientationReading::FromExif ? SavedSegments::App1 : SavedSegments::None;
-    const DecompressorPtr decompressor
-        = picture.file ? decompressorWithHeader(*picture.file, saved) : decompressorWithHeader(picture.data, saved);
-    if (!decompressor || (picture.file && std::ferror(picture.file->stream())))
-        return std::nullopt;
+    PictureFault headerFault = PictureFault::None;
+    const DecompressorPtr decompressor = picture.file ? decompressorWithHeader(*picture.file, saved, &headerFault)
+                                                      : decompressorWithHeader(picture.data, saved, &headerFault);
+    if (!decompressor)
+        return failed(headerFault);
+    if (picture.file && std::ferror(picture.file->stream()))
+        return failed(PictureFault::Unreadable);
     picture.width = qint32(decompressor->info.image_width);
     picture.height = qint32(decompressor->info.image_height);
     if (orientation == OrientationReading::FromExif)
@@ -108,9 +117,9 @@ std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading
 }
 
 std::optional<Raster> renderThumbnail(
-    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, std::stop_token stop)
+    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, std::stop_token stop, PictureFault* fault)
 {
-    return renderThumbnail(picture, newWidth, newHeight, RowReading::SkipUnusedRows, std::move(stop));
+    return renderThumbnail(picture, newWidth, newHeight, RowReading::SkipUnusedRows, std::move(stop), fault);
 }
 
 namespace {
@@ -209,34 +218,50 @@ bool renderGreyRows(Decompressor* decompressor, const std::vector<MergedLine>& l
     return true;
 }
 
-std::optional<std::vector<Raster>> renderThumbnails(
-    const LoadedPicture& picture, std::span<const QSize> sizes, RowReading reading, std::stop_token stop)
+// Renders the thumbnails and sets `fault`: why it failed, or the damage it was drawn through.
+std::optional<std::vector<Raster>> renderThumbnails(const LoadedPicture& picture, std::span<const QSize> sizes,
+    RowReading reading, const std::stop_token& stop, PictureFault& fault)
 {
-    const bool hasData = picture.file ? picture.file->size() > 0 : !picture.data.isEmpty();
-    if (!hasData || sizes.empty())
+    const auto failed = [&fault](PictureFault why) -> std::optional<std::vector<Raster>> {
+        fault = why;
         return std::nullopt;
+    };
+    fault = PictureFault::None;
+    const bool hasData = picture.file ? picture.file->size() > 0 : !picture.data.isEmpty();
+    if (!hasData)
+        return failed(PictureFault::Empty);
+    if (sizes.empty())
+        return failed(PictureFault::NoBox);
     for (const QSize size : sizes) {
-        if (size.width() < 1 || size.height() < 1 || qint64(size.width()) * size.height() > kMaxPicturePixels)
-            return std::nullopt;
+        if (size.width() < 1 || size.height() < 1)
+            return failed(PictureFault::NoBox);
+        if (qint64(size.width()) * size.height() > kMaxPicturePixels)
+            return failed(PictureFault::TooLarge);
     }
     if (picture.file && !picture.file->rewind())
-        return std::nullopt;
+        return failed(PictureFault::Unreadable);
     try {
-        const DecompressorPtr decompressor
-            = picture.file ? decompressorWithHeader(*picture.file) : decompressorWithHeader(picture.data);
+        PictureFault headerFault = PictureFault::None;
+        const DecompressorPtr decompressor = picture.file
+            ? decompressorWithHeader(*picture.file, SavedSegments::None, &headerFault)
+            : decompressorWithHeader(picture.data, SavedSegments::None, &headerFault);
         if (!decompressor)
-            return std::nullopt;
+            return failed(headerFault);
         jpeg_decompress_struct& info = decompressor->info;
         if (qint64(info.image_width) * qint64(info.image_height) > kMaxPicturePixels)
-            return std::nullopt;
+            return failed(PictureFault::TooLarge);
         if (stop.stop_possible())
             decompressor->stop = &stop;
+        // A read error ends the stream like a file cut short; it is a failure all the same.
+        const auto readError = [&] { return picture.file && std::ferror(picture.file->stream()); };
+        const auto decodingFailed
+            = [&] { return failed(readError() ? PictureFault::Unreadable : decodingFault(*decompressor)); };
         // The reference reading lets libjpeg dither greyscale itself; the own dithering is
         // checked against it.
         const ScanlineKind kind
             = chooseOutput(info, reading == RowReading::DecodeEveryRow ? GreyLevels::Library : GreyLevels::Caller);
         if (!startDecompress(decompressor.get()))
-            return std::nullopt;
+            return decodingFailed();
 
         const std::size_t pixelSize = kind == ScanlineKind::Grey ? 1 : std::size_t(info.output_components);
         std::vector<SamplingTarget> targets(sizes.size());
@@ -250,16 +275,19 @@ std::optional<std::vector<Raster>> renderThumbnails(
             target.columns = sampledColumns(target.plan, pixelSize);
         }
         const std::vector<MergedLine> lines = mergedLines(targets);
+        // The rows shown are drawn; a file that ended before the last of them is drawn with
+        // libjpeg's grey for the rows it lacked, and says so.
         const auto rasters = [&] {
+            if (decompressor->trap.endedEarly)
+                fault = PictureFault::CutShort;
             std::vector<Raster> out;
             for (SamplingTarget& target : targets)
                 out.push_back(std::move(target.raster));
-            return out;
+            return std::optional(std::move(out));
         };
         if (kind == ScanlineKind::Grey) {
-            if (!renderGreyRows(decompressor.get(), lines, targets, stop)
-                || (picture.file && std::ferror(picture.file->stream())))
-                return std::nullopt;
+            if (!renderGreyRows(decompressor.get(), lines, targets, stop) || readError())
+                return decodingFailed();
             return rasters();
         }
 
@@ -267,45 +295,50 @@ std::optional<std::vector<Raster>> renderThumbnails(
         const bool maySkip = reading == RowReading::SkipUnusedRows && skippingKeepsRows(info);
         for (const MergedLine& line : lines) {
             if (stop.stop_requested())
-                return std::nullopt;
+                return decodingFailed();
             const JDIMENSION sourceRow = JDIMENSION(line.storedRow);
             // Stored rows only move down; an enlarged picture, or a second thumbnail, shows the row
             // already held again.
             if (sourceRow >= info.output_scanline) {
                 if (!advanceTo(decompressor.get(), sourceRow, maySkip, scanline.data())
                     || !readScanline(decompressor.get(), scanline.data()))
-                    return std::nullopt;
+                    return decodingFailed();
             }
             sampleInto(kind, info, scanline.data(), line, targets);
         }
-        // A read error ends the stream like a file cut short; it is a failure all the same.
-        if (picture.file && std::ferror(picture.file->stream()))
-            return std::nullopt;
+        if (readError())
+            return decodingFailed();
         return rasters();
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return failed(PictureFault::NoMemory);
     }
 }
 
 } // namespace
 
-std::optional<Raster> renderThumbnail(
-    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading, std::stop_token stop)
+std::optional<Raster> renderThumbnail(const LoadedPicture& picture, qint32 newWidth, qint32 newHeight,
+    RowReading reading, std::stop_token stop, PictureFault* fault)
 {
     const QSize size(newWidth, newHeight);
+    PictureFault found = PictureFault::None;
     std::optional<std::vector<Raster>> rasters
-        = renderThumbnails(picture, std::span<const QSize>(&size, 1), reading, std::move(stop));
+        = renderThumbnails(picture, std::span<const QSize>(&size, 1), reading, stop, found);
+    if (fault)
+        *fault = found;
     if (!rasters)
         return std::nullopt;
     return std::move(rasters->front());
 }
 
 std::optional<std::pair<Raster, Raster>> renderThumbnailPair(
-    const LoadedPicture& picture, QSize size, QSize secondSize, std::stop_token stop)
+    const LoadedPicture& picture, QSize size, QSize secondSize, std::stop_token stop, PictureFault* fault)
 {
     const QSize sizes[] = { size, secondSize };
+    PictureFault found = PictureFault::None;
     std::optional<std::vector<Raster>> rasters
-        = renderThumbnails(picture, sizes, RowReading::SkipUnusedRows, std::move(stop));
+        = renderThumbnails(picture, sizes, RowReading::SkipUnusedRows, stop, found);
+    if (fault)
+        *fault = found;
     if (!rasters)
         return std::nullopt;
     return std::pair(std::move((*rasters)[0]), std::move((*rasters)[1]));

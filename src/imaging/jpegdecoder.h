@@ -18,7 +18,7 @@ enum class RowReading {
     DecodeEveryRow,
 };
 
-std::optional<Raster> renderThumbnail(
-    const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading, std::stop_token stop = {});
+std::optional<Raster> renderThumbnail(const LoadedPicture& picture, qint32 newWidth, qint32 newHeight,
+    RowReading reading, std::stop_token stop = {}, PictureFault* fault = nullptr);
 
 } // namespace orvinet

@@ -172,24 +172,63 @@ bool readHeader(Decompressor* decompressor, SavedSegments saved)
     return jpeg_read_header(&decompressor->info, TRUE) == JPEG_HEADER_OK;
 }
 
-DecompressorPtr withHeader(Decompressor* opened, SavedSegments saved)
+bool outOfMemory(int code)
+{
+    // Beyond kMaxDecoderMemory libjpeg asks for a backing store, which it does not have.
+    return code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE;
+}
+
+// Why the header could not be read.
+PictureFault headerFault(const Decompressor& decompressor)
+{
+    const int code = decompressor.info.err->msg_code;
+    if (code == JERR_NO_SOI)
+        return PictureFault::NotJpeg;
+    if (code == JERR_INPUT_EMPTY)
+        return PictureFault::Empty;
+    if (code == JERR_IMAGE_TOO_BIG || outOfMemory(code))
+        return PictureFault::TooLarge;
+    // Whatever libjpeg then made of the end marker put in for the missing rest, the file ended.
+    if (decompressor.trap.endedEarly)
+        return PictureFault::HeaderCutShort;
+    return PictureFault::DamagedHeader;
+}
+
+DecompressorPtr withHeader(Decompressor* opened, SavedSegments saved, PictureFault* fault)
 {
     DecompressorPtr decompressor(opened);
-    if (!decompressor || !readHeader(decompressor.get(), saved))
+    if (!decompressor) {
+        if (fault)
+            *fault = PictureFault::NoMemory;
         return nullptr;
+    }
+    if (!readHeader(decompressor.get(), saved)) {
+        if (fault)
+            *fault = headerFault(*decompressor);
+        return nullptr;
+    }
     return decompressor;
 }
 
 } // namespace
 
-DecompressorPtr decompressorWithHeader(const QByteArray& data, SavedSegments saved)
+DecompressorPtr decompressorWithHeader(const QByteArray& data, SavedSegments saved, PictureFault* fault)
 {
-    return withHeader(openDecompressor(data), saved);
+    return withHeader(openDecompressor(data), saved, fault);
 }
 
-DecompressorPtr decompressorWithHeader(PictureFile& file, SavedSegments saved)
+DecompressorPtr decompressorWithHeader(PictureFile& file, SavedSegments saved, PictureFault* fault)
 {
-    return withHeader(openDecompressor(file), saved);
+    DecompressorPtr decompressor = withHeader(openDecompressor(file), saved, fault);
+    // A read error ends the stream as a file cut short does; it is the reading that failed.
+    if (!decompressor && fault && std::ferror(file.stream()))
+        *fault = PictureFault::Unreadable;
+    return decompressor;
+}
+
+PictureFault decodingFault(const Decompressor& decompressor)
+{
+    return outOfMemory(decompressor.info.err->msg_code) ? PictureFault::TooLarge : PictureFault::DamagedData;
 }
 
 namespace {
@@ -213,9 +252,12 @@ bool startDecompress(Decompressor* decompressor)
 {
     if (setjmp(decompressor->trap.jump))
         return false;
-    // Checked before libjpeg allocates the buffer, which it does as it starts.
-    if (!coefficientBufferInProportion(decompressor))
+    // Checked before libjpeg allocates the buffer, which it does as it starts. Far too little
+    // data for the picture's size is damaged data, not a libjpeg error.
+    if (!coefficientBufferInProportion(decompressor)) {
+        decompressor->info.err->msg_code = JMSG_NOMESSAGE;
         return false;
+    }
     return jpeg_start_decompress(&decompressor->info) == TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "imaging/jpegerrortrap.h"
+#include "imaging/picturefault.h"
 
 namespace orvinet {
 
@@ -48,9 +49,16 @@ enum class SavedSegments {
     App1, // kept in info.marker_list: where EXIF blocks are
 };
 
-// A decompressor over data whose header has been read; null when that fails.
-DecompressorPtr decompressorWithHeader(const QByteArray& data, SavedSegments saved = SavedSegments::None);
-DecompressorPtr decompressorWithHeader(PictureFile& file, SavedSegments saved = SavedSegments::None);
+// A decompressor over data whose header has been read; null when that fails, with why in `fault`
+// when it is given.
+DecompressorPtr decompressorWithHeader(
+    const QByteArray& data, SavedSegments saved = SavedSegments::None, PictureFault* fault = nullptr);
+DecompressorPtr decompressorWithHeader(
+    PictureFile& file, SavedSegments saved = SavedSegments::None, PictureFault* fault = nullptr);
+
+// Why the decoding failed, once one of the calls below has returned a failure: by libjpeg's error
+// and what the decompressor met before it. A stop asked for is not told apart here.
+PictureFault decodingFault(const Decompressor& decompressor);
 
 // The largest picture, in pixels, that is rendered (16384 x 16384). Its full-size raster alone
 // would be 800 MB; larger headers come from damaged or hostile files, and decoding them (even as

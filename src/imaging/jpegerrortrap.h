@@ -9,8 +9,10 @@
 namespace orvinet {
 
 // libjpeg's error manager for one compressor or decompressor. A fatal libjpeg error keeps its
-// message and jumps back to the setjmp armed in `jump`; warnings and trace messages are dropped,
-// so recoverable damage (a file cut short) decodes as best it can without a word.
+// message (and its code in manager.msg_code) and jumps back to the setjmp armed in `jump`.
+// Recoverable damage decodes as best it can; of the warnings, the one that says the data ended
+// early is kept, as the file it comes from is cut short; the others and trace messages are
+// dropped.
 //
 // Whoever arms `jump` must be a function that holds no object with a destructor and returns
 // a plain failure to its C++ caller: no C++ exception and no unwinding crosses libjpeg's frames.
@@ -19,6 +21,7 @@ struct JpegErrorTrap
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool endedEarly; // libjpeg ran out of data and went on as if the file ended there
 };
 
 // Fills `trap` and returns the manager to put into the libjpeg struct's `err` field.

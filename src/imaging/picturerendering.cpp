@@ -52,8 +52,8 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
     result.before = FileStamp::ofEntry(path);
     // With the setting on, a picture is the upright picture everywhere: its thumbnail and every
     // size that is tested, logged or written.
-    std::optional<LoadedPicture> picture
-        = loadPicture(path, options.autoRotate ? OrientationReading::FromExif : OrientationReading::Ignore);
+    std::optional<LoadedPicture> picture = loadPicture(
+        path, options.autoRotate ? OrientationReading::FromExif : OrientationReading::Ignore, &result.fault);
     result.after = FileStamp::ofEntry(path);
     if (!picture)
         return result;
@@ -61,25 +61,28 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
     result.pictureWidth = upright.width();
     result.pictureHeight = upright.height();
     // A size box that does not hold a number makes every picture a load failure.
-    if (!options.box)
+    if (!options.box) {
+        result.fault = PictureFault::NoBox;
         return result;
+    }
 
     const QSize size = FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height());
     std::optional<Raster> thumbnail;
     if (options.doubleThumbnail) {
         const QSize doubleSize
             = FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height());
-        if (auto pair = renderThumbnailPair(*picture, size, doubleSize, stop)) {
+        if (auto pair = renderThumbnailPair(*picture, size, doubleSize, stop, &result.fault)) {
             thumbnail = std::move(pair->first);
             result.doubleThumbnail = std::move(pair->second);
         }
     } else {
-        thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop);
+        thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop, &result.fault);
     }
     // The picture is read as it is decoded: the file as read is the file once it is drawn.
     result.after = FileStamp::ofEntry(path);
     if (stop.stop_requested()) {
         result.outcome = RenderedPicture::Outcome::Stopped;
+        result.fault = PictureFault::None;
         return result;
     }
     if (!thumbnail) {

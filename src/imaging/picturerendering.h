@@ -10,6 +10,7 @@
 
 #include "base/filestamp.h"
 #include "base/replacingfile.h"
+#include "imaging/picturefault.h"
 #include "imaging/raster.h"
 
 namespace orvinet {
@@ -39,6 +40,9 @@ struct RenderedPicture
     };
 
     Outcome outcome = Outcome::LoadFailure;
+    // Why a load or draw failure failed; for a rendered picture the damage it was drawn through
+    // (None for a whole file).
+    PictureFault fault = PictureFault::None;
     // The file as it was before it was read, and once it had been read: a file that changes
     // afterwards must not pass for the picture that was drawn. Nothing where there was no file.
     std::optional<FileStamp> before;

@@ -323,6 +323,47 @@ TEST_F(BatchCommand, APictureWhoseNameIsNotUtf8IsLoggedAsSkipped)
     EXPECT_TRUE(QFileInfo::exists(source + u"/_a.jpg"_qs));
 }
 
+// The batch command runs the window's engine: each failing picture has one line on standard
+// output with its reason, and with warnings on one message on standard error saying the same; a
+// picture cut short is converted and reported. With the catalog and without it.
+TEST_F(BatchCommand, FailingPicturesAreToldOnceWithTheirReason)
+{
+    for (const bool withCatalog : { true, false }) {
+        SCOPED_TRACE(withCatalog ? "catalog" : "no catalog");
+        QDir(source).removeRecursively();
+        source = dir.makeDir(u"photos"_qs);
+        addPicture(u"a.jpg"_qs, 320, 240);
+        dir.writeFile(u"photos/empty.jpg"_qs, QByteArray());
+        dir.writeFile(u"photos/memo.jpg"_qs, "Shopping list: film, batteries.\n");
+        dir.writeFile(u"photos/short.jpg"_qs,
+            test::cutShortAfterScanStart(test::encodeJpeg(test::texturedPixels(320, 240)), 0.4));
+        QStringList arguments { u"--quiet"_qs, u"--set"_qs, u"Warning=1"_qs, source };
+        if (!withCatalog)
+            arguments.prepend(u"--no-html"_qs);
+
+        const Outcome outcome = run(arguments);
+
+        EXPECT_EQ(outcome.exitCode, 4) << outcome.err.toStdString();
+        const QStringList lines = outcome.out.split(u'\n');
+        const QString p = source + u'/';
+        EXPECT_EQ(lines.filter(u"empty.jpg"_qs), QStringList { p + u"empty.jpg is corrupt. The file is empty."_qs });
+        EXPECT_EQ(lines.filter(u"memo.jpg"_qs),
+            QStringList { p + u"memo.jpg is corrupt. The file is not a JPEG picture."_qs });
+        EXPECT_EQ(lines.filter(u"short.jpg"_qs),
+            QStringList { p + u"short.jpg is corrupt. The file is cut short: converted with its lower part grey."_qs });
+        EXPECT_TRUE(lines.contains(u"Result : 2 written, 0 skipped, 2 failed"_qs)) << outcome.out.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(p + u"_short.jpg"_qs));
+
+        const QString failedBox = withCatalog ? u"警告: %1 ファイルが壊れています！\n%2\n"_qs
+                                              : u"警告: 予期せぬエラーです！ File name is %1\n%2\n"_qs;
+        EXPECT_EQ(outcome.err,
+            failedBox.arg(p + u"empty.jpg"_qs, u"ファイルが空です。"_qs)
+                + failedBox.arg(p + u"memo.jpg"_qs, u"JPEG 画像ではありません。"_qs)
+                + u"警告: %1 ファイルが壊れています！\nファイルが途中で切れています。下の部分を灰色にして変換しました。\n"_qs
+                      .arg(p + u"short.jpg"_qs));
+    }
+}
+
 // A valid picture 2000 x 10 fits the box at 160 x 0.8, which truncated to no row at all and was
 // reported corrupt; it gets a thumbnail one pixel high.
 TEST_F(BatchCommand, AThinPictureIsConverted)

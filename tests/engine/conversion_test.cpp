@@ -126,13 +126,14 @@ TEST_F(ConversionTest, CatalogOffLogsSkipsAndNamesThumbnails)
     const QString p = dir.path() + u'/';
     EXPECT_EQ(reporter.log,
         (QStringList { u"***** Conversion Log *****"_qs, u"Number of Files : 5"_qs, u"Number of Selected Files : 5"_qs,
-            p + u"small.jpg is too small.  X=200  Y=300"_qs, p + u"text.jpg is corrupt."_qs,
-            p + u"zero.jpg ファイルが壊れています！"_qs, u"Result : 2 written, 1 skipped, 2 failed"_qs }));
+            p + u"small.jpg is too small.  X=200  Y=300"_qs,
+            p + u"text.jpg is corrupt. The file is not a JPEG picture."_qs,
+            p + u"zero.jpg is corrupt. The file is empty."_qs, u"Result : 2 written, 1 skipped, 2 failed"_qs }));
     // Warnings are off: only the run's own box for each picture that failed.
     EXPECT_EQ(sink.boxes,
-        (std::vector<Box> {
-            { u"予期せぬエラーです！ File name is "_qs + p + u"text.jpg"_qs, MessageKind::Warning, MessageButtons::Ok },
-            { u"予期せぬエラーです！ File name is "_qs + p + u"zero.jpg"_qs, MessageKind::Warning,
+        (std::vector<Box> { { u"予期せぬエラーです！ File name is "_qs + p + u"text.jpg\nJPEG 画像ではありません。"_qs,
+                                MessageKind::Warning, MessageButtons::Ok },
+            { u"予期せぬエラーです！ File name is "_qs + p + u"zero.jpg\nファイルが空です。"_qs, MessageKind::Warning,
                 MessageButtons::Ok } }));
     EXPECT_TRUE(catalog.calls.isEmpty());
 
@@ -154,7 +155,8 @@ TEST_F(ConversionTest, CatalogOffLogsSkipsAndNamesThumbnails)
     EXPECT_EQ(reporter.busyDepth, 0);
 }
 
-TEST_F(ConversionTest, WarningsShowTheLoaderAndTooSmallBoxes)
+// With warnings on, a picture that fails still has one box, the run's own, with its reason.
+TEST_F(ConversionTest, WarningsShowTheTooSmallBoxAndOneBoxForAFailure)
 {
     dir.writeFile(u"small.jpg"_qs, picture(20, 10));
     dir.writeFile(u"text.jpg"_qs, "not a picture");
@@ -167,9 +169,8 @@ TEST_F(ConversionTest, WarningsShowTheLoaderAndTooSmallBoxes)
     EXPECT_EQ(sink.boxes,
         (std::vector<Box> { { u"small.jpg\n画像のサイズが小さすぎます！\nX=20 , Y=10"_qs, MessageKind::Information,
                                 MessageButtons::Yes },
-            { p + u"text.jpg ファイルが壊れています！"_qs, MessageKind::Warning, MessageButtons::Ok },
-            { u"予期せぬエラーです！ File name is "_qs + p + u"text.jpg"_qs, MessageKind::Warning,
-                MessageButtons::Ok } }));
+            { u"予期せぬエラーです！ File name is "_qs + p + u"text.jpg\nJPEG 画像ではありません。"_qs,
+                MessageKind::Warning, MessageButtons::Ok } }));
 }
 
 TEST_F(ConversionTest, SizeCheckDeselectsAndTheCatalogCountsWhatIsLeft)
@@ -187,7 +188,7 @@ TEST_F(ConversionTest, SizeCheckDeselectsAndTheCatalogCountsWhatIsLeft)
     const QString p = dir.path() + u'/';
     EXPECT_EQ(reporter.log,
         (QStringList { u"***** Check Size Log *****"_qs, u"Number of files : 4"_qs, u"Number of Selected Files : 4"_qs,
-            p + u"b.jpg is too small.  X=200  Y=150"_qs, p + u"c.jpg is corrupt."_qs, p + u"c.jpg is corrupt."_qs,
+            p + u"b.jpg is too small.  X=200  Y=150"_qs, p + u"c.jpg is corrupt. The file is not a JPEG picture."_qs,
             u"***** Conversion Log *****"_qs, u"Number of Files : 4"_qs, u"Number of Selected Files : 2"_qs,
             u"Page Mode: Single Page"_qs, u"Column : 5"_qs, u"Result : 2 written, 1 skipped, 1 failed"_qs }));
     EXPECT_EQ(catalog.calls,
@@ -197,8 +198,9 @@ TEST_F(ConversionTest, SizeCheckDeselectsAndTheCatalogCountsWhatIsLeft)
     EXPECT_EQ(reporter.eventTurns, 8);
 }
 
-// With warnings on, the check shows its own box for each picture it deselects, after the
-// loader's box for one that cannot be read; the conversion that follows has nothing left to say.
+// With warnings on, the check shows one box for each picture it deselects: the too-small box, or
+// for one that cannot be read the loader's box with its reason; the conversion that follows has
+// nothing left to say.
 TEST_F(ConversionTest, SizeCheckWithWarningsShowsItsBoxes)
 {
     dir.writeFile(u"a.jpg"_qs, picture(300, 300));
@@ -214,12 +216,12 @@ TEST_F(ConversionTest, SizeCheckWithWarningsShowsItsBoxes)
     EXPECT_EQ(sink.boxes,
         (std::vector<Box> { { u"small.jpg\n画像のサイズが小さすぎます！\nX=20 , Y=10"_qs, MessageKind::Information,
                                 MessageButtons::Yes },
-            { p + u"text.jpg ファイルが壊れています！"_qs, MessageKind::Warning, MessageButtons::Ok },
-            { u"text.jpg\nファイルが壊れています！"_qs, MessageKind::Information, MessageButtons::Yes } }));
+            { p + u"text.jpg ファイルが壊れています！\nJPEG 画像ではありません。"_qs, MessageKind::Warning,
+                MessageButtons::Ok } }));
     EXPECT_EQ(reporter.log.mid(0, 6),
         (QStringList { u"***** Check Size Log *****"_qs, u"Number of files : 3"_qs, u"Number of Selected Files : 3"_qs,
-            p + u"small.jpg is too small.  X=20  Y=10"_qs, p + u"text.jpg is corrupt."_qs,
-            p + u"text.jpg is corrupt."_qs }));
+            p + u"small.jpg is too small.  X=20  Y=10"_qs,
+            p + u"text.jpg is corrupt. The file is not a JPEG picture."_qs, u"***** Conversion Log *****"_qs }));
     EXPECT_EQ(catalog.calls, (QStringList { u"open 1"_qs, u"cell 1 _a.jpg 120x120"_qs, u"finish 1"_qs }));
 }
 
@@ -290,8 +292,10 @@ TEST_F(ConversionTest, APictureDeletedAfterTheCheckKeepsItsPlace)
         (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 8x8"_qs, u"cell 2 _p2.jpg 8x8"_qs, u"cell 3 _p3.jpg 8x8"_qs,
             u"cell 4 empty"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 8x8"_qs, u"cell 6 _p6.jpg 8x8"_qs,
             u"finish 6"_qs }));
-    EXPECT_EQ(sink.boxes.back().text, u"予期せぬエラーです！ File name is "_qs + dir.filePath(u"p4.jpg"_qs));
-    EXPECT_TRUE(reporter.log.contains(dir.filePath(u"p4.jpg"_qs) + u" is corrupt."_qs));
+    EXPECT_EQ(sink.boxes.back().text,
+        u"予期せぬエラーです！ File name is "_qs + dir.filePath(u"p4.jpg"_qs) + u"\nファイルがありません。"_qs);
+    EXPECT_EQ(reporter.log.filter(u"p4.jpg"_qs),
+        QStringList { dir.filePath(u"p4.jpg"_qs) + u" is corrupt. The file is missing."_qs });
 }
 
 // A picture changed after the check is decoded again, so its thumbnail shows the new picture.

@@ -18,11 +18,18 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(
 #include "imaging/jpegcodec.h"
 #include "imaging/jpegdecoder.h"
 #include "imaging/jpegdecompressor.h"
+#include "imaging/picturerendering.h"
 #include "imaging/thumbnailgeometry.h"
 #include "jpegfixtures.h"
 #include "sandboxdir.h"
 
 namespace orvinet {
+
+void PrintTo(PictureFault fault, std::ostream* os)
+{
+    *os << "PictureFault " << int(fault);
+}
+
 namespace {
 
 using test::encodeJpeg;
@@ -61,6 +68,7 @@ struct FailureCase
     const char* name;
     QByteArray (*bytes)();
     Outcome outcome;
+    PictureFault fault; // what the rendering says of it
 };
 
 void PrintTo(const FailureCase& failure, std::ostream* os)
@@ -82,31 +90,43 @@ QByteArray withoutSegment(const QByteArray& jpeg, char marker)
 
 const FailureCase kFailureCases[] = {
     { "text_named_jpg", [] { return QByteArray("This is not a JPEG file.\nJust some text with a .jpg name.\n"); },
-        Outcome::LoadFailure },
+        Outcome::LoadFailure, PictureFault::NotJpeg },
+    { "one_byte", [] { return QByteArray("\xFF"); }, Outcome::LoadFailure, PictureFault::NotJpeg },
     // An empty file has no header to refuse, so it loads, and then there is nothing to draw.
-    { "empty_file", [] { return QByteArray(); }, Outcome::DrawFailure },
-    { "cut_inside_header", [] { return smallBaseline().left(100); }, Outcome::LoadFailure },
-    { "header_claims_zero_rows", [] { return test::withClaimedSize(smallBaseline(), 64, 0); }, Outcome::LoadFailure },
+    { "empty_file", [] { return QByteArray(); }, Outcome::DrawFailure, PictureFault::Empty },
+    { "cut_inside_header", [] { return smallBaseline().left(100); }, Outcome::LoadFailure,
+        PictureFault::HeaderCutShort },
+    { "header_claims_zero_rows", [] { return test::withClaimedSize(smallBaseline(), 64, 0); }, Outcome::LoadFailure,
+        PictureFault::DamagedHeader },
     { "header_beyond_libjpeg_limit", [] { return test::withClaimedSize(smallBaseline(), 65535, 65535); },
-        Outcome::LoadFailure },
-    { "truncated_after_sos", [] { return test::cutShortAfterScanStart(smallBaseline(), 0.4); }, Outcome::Thumbnail },
+        Outcome::LoadFailure, PictureFault::TooLarge },
+    { "whole_baseline", [] { return smallBaseline(); }, Outcome::Thumbnail, PictureFault::None },
+    { "truncated_after_sos", [] { return test::cutShortAfterScanStart(smallBaseline(), 0.4); }, Outcome::Thumbnail,
+        PictureFault::CutShort },
     { "truncated_progressive",
         [] {
             return test::cutShortAfterScanStart(encodeJpeg(test::texturedPixels(64, 48), { .progressive = true }), 0.5);
         },
-        Outcome::Thumbnail },
+        Outcome::Thumbnail, PictureFault::CutShort },
+    { "truncated_grey",
+        [] {
+            return test::cutShortAfterScanStart(
+                encodeJpeg(test::greyPixels(64, 48, [](int x, int) { return x; })), 0.4);
+        },
+        Outcome::Thumbnail, PictureFault::CutShort },
     // Tables are checked when decoding starts, after the header has loaded.
-    { "missing_quant_table", [] { return withoutSegment(smallBaseline(), '\xDB'); }, Outcome::DrawFailure },
+    { "missing_quant_table", [] { return withoutSegment(smallBaseline(), '\xDB'); }, Outcome::DrawFailure,
+        PictureFault::DamagedData },
     { "huge_header_no_data",
         [] { return test::withClaimedSize(test::cutShortAfterScanStart(smallBaseline(), 0), 65500, 65500); },
-        Outcome::DrawFailure },
+        Outcome::DrawFailure, PictureFault::TooLarge },
     { "cmyk_adobe",
         [] {
             return encodeJpeg(test::cmykPixels(40, 30, [](int, int) {
                 return std::array<std::uint8_t, 4> { 10, 200, 30, 40 };
             }));
         },
-        Outcome::Thumbnail },
+        Outcome::Thumbnail, PictureFault::None },
 };
 
 class FailureClassification : public ::testing::TestWithParam<FailureCase>
@@ -117,15 +137,31 @@ TEST_P(FailureClassification, MatchesTheFailureTable)
 {
     const test::SandBoxDir sandbox;
     sandbox.writeFile(QStringLiteral("picture.jpg"), GetParam().bytes());
-    const std::optional<LoadedPicture> picture = loadPicture(sandbox.filePath(QStringLiteral("picture.jpg")));
+    PictureFault loadFault = PictureFault::None;
+    const std::optional<LoadedPicture> picture
+        = loadPicture(sandbox.filePath(QStringLiteral("picture.jpg")), OrientationReading::Ignore, &loadFault);
     if (GetParam().outcome == Outcome::LoadFailure) {
         EXPECT_FALSE(picture.has_value());
+        EXPECT_EQ(loadFault, GetParam().fault);
         return;
     }
     ASSERT_TRUE(picture.has_value());
     const QSize size = FitInBox(picture->width, picture->height, 160, 120);
-    const std::optional<Raster> thumbnail = renderThumbnail(*picture, size.width(), size.height());
+    PictureFault fault = PictureFault::Missing;
+    const std::optional<Raster> thumbnail = renderThumbnail(*picture, size.width(), size.height(), {}, &fault);
     EXPECT_EQ(thumbnail.has_value(), GetParam().outcome == Outcome::Thumbnail);
+    EXPECT_EQ(fault, GetParam().fault);
+}
+
+// The rendering carries the reason out, from the file as from the decoder.
+TEST_P(FailureClassification, TheRenderingSaysWhy)
+{
+    const test::SandBoxDir sandbox;
+    sandbox.writeFile(QStringLiteral("picture.jpg"), GetParam().bytes());
+    const RenderedPicture rendered
+        = renderPicture(sandbox.filePath(QStringLiteral("picture.jpg")), RenderOptions { .box = QSize(160, 120) });
+    EXPECT_EQ(rendered.rendered(), GetParam().outcome == Outcome::Thumbnail);
+    EXPECT_EQ(rendered.fault, GetParam().fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FailureClassification, ::testing::ValuesIn(kFailureCases),
@@ -134,7 +170,15 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FailureClassification, ::testing::ValuesIn(kF
 TEST(LoadPicture, AMissingFileIsALoadFailure)
 {
     const test::SandBoxDir sandbox;
-    EXPECT_FALSE(loadPicture(sandbox.filePath(QStringLiteral("nowhere.jpg"))).has_value());
+    PictureFault fault = PictureFault::None;
+    EXPECT_FALSE(
+        loadPicture(sandbox.filePath(QStringLiteral("nowhere.jpg")), OrientationReading::Ignore, &fault).has_value());
+    EXPECT_EQ(fault, PictureFault::Missing);
+    // A folder where the file was opens, but cannot be read as one.
+    sandbox.makeDir(QStringLiteral("folder.jpg"));
+    EXPECT_FALSE(
+        loadPicture(sandbox.filePath(QStringLiteral("folder.jpg")), OrientationReading::Ignore, &fault).has_value());
+    EXPECT_EQ(fault, PictureFault::Unreadable);
 }
 
 TEST(LoadPicture, KeepsTheFileOpenAndTheHeaderSize)

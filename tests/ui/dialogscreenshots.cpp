@@ -112,8 +112,7 @@ bool logViewer(MessageSink& sink)
         QStringLiteral("Number of files : 14"),
         QStringLiteral("Number of Selected Files : 12"),
         folder + QStringLiteral("/IMG_0102.JPG is too small.  X=160  Y=120"),
-        folder + QStringLiteral("/memo.jpg is corrupt."),
-        folder + QStringLiteral("/memo.jpg is corrupt."),
+        folder + QStringLiteral("/memo.jpg is corrupt. The file is not a JPEG picture."),
         QStringLiteral("***** Conversion Log *****"),
         QStringLiteral("Number of Files : 14"),
         QStringLiteral("Number of Selected Files : 10"),
@@ -121,12 +120,13 @@ bool logViewer(MessageSink& sink)
         QStringLiteral("Column : 4"),
         QStringLiteral("Row : 2"),
         QStringLiteral("Number of Page : 2"),
+        folder + QStringLiteral("/IMG_0117.JPG is corrupt. The file is cut short: converted with its lower part grey."),
         QStringLiteral("Footer block. Count=8"),
         QStringLiteral("Result : 10 written, 1 skipped, 1 failed"),
     };
     for (const QString& line : lines)
         viewer.appendLogLine(line);
-    viewer.resize(600, 450);
+    viewer.resize(720, 500);
     viewer.show();
     return save(viewer, "logviewer.png");
 }

@@ -375,6 +375,53 @@ TEST_F(RunTest, APictureWhoseThumbnailCannotBeWrittenFailsAloneAndTheRunGoesOn)
     EXPECT_TRUE(ui().bitbtnHTML->isEnabled()) << "the run reached its end";
 }
 
+// The window runs the batch command's engine: each failing picture has one WorkLog line with its
+// reason and, with warnings on, one box saying the same; a picture cut short is converted and
+// reported. With the catalog (the size check meets them) and without it.
+TEST_F(RunTest, FailingPicturesAreToldOnceWithTheirReason)
+{
+    for (const bool withCatalog : { true, false }) {
+        SCOPED_TRACE(withCatalog ? "catalog" : "no catalog");
+        sink.boxes.clear();
+        sandbox().writeFile(QStringLiteral("pictures/empty.jpg"), QByteArray());
+        sandbox().writeFile(QStringLiteral("pictures/memo.jpg"), "Shopping list: film, batteries.\n");
+        sandbox().writeFile(QStringLiteral("pictures/short.jpg"),
+            test::cutShortAfterScanStart(encodeJpeg(texturedPixels(320, 240)), 0.4));
+        writePicture(pictures, QStringLiteral("gone.jpg"));
+        sourceFiles()->reread();
+        sourceFiles()->selectAll();
+        ASSERT_TRUE(QFile::remove(pictures + QStringLiteral("/gone.jpg"))); // after the list was made
+        ui().checkboxHTML->setChecked(withCatalog);
+        values().Warning = true;
+
+        ui().bitbtnSave->click();
+
+        const QString p = pictures + u'/';
+        const QStringList log = formLogViewer->logLines();
+        EXPECT_EQ(
+            log.filter(QStringLiteral("empty.jpg")), QStringList { p + "empty.jpg is corrupt. The file is empty." });
+        EXPECT_EQ(log.filter(QStringLiteral("memo.jpg")),
+            QStringList { p + "memo.jpg is corrupt. The file is not a JPEG picture." });
+        EXPECT_EQ(
+            log.filter(QStringLiteral("gone.jpg")), QStringList { p + "gone.jpg is corrupt. The file is missing." });
+        EXPECT_EQ(log.filter(QStringLiteral("short.jpg")),
+            QStringList { p + "short.jpg is corrupt. The file is cut short: converted with its lower part grey." });
+        QStringList boxes;
+        for (const auto& box : sink.boxes)
+            boxes.append(box.text);
+        const QString failed = withCatalog ? QStringLiteral("%1 ファイルが壊れています！\n%2")
+                                           : QStringLiteral("予期せぬエラーです！ File name is %1\n%2");
+        EXPECT_EQ(boxes,
+            (QStringList { failed.arg(p + "empty.jpg", "ファイルが空です。"),
+                failed.arg(p + "gone.jpg", "ファイルがありません。"),
+                failed.arg(p + "memo.jpg", "JPEG 画像ではありません。"),
+                p
+                    + "short.jpg "
+                      "ファイルが壊れています！\nファイルが途中で切れています。下の部分を灰色にして変換しました。" }));
+        EXPECT_TRUE(QFileInfo::exists(p + "_short.jpg"));
+    }
+}
+
 // A thumbnail folder that goes away during the run ends it with the error report; the window is
 // usable again.
 TEST_F(RunTest, AnErrorThatEndsTheRunIsReportedAndTheWindowIsUsableAgain)
