@@ -64,20 +64,35 @@ const RecordedThumbnail* RunRecord::currentThumbnail(
 ThumbnailTarget RunRecord::target(const QString& thumbnailName, QSize expected, int boxScale)
 {
     const QString path = thumbnailPath(thumbnailName);
-    const std::optional<FileStamp> existing = FileStamp::of(path);
-    // Asked for once, and only when there is a file.
-    const auto sizeOfExisting = [&]() -> std::optional<QSize> {
-        const std::optional<LoadedPicture> file = loadPicture(path);
-        if (!file || file->width < 1 || file->height < 1)
-            return std::nullopt;
-        return QSize(file->width, file->height);
-    };
-    // Another run over the folder may have put its thumbnail there since this one read the record.
-    if (existing && !m_record.find(thumbnailName, existing)) {
-        const std::lock_guard guard(m_journalMutex);
-        readJournal();
+    // Another run over the folder may replace the file while it is looked at: its stamp and its
+    // pixel size must be those of one file, or the other run's thumbnail would be judged by the
+    // size of the one it replaced and kept as the user's. So the stamp is taken again after the
+    // size, and the file looked at anew when it changed meanwhile.
+    constexpr int kAttempts = 8;
+    for (int attempt = 1;; ++attempt) {
+        const std::optional<FileStamp> existing = FileStamp::of(path);
+        // Another run may have put its thumbnail there since this one read the record.
+        if (existing && !m_record.find(thumbnailName, existing)) {
+            const std::lock_guard guard(m_journalMutex);
+            readJournal();
+        }
+        // Asked for once, and only when there is a file.
+        bool measured = false;
+        const auto sizeOfExisting = [&]() -> std::optional<QSize> {
+            measured = true;
+            const std::optional<LoadedPicture> file = loadPicture(path);
+            if (!file || file->width < 1 || file->height < 1)
+                return std::nullopt;
+            return QSize(file->width, file->height);
+        };
+        const ThumbnailTarget found
+            = thumbnailTarget(m_record, thumbnailName, existing, sizeOfExisting, expected, boxScale);
+        if (!measured || FileStamp::of(path) == existing)
+            return found;
+        // Still changing after several looks: what stands there is kept, the safe side.
+        if (attempt == kAttempts)
+            return ThumbnailTarget::UsersPicture;
     }
-    return thumbnailTarget(m_record, thumbnailName, existing, sizeOfExisting, expected, boxScale);
 }
 
 void RunRecord::readJournal()
