@@ -7,6 +7,10 @@
 # they must for pictures without a profile, and must not for the tagged ones.
 #
 #   bench/colour_cost.sh ORVINET_BATCH CORPUS_FOLDER ROUNDS [TAGGED_PICTURES]
+#
+# With COUNT_INSTRUCTIONS=1 each set is also run once each way on one worker under valgrind's
+# callgrind, whose count of instructions a shared machine does not disturb at all (slow: about
+# fifty times the CPU seconds).
 set -euo pipefail
 batch=$1
 corpus=$2
@@ -62,4 +66,15 @@ for set in plain tagged; do
     same=yes
     diff -rq -x .orvinet-thumbnails "$work/$set/nails.1" "$work/$set/nails.0" > /dev/null || same=no
     echo "total $set: on ${on}s, off ${off}s (on/off $(echo "scale=4; $on / $off" | bc)); thumbnails the same on and off: $same"
+    if [ "${COUNT_INSTRUCTIONS:-0}" = 1 ]; then
+        declare -A counted
+        for convert in 1 0; do
+            rm -rf "$work/$set/nails.$convert" && mkdir "$work/$set/nails.$convert"
+            valgrind --tool=callgrind --callgrind-out-file=/dev/null "$batch" --quiet --no-html --jobs 1 \
+                --thumbnail-folder "$work/$set/nails.$convert" --set IgnoreX=0 --set IgnoreY=0 \
+                --set ConvertToSrgb="$convert" "$work/$set" > /dev/null 2> "$work/callgrind.txt" || true
+            counted[$convert]=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/callgrind.txt")
+        done
+        echo "instructions $set: on ${counted[1]}, off ${counted[0]} (on/off $(echo "scale=5; ${counted[1]} / ${counted[0]}" | bc))"
+    fi
 done

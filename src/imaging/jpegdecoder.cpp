@@ -73,8 +73,8 @@ Orientation savedExifOrientation(const jpeg_decompress_struct& info)
     return Orientation::AsStored;
 }
 
-// The profile the saved APP2 segments embed, for a colour or CMYK file; empty for a greyscale
-// file, a broken set of parts, or none.
+} // namespace
+
 QByteArray savedColourProfile(const jpeg_decompress_struct& info)
 {
     if (info.jpeg_color_space == JCS_GRAYSCALE)
@@ -87,8 +87,6 @@ QByteArray savedColourProfile(const jpeg_decompress_struct& info)
     EmbeddedProfile profile = embeddedProfile(payloads);
     return profile.state == EmbeddedProfile::State::Whole ? std::move(profile.bytes) : QByteArray();
 }
-
-} // namespace
 
 std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading orientation, ColourProfileReading profile)
 {
