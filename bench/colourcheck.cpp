@@ -115,8 +115,8 @@ int main(int argc, char** argv)
     options.autoRotate = true;
     options.doubleThumbnail = true;
     int failures = 0;
-    std::printf("%-42s %6s %14s %16s %14s\n", "picture", "exact", "file vs lcms %", "file vs pixels %",
-        "unconverted %");
+    std::printf(
+        "%-42s %6s %14s %16s %14s\n", "picture", "exact", "file vs lcms %", "file vs pixels %", "unconverted %");
     for (int i = 2; i < argc; ++i) {
         const QString path = QString::fromLocal8Bit(argv[i]);
         options.convertToSrgb = false;

@@ -45,7 +45,7 @@ QString batchUsage()
         "                          (the same as --set OnlyChanged=1)\n"
         "  --set NAME=VALUE        use VALUE for the setting NAME in this run only (e.g. --set ThumbX=200;\n"
         "                          --set AutoRotate=0 draws pictures as stored, whatever their EXIF orientation;\n"
-        "                          --set ConvertToSrgb=0 keeps the colours of pictures with a colour profile as stored)\n"
+        "                          --set ConvertToSrgb=0 keeps the colours of profiled pictures as stored)\n"
         "  --jobs N                render the pictures on N worker threads (default: one per processor core)\n"
         "  --quiet                 no status or progress on the terminal\n"
         "  -h, --help              show this text\n"

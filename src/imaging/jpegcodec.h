@@ -54,7 +54,8 @@ enum class ColourProfileReading {
 // Nothing means a load failure: the file cannot be opened or read, is not a JPEG file, or its
 // header is invalid. An empty file has no header to parse: it loads with width and height 0 and
 // then fails to render. A missing or broken EXIF block never fails a picture.
-std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading orientation = OrientationReading::Ignore,
+std::optional<LoadedPicture> loadPicture(const QString& path,
+    OrientationReading orientation = OrientationReading::Ignore,
     ColourProfileReading profile = ColourProfileReading::Ignore);
 
 // Decodes the picture (full size, accurate integer IDCT, fancy upsampling; greyscale through 236

@@ -88,7 +88,8 @@ QByteArray savedColourProfile(const jpeg_decompress_struct& info)
     return profile.state == EmbeddedProfile::State::Whole ? std::move(profile.bytes) : QByteArray();
 }
 
-std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading orientation, ColourProfileReading profile)
+std::optional<LoadedPicture> loadPicture(
+    const QString& path, OrientationReading orientation, ColourProfileReading profile)
 {
     LoadedPicture picture;
     picture.file = PictureFile::open(path);
@@ -164,7 +165,8 @@ void sampleLine(ScanlineKind kind, const jpeg_decompress_struct& info, const JSA
         return;
     // The inks in Adobe's form whatever the file's, as pixelToRgb takes them.
     const std::size_t width = std::size_t(raster.width);
-    std::uint8_t* inks = raster.inks.data() + (lineIsColumn ? std::size_t(thumbnailLine) : std::size_t(thumbnailLine) * width) * 4;
+    std::uint8_t* inks
+        = raster.inks.data() + (lineIsColumn ? std::size_t(thumbnailLine) : std::size_t(thumbnailLine) * width) * 4;
     const std::size_t inkStep = lineIsColumn ? width * 4 : 4;
     const std::uint8_t flip = info.saw_Adobe_marker ? 0 : 255;
     for (const std::size_t offset : columns) {

@@ -40,7 +40,8 @@ void PrintTo(const AssemblyCase& c, std::ostream* os)
 }
 
 class ProfileAssembly : public ::testing::TestWithParam<AssemblyCase>
-{ };
+{
+};
 
 TEST_P(ProfileAssembly, JoinsThePartsInTheirOrderOrFindsTheSetBroken)
 {
@@ -58,19 +59,19 @@ INSTANTIATE_TEST_SUITE_P(Segments, ProfileAssembly,
         AssemblyCase { "only_other_app2", { kMpf, QByteArray("FPXR\0\0", 6) }, EmbeddedProfile::State::None, {} },
         AssemblyCase { "one_part", { iccPayload(1, 1, "abcdef") }, EmbeddedProfile::State::Whole, "abcdef" },
         AssemblyCase { "three_parts_in_order",
-            { iccPayload(1, 3, "ab"), iccPayload(2, 3, "cd"), iccPayload(3, 3, "ef") },
-            EmbeddedProfile::State::Whole, "abcdef" },
+            { iccPayload(1, 3, "ab"), iccPayload(2, 3, "cd"), iccPayload(3, 3, "ef") }, EmbeddedProfile::State::Whole,
+            "abcdef" },
         AssemblyCase { "three_parts_out_of_order_among_others",
             { iccPayload(3, 3, "ef"), kMpf, iccPayload(1, 3, "ab"), iccPayload(2, 3, "cd") },
             EmbeddedProfile::State::Whole, "abcdef" },
         AssemblyCase { "an_empty_part_counts", { iccPayload(1, 2, "abc"), iccPayload(2, 2, "") },
             EmbeddedProfile::State::Whole, "abc" },
-        AssemblyCase { "a_part_missing", { iccPayload(1, 3, "ab"), iccPayload(3, 3, "ef") },
-            EmbeddedProfile::State::Broken, {} },
+        AssemblyCase {
+            "a_part_missing", { iccPayload(1, 3, "ab"), iccPayload(3, 3, "ef") }, EmbeddedProfile::State::Broken, {} },
         AssemblyCase { "a_part_twice", { iccPayload(1, 2, "ab"), iccPayload(1, 2, "ab"), iccPayload(2, 2, "cd") },
             EmbeddedProfile::State::Broken, {} },
-        AssemblyCase { "counts_disagree", { iccPayload(1, 2, "ab"), iccPayload(2, 3, "cd") },
-            EmbeddedProfile::State::Broken, {} },
+        AssemblyCase {
+            "counts_disagree", { iccPayload(1, 2, "ab"), iccPayload(2, 3, "cd") }, EmbeddedProfile::State::Broken, {} },
         AssemblyCase { "sequence_zero", { iccPayload(0, 1, "ab") }, EmbeddedProfile::State::Broken, {} },
         AssemblyCase { "sequence_beyond_count", { iccPayload(2, 1, "ab") }, EmbeddedProfile::State::Broken, {} },
         AssemblyCase { "count_zero", { iccPayload(1, 0, "ab") }, EmbeddedProfile::State::Broken, {} },
@@ -148,7 +149,8 @@ void PrintTo(const WideSpaceCase& c, std::ostream* os)
 }
 
 class WideSpaceThumbnails : public ::testing::TestWithParam<WideSpaceCase>
-{ };
+{
+};
 
 // The thumbnails are LittleCMS's conversion of the very pixels the thumbnails have without it,
 // and the files are those pixels encoded: the JPEG's own rounding is all that remains.
@@ -196,7 +198,8 @@ void PrintTo(const KeptCase& c, std::ostream* os)
 }
 
 class KeptColours : public ::testing::TestWithParam<KeptCase>
-{ };
+{
+};
 
 // Byte for byte the thumbnails the picture has without a profile and without the conversion.
 TEST_P(KeptColours, GiveTheBytesOfThePictureWithoutAProfile)
@@ -238,7 +241,8 @@ std::array<std::uint8_t, 4> firstInks(const QByteArray& jpeg)
     jpeg_error_mgr errors {};
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_mem_src(
+        &info, reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_CMYK;
     jpeg_start_decompress(&info);
@@ -282,8 +286,8 @@ TEST(CmykThumbnails, AreLittleCmsConversionsOfTheSampledInks)
                 EXPECT_NE(converted.thumbnail.rgb, stored.thumbnail.rgb);
             }
             // An RGB profile in a CMYK file is no profile for its inks.
-            const RenderedPicture mismatched = rendered(
-                dir, test::withApp2(plain, iccPayloads(test::rgbProfile(RgbSpace::AdobeRgb))), true);
+            const RenderedPicture mismatched
+                = rendered(dir, test::withApp2(plain, iccPayloads(test::rgbProfile(RgbSpace::AdobeRgb))), true);
             EXPECT_EQ(mismatched.thumbnailJpeg, stored.thumbnailJpeg);
         }
     }
@@ -293,8 +297,7 @@ TEST(CmykThumbnails, AreLittleCmsConversionsOfTheSampledInks)
 TEST(SrgbConversions, AreSharedByThreadsRenderingAtOnce)
 {
     const QByteArray profile = test::rgbProfile(RgbSpace::WideGamutRgb);
-    const QByteArray tagged
-        = test::withApp2(test::encodeJpeg(test::texturedPixels(640, 400)), iccPayloads(profile));
+    const QByteArray tagged = test::withApp2(test::encodeJpeg(test::texturedPixels(640, 400)), iccPayloads(profile));
     const test::SandBoxDir dir;
     const RenderedPicture stored = rendered(dir, tagged, false);
     const std::vector<std::uint8_t> expected = test::lcmsToSrgb(profile, stored.thumbnail.rgb);

@@ -72,14 +72,14 @@ QByteArray rgbProfile(RgbSpace space)
         return matrixProfile(kD65, kSrgbPrimaries, cmsBuildTabulatedToneCurve16(nullptr, 1024, table.data()));
     }
     case RgbSpace::AdobeRgb:
-        return matrixProfile(kD65, { { 0.64, 0.33, 1 }, { 0.21, 0.71, 1 }, { 0.15, 0.06, 1 } },
-            cmsBuildGamma(nullptr, 563.0 / 256.0));
+        return matrixProfile(
+            kD65, { { 0.64, 0.33, 1 }, { 0.21, 0.71, 1 }, { 0.15, 0.06, 1 } }, cmsBuildGamma(nullptr, 563.0 / 256.0));
     case RgbSpace::ProPhotoRgb:
-        return matrixProfile(kD50, { { 0.7347, 0.2653, 1 }, { 0.1596, 0.8404, 1 }, { 0.0366, 0.0001, 1 } },
-            cmsBuildGamma(nullptr, 1.8));
+        return matrixProfile(
+            kD50, { { 0.7347, 0.2653, 1 }, { 0.1596, 0.8404, 1 }, { 0.0366, 0.0001, 1 } }, cmsBuildGamma(nullptr, 1.8));
     case RgbSpace::WideGamutRgb:
-        return matrixProfile(kD50, { { 0.7347, 0.2653, 1 }, { 0.1152, 0.8264, 1 }, { 0.1566, 0.0177, 1 } },
-            cmsBuildGamma(nullptr, 2.2));
+        return matrixProfile(
+            kD50, { { 0.7347, 0.2653, 1 }, { 0.1152, 0.8264, 1 }, { 0.1566, 0.0177, 1 } }, cmsBuildGamma(nullptr, 2.2));
     case RgbSpace::DisplayP3:
         return matrixProfile(kD65, { { 0.680, 0.320, 1 }, { 0.265, 0.690, 1 }, { 0.150, 0.060, 1 } }, srgbCurve());
     case RgbSpace::Rec709Gamma22:
@@ -120,8 +120,8 @@ std::vector<std::uint8_t> lcmsToSrgb(const QByteArray& profile, const std::vecto
 {
     cmsHPROFILE source = cmsOpenProfileFromMem(profile.constData(), cmsUInt32Number(profile.size()));
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHTRANSFORM transform = cmsCreateTransform(
-        source, cmyk ? TYPE_CMYK_8_REV : TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    cmsHTRANSFORM transform
+        = cmsCreateTransform(source, cmyk ? TYPE_CMYK_8_REV : TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
     EXPECT_NE(transform, nullptr) << "LittleCMS cannot convert from the profile";
     const std::size_t count = pixels.size() / (cmyk ? 4 : 3);
     std::vector<std::uint8_t> converted(count * 3);

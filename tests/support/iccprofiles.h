@@ -24,6 +24,7 @@ QByteArray cmykProfile();
 
 // What LittleCMS itself makes of the pixels: `pixels` (RGB, or CMYK as Adobe writes it, 255 no
 // ink) from the profile into its sRGB, perceptual intent.
-std::vector<std::uint8_t> lcmsToSrgb(const QByteArray& profile, const std::vector<std::uint8_t>& pixels, bool cmyk = false);
+std::vector<std::uint8_t> lcmsToSrgb(
+    const QByteArray& profile, const std::vector<std::uint8_t>& pixels, bool cmyk = false);
 
 } // namespace orvinet::test
