@@ -87,18 +87,15 @@ public:
     {
         cmsSetLogErrorHandlerTHR(m_context, ignoreLittleCmsError);
     }
-    ~TransformCache()
-    {
-        m_entries.clear();
-        cmsDeleteContext(m_context);
-    }
     TransformCache(const TransformCache&) = delete;
     TransformCache& operator=(const TransformCache&) = delete;
 
+    // Never destroyed: a worker still holding a transform while the program exits must not find
+    // its LittleCMS context gone.
     static TransformCache& shared()
     {
-        static TransformCache cache;
-        return cache;
+        static TransformCache* const cache = new TransformCache;
+        return *cache;
     }
 
     SrgbConversion conversionFor(const QByteArray& icc, ProfiledPixels pixels)
