@@ -293,6 +293,38 @@ TEST(CmykThumbnails, AreLittleCmsConversionsOfTheSampledInks)
     }
 }
 
+// Without black ink the plain conversion gives each pixel's inks back (255 - ink), so the
+// thumbnail drawn without the profile says which inks every converted pixel must come from: a
+// picture turned by its EXIF orientation, in both thumbnails, shows any pixel taken from the
+// wrong place.
+TEST(CmykThumbnails, TakeTheInksOfTheVeryPixelsTheyShow)
+{
+    const QByteArray profile = test::cmykProfile();
+    const test::Pixels colours = test::texturedPixels(300, 200);
+    const test::Pixels inks = test::cmykPixels(300, 200, [&](int x, int y) {
+        const std::uint8_t* rgb = colours.at(x, y);
+        return std::array<std::uint8_t, 4> { rgb[0], rgb[1], rgb[2], 0 };
+    });
+    for (const bool adobe : { true, false }) {
+        test::JpegSettings settings;
+        settings.adobeCmyk = adobe;
+        const QByteArray plain = test::withApp1(test::encodeJpeg(inks, settings), test::orientationExif(6));
+        const test::SandBoxDir dir;
+        const RenderedPicture stored = rendered(dir, plain, false);
+        const RenderedPicture converted = rendered(dir, test::withApp2(plain, iccPayloads(profile)), true);
+        ASSERT_EQ(converted.thumbnail.width, 80) << "turned a quarter";
+        const auto expected = [&](const Raster& unconverted) {
+            std::vector<std::uint8_t> adobeInks;
+            for (std::size_t i = 0; i < unconverted.rgb.size(); i += 3)
+                adobeInks.insert(adobeInks.end(),
+                    { unconverted.rgb[i], unconverted.rgb[i + 1], unconverted.rgb[i + 2], std::uint8_t(255) });
+            return test::lcmsToSrgb(profile, adobeInks, true);
+        };
+        EXPECT_EQ(converted.thumbnail.rgb, expected(stored.thumbnail)) << (adobe ? "Adobe" : "plain CMYK");
+        EXPECT_EQ(converted.doubleThumbnail.rgb, expected(stored.doubleThumbnail)) << (adobe ? "Adobe" : "plain CMYK");
+    }
+}
+
 // Workers rendering pictures of one camera at once share its conversion and all get its colours.
 TEST(SrgbConversions, AreSharedByThreadsRenderingAtOnce)
 {
