@@ -17,6 +17,7 @@ packages=(
     qt6-svg-dev # only to write the scalable icon
     libjpeg62-turbo-dev libjpeg-turbo-progs
     libexif-dev
+    liblcms2-dev # embedded colour profiles turned into sRGB
     # running: a Japanese font for the captions, the serif face the windows' labels are laid out for
     fonts-ipafont-gothic fonts-liberation
 )

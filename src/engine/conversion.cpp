@@ -79,7 +79,7 @@ struct Conversion::Pass
         , catalogOn(catalogOn)
         , minimum(minimum)
         , record(request.sourceFolder, request.thumbnailFolder, request.render.autoRotate, onlyChanged,
-              request.pageStyle == PageStyle::Modern)
+              request.pageStyle == PageStyle::Modern, rendererVersionOf(request.render))
         , pictures(observer, request.render, request.jobs, stop, std::move(renderer))
     {
         for (int i = 0; i < request.entryCount(); ++i) {

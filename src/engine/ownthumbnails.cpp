@@ -87,13 +87,13 @@ ThumbnailTarget thumbnailTarget(const ThumbnailRecord& record, const QString& th
     return *size == expected ? ThumbnailTarget::EarlierThumbnail : ThumbnailTarget::UsersPicture;
 }
 
-const RecordedThumbnail* currentThumbnail(
-    const ThumbnailRecord& record, const ThumbnailOrigin& origin, const std::optional<FileStamp>& thumbnail)
+const RecordedThumbnail* currentThumbnail(const ThumbnailRecord& record, const ThumbnailOrigin& origin,
+    const std::optional<FileStamp>& thumbnail, int rendererVersion)
 {
     const RecordedThumbnail* entry = record.find(origin.thumbnailName, thumbnail);
     if (!entry)
         return nullptr;
-    const bool current = entry->origin == origin && entry->rendererVersion == kRendererVersion;
+    const bool current = entry->origin == origin && entry->rendererVersion == rendererVersion;
     return current ? entry : nullptr;
 }
 

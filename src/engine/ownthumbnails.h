@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "engine/thumbnailrecord.h"
+#include "imaging/jpegcodec.h"
 
 namespace orvinet {
 
@@ -48,9 +49,9 @@ inline bool mayWriteThumbnail(ThumbnailTarget target)
 }
 
 // The record's entry for the thumbnail when it is current: made from this picture (same size and
-// time) in the same box, with the same orientation setting, by this renderer, and the thumbnail
-// file is still the one written. Nothing means the picture must be rendered.
-const RecordedThumbnail* currentThumbnail(
-    const ThumbnailRecord& record, const ThumbnailOrigin& origin, const std::optional<FileStamp>& thumbnail);
+// time) in the same box, with the same orientation setting, by the renderer of `rendererVersion`,
+// and the thumbnail file is still the one written. Nothing means the picture must be rendered.
+const RecordedThumbnail* currentThumbnail(const ThumbnailRecord& record, const ThumbnailOrigin& origin,
+    const std::optional<FileStamp>& thumbnail, int rendererVersion = kRendererVersion);
 
 } // namespace orvinet

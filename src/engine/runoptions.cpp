@@ -13,6 +13,7 @@ RenderOptions renderOptionsOf(const OptionsSource& options)
     if (x && y)
         render.box = QSize(*x, *y);
     render.autoRotate = options.flag("AutoRotate");
+    render.convertToSrgb = options.flag("ConvertToSrgb");
     render.doubleThumbnail = pageStyleOf(options) == PageStyle::Modern;
     return render;
 }

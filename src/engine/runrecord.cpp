@@ -11,13 +11,14 @@
 namespace orvinet {
 
 RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
-    bool doubleThumbnails)
+    bool doubleThumbnails, int rendererVersion)
     : m_sourceFolder(sourceFolder)
     , m_thumbnailFolder(thumbnailFolder)
     , m_pictureFolder(sameFolder(sourceFolder, thumbnailFolder) ? PictureFolder::Same : PictureFolder::Parent)
     , m_autoRotate(autoRotate)
     , m_onlyChanged(onlyChanged)
     , m_doubleThumbnails(doubleThumbnails)
+    , m_rendererVersion(rendererVersion)
     , m_sameFolder(m_pictureFolder == PictureFolder::Same)
     , m_lock(thumbnailFolder)
     , m_journal(joinPath(thumbnailFolder, ThumbnailRecord::journalName()))
@@ -50,12 +51,13 @@ const RecordedThumbnail* RunRecord::currentThumbnail(
         return nullptr;
     const ThumbnailOrigin origin { m_pictureFolder, fileName, *picture, *box, m_autoRotate, thumbnailName };
     const RecordedThumbnail* current
-        = orvinet::currentThumbnail(m_record, origin, FileStamp::of(thumbnailPath(thumbnailName)));
+        = orvinet::currentThumbnail(m_record, origin, FileStamp::of(thumbnailPath(thumbnailName)), m_rendererVersion);
     if (current && m_doubleThumbnails) {
         const QString doubleName = doubleThumbnailName(thumbnailName);
         const ThumbnailOrigin doubleOrigin { m_pictureFolder, fileName, *picture, doubleBox(*box), m_autoRotate,
             doubleName };
-        if (!orvinet::currentThumbnail(m_record, doubleOrigin, FileStamp::of(thumbnailPath(doubleName))))
+        if (!orvinet::currentThumbnail(
+                m_record, doubleOrigin, FileStamp::of(thumbnailPath(doubleName)), m_rendererVersion))
             return nullptr;
     }
     return current;
@@ -114,7 +116,7 @@ void RunRecord::placing(const QString& fileName, const FileStamp& picture, QSize
 {
     RecordedThumbnail entry;
     entry.origin = { m_pictureFolder, fileName, picture, box, m_autoRotate, thumbnailName };
-    entry.rendererVersion = kRendererVersion;
+    entry.rendererVersion = m_rendererVersion;
     entry.thumbnail = thumbnail;
     entry.uprightSize = uprightSize;
     entry.thumbnailSize = thumbnailSize;

@@ -27,9 +27,10 @@ class RunRecord
 {
 public:
     // Reads the records of both folders (one record when they are the same folder). With
-    // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box.
+    // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box. The run's
+    // thumbnails are drawn by the renderer of `rendererVersion` (rendererVersionOf its options).
     RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
-        bool doubleThumbnails = false);
+        bool doubleThumbnails = false, int rendererVersion = kRendererVersion);
     ~RunRecord();
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
@@ -89,6 +90,7 @@ private:
     bool m_autoRotate;
     bool m_onlyChanged;
     bool m_doubleThumbnails;
+    int m_rendererVersion;
     bool m_sameFolder;
     FolderLock m_lock;
     QStringList m_ignored;

@@ -28,6 +28,11 @@ struct LoadedPicture
     qint32 height = 0;
     std::shared_ptr<PictureFile> file;
     Orientation orientation = Orientation::AsStored;
+    // The ICC profile the file embeds (see EmbeddedProfile), when it was asked for and the file is
+    // in colour or in CMYK; empty otherwise, and when the profile is broken. A greyscale picture
+    // keeps its grey levels: the thumbnail shows them dithered as a palette display does.
+    QByteArray colourProfile {};
+    bool cmyk = false; // the file is CMYK or YCCK
 
     // The size of the picture as it is shown: the stored size, its sides swapped when it is
     // turned a quarter.
@@ -39,19 +44,26 @@ enum class OrientationReading {
     FromExif, // the picture is drawn as its EXIF Orientation tag says it stands
 };
 
+enum class ColourProfileReading {
+    Ignore, // the colours are drawn as stored
+    Keep, // the embedded profile is kept, for the conversion to sRGB
+};
+
 // Opens the file and parses its JPEG header and, when asked, the orientation its EXIF block
-// records, reading no more of the file than the header (a pipe, which can be read only once, is
-// read whole).
+// records and the colour profile it embeds, reading no more of the file than the header (a pipe,
+// which can be read only once, is read whole).
 // Nothing means a load failure: the file cannot be opened or read, is not a JPEG file, or its
 // header is invalid; `fault`, when given, says which. An empty file has no header to parse: it
 // loads with width and height 0 and then fails to render. A missing or broken EXIF block never
 // fails a picture.
-std::optional<LoadedPicture> loadPicture(
-    const QString& path, OrientationReading orientation = OrientationReading::Ignore, PictureFault* fault = nullptr);
+std::optional<LoadedPicture> loadPicture(const QString& path,
+    OrientationReading orientation = OrientationReading::Ignore,
+    ColourProfileReading profile = ColourProfileReading::Ignore, PictureFault* fault = nullptr);
 
 // Decodes the picture (full size, accurate integer IDCT, fancy upsampling; greyscale through 236
 // dithered grey levels; CMYK converted to RGB) and samples the upright picture into a newWidth by
-// newHeight raster, each thumbnail pixel taking the nearest pixel. Nothing means a draw failure: a
+// newHeight raster, each thumbnail pixel taking the nearest pixel; a CMYK picture with a colour
+// profile also keeps the inks of those pixels in Raster::inks. Nothing means a draw failure: a
 // fatal decoding error, no memory, a picture too large to handle (or too costly for the data its
 // file holds), no data, or a size below 1. A stop asked for through `stop` ends the decoding
 // early, with nothing. `fault`, when given, says why it failed, or for a thumbnail the damage it
@@ -67,6 +79,10 @@ std::optional<std::pair<Raster, Raster>> renderThumbnailPair(const LoadedPicture
 // Raised whenever a picture, a box and an orientation setting that were rendered before would
 // now give other thumbnail bytes, so that thumbnails kept from earlier runs are made again.
 inline constexpr int kRendererVersion = 1;
+// The version of thumbnails drawn with the conversion to sRGB: a picture that embeds a colour
+// profile gives other bytes with it, so turning it on or off makes them again, and thumbnails of
+// earlier versions are made again once with it.
+inline constexpr int kSrgbRendererVersion = 2;
 
 // The raster as a baseline JFIF file at quality 90, YCbCr with 2x2 chroma subsampling, always
 // three components, no markers beyond JFIF. Raises Error when the encoder fails.

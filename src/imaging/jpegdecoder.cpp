@@ -12,6 +12,7 @@
 
 #include <jpeglib.h>
 
+#include "imaging/colourprofile.h"
 #include "imaging/exiforientation.h"
 #include "imaging/greydither.h"
 #include "imaging/jpegdecompressor.h"
@@ -75,7 +76,21 @@ Orientation savedExifOrientation(const jpeg_decompress_struct& info)
 
 } // namespace
 
-std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading orientation, PictureFault* fault)
+QByteArray savedColourProfile(const jpeg_decompress_struct& info)
+{
+    if (info.jpeg_color_space == JCS_GRAYSCALE)
+        return {};
+    std::vector<QByteArrayView> payloads;
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 2)
+            payloads.emplace_back(marker->data, qsizetype(marker->data_length));
+    }
+    EmbeddedProfile profile = embeddedProfile(payloads);
+    return profile.state == EmbeddedProfile::State::Whole ? std::move(profile.bytes) : QByteArray();
+}
+
+std::optional<LoadedPicture> loadPicture(
+    const QString& path, OrientationReading orientation, ColourProfileReading profile, PictureFault* fault)
 {
     const auto failed = [fault](PictureFault why) -> std::optional<LoadedPicture> {
         if (fault)
@@ -101,7 +116,9 @@ std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading
         return picture;
     }
 
-    const SavedSegments saved = orientation == OrientationReading::FromExif ? SavedSegments::App1 : SavedSegments::None;
+    const SavedSegments saved
+        = (orientation == OrientationReading::FromExif ? SavedSegments::App1 : SavedSegments::None)
+        | (profile == ColourProfileReading::Keep ? SavedSegments::App2 : SavedSegments::None);
     PictureFault headerFault = PictureFault::None;
     const DecompressorPtr decompressor = picture.file ? decompressorWithHeader(*picture.file, saved, &headerFault)
                                                       : decompressorWithHeader(picture.data, saved, &headerFault);
@@ -113,6 +130,14 @@ std::optional<LoadedPicture> loadPicture(const QString& path, OrientationReading
     picture.height = qint32(decompressor->info.image_height);
     if (orientation == OrientationReading::FromExif)
         picture.orientation = savedExifOrientation(decompressor->info);
+    picture.cmyk = decompressor->info.jpeg_color_space == JCS_CMYK || decompressor->info.jpeg_color_space == JCS_YCCK;
+    if (profile == ColourProfileReading::Keep) {
+        try {
+            picture.colourProfile = savedColourProfile(decompressor->info);
+        } catch (const std::bad_alloc&) {
+            // A profile there is no memory for is one that cannot be read.
+        }
+    }
     return picture;
 }
 
@@ -144,6 +169,19 @@ void sampleLine(ScanlineKind kind, const jpeg_decompress_struct& info, const JSA
     for (const std::size_t offset : columns) {
         pixelToRgb(kind, info, source + offset, out);
         out += step;
+    }
+    if (raster.inks.empty())
+        return;
+    // The inks in Adobe's form whatever the file's, as pixelToRgb takes them.
+    const std::size_t width = std::size_t(raster.width);
+    std::uint8_t* inks
+        = raster.inks.data() + (lineIsColumn ? std::size_t(thumbnailLine) : std::size_t(thumbnailLine) * width) * 4;
+    const std::size_t inkStep = lineIsColumn ? width * 4 : 4;
+    const std::uint8_t flip = info.saw_Adobe_marker ? 0 : 255;
+    for (const std::size_t offset : columns) {
+        for (int channel = 0; channel < 4; ++channel)
+            inks[channel] = std::uint8_t(source[offset + std::size_t(channel)] ^ flip);
+        inks += inkStep;
     }
 }
 
@@ -270,6 +308,8 @@ std::optional<std::vector<Raster>> renderThumbnails(const LoadedPicture& picture
             target.raster.width = sizes[t].width();
             target.raster.height = sizes[t].height();
             target.raster.rgb.resize(std::size_t(sizes[t].width()) * std::size_t(sizes[t].height()) * 3);
+            if (kind == ScanlineKind::Cmyk && !picture.colourProfile.isEmpty())
+                target.raster.inks.resize(std::size_t(sizes[t].width()) * std::size_t(sizes[t].height()) * 4);
             target.plan = planSampling(qint32(info.output_width), qint32(info.output_height), picture.orientation,
                 sizes[t].width(), sizes[t].height());
             target.columns = sampledColumns(target.plan, pixelSize);

@@ -167,8 +167,11 @@ bool readHeader(Decompressor* decompressor, SavedSegments saved)
 {
     if (setjmp(decompressor->trap.jump))
         return false;
-    if (saved == SavedSegments::App1)
+    // Saving segments changes nothing of the decoding: libjpeg only keeps their bytes.
+    if (saves(saved, SavedSegments::App1))
         jpeg_save_markers(&decompressor->info, JPEG_APP0 + 1, 0xFFFF);
+    if (saves(saved, SavedSegments::App2))
+        jpeg_save_markers(&decompressor->info, JPEG_APP0 + 2, 0xFFFF);
     return jpeg_read_header(&decompressor->info, TRUE) == JPEG_HEADER_OK;
 }
 

@@ -44,10 +44,20 @@ struct CloseDecompressor
 };
 using DecompressorPtr = std::unique_ptr<Decompressor, CloseDecompressor>;
 
-enum class SavedSegments {
-    None,
-    App1, // kept in info.marker_list: where EXIF blocks are
+// The segments the header read keeps in info.marker_list, as flags.
+enum class SavedSegments : unsigned {
+    None = 0,
+    App1 = 1, // where EXIF blocks are
+    App2 = 2, // where ICC profiles are
 };
+constexpr SavedSegments operator|(SavedSegments a, SavedSegments b)
+{
+    return SavedSegments(unsigned(a) | unsigned(b));
+}
+constexpr bool saves(SavedSegments saved, SavedSegments segment)
+{
+    return (unsigned(saved) & unsigned(segment)) != 0;
+}
 
 // A decompressor over data whose header has been read; null when that fails, with why in `fault`
 // when it is given.

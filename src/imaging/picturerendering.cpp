@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "imaging/jpegcodec.h"
+#include "imaging/srgbconversion.h"
 #include "imaging/thumbnailgeometry.h"
 #include "base/error.h"
 
@@ -21,6 +22,11 @@ void writeEncoded(const QByteArray& jpeg, const Raster& raster, const QString& p
 
 } // namespace
 
+int rendererVersionOf(const RenderOptions& options)
+{
+    return options.convertToSrgb ? kSrgbRendererVersion : kRendererVersion;
+}
+
 void writeThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
     const BeforeRename& beforeRename)
 {
@@ -36,7 +42,8 @@ void writeDoubleThumbnail(const RenderedPicture& picture, const QString& path, c
 bool RenderedPicture::isCurrent(const QString& path, const RenderOptions& current, Since since) const
 {
     if (options.box != current.box || options.autoRotate != current.autoRotate
-        || options.doubleThumbnail != current.doubleThumbnail || !QFileInfo::exists(path))
+        || options.doubleThumbnail != current.doubleThumbnail || options.convertToSrgb != current.convertToSrgb
+        || !QFileInfo::exists(path))
         return false;
     return FileStamp::ofEntry(path) == (since == Since::Read ? after : before);
 }
@@ -52,8 +59,9 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
     result.before = FileStamp::ofEntry(path);
     // With the setting on, a picture is the upright picture everywhere: its thumbnail and every
     // size that is tested, logged or written.
-    std::optional<LoadedPicture> picture = loadPicture(
-        path, options.autoRotate ? OrientationReading::FromExif : OrientationReading::Ignore, &result.fault);
+    std::optional<LoadedPicture> picture
+        = loadPicture(path, options.autoRotate ? OrientationReading::FromExif : OrientationReading::Ignore,
+            options.convertToSrgb ? ColourProfileReading::Keep : ColourProfileReading::Ignore, &result.fault);
     result.after = FileStamp::ofEntry(path);
     if (!picture)
         return result;
@@ -91,6 +99,14 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
     }
     result.outcome = RenderedPicture::Outcome::Rendered;
     result.thumbnail = std::move(*thumbnail);
+    // The sampled pixels are converted, not the decoded picture: a thumbnail's worth of pixels
+    // costs next to nothing, and every raster of the rendering goes through the same step.
+    const SrgbConversion conversion = options.convertToSrgb
+        ? srgbConversionFor(picture->colourProfile, picture->cmyk ? ProfiledPixels::Cmyk : ProfiledPixels::Rgb)
+        : nullptr;
+    convertToSrgb(result.thumbnail, conversion);
+    if (options.doubleThumbnail)
+        convertToSrgb(result.doubleThumbnail, conversion);
     if (options.encode) {
         try {
             result.thumbnailJpeg = encodeThumbnail(result.thumbnail);

@@ -24,6 +24,8 @@ struct RenderOptions
     bool encode = true; // also encode the thumbnail as the file it will be written as
     // Also a thumbnail at twice the box, for high-density screens, from the same decode.
     bool doubleThumbnail = false;
+    // The thumbnails of a picture that embeds a colour profile other than sRGB turned into sRGB.
+    bool convertToSrgb = false;
 
     bool operator==(const RenderOptions&) const = default;
 };
@@ -67,6 +69,9 @@ struct RenderedPicture
     // Whether the file still is what was read, and the options still those it was drawn with.
     bool isCurrent(const QString& path, const RenderOptions& current, Since since) const;
 };
+
+// The renderer version (kRendererVersion, kSrgbRendererVersion) whose thumbnails the options give.
+int rendererVersionOf(const RenderOptions& options);
 
 // Write the rendering's thumbnail, or the one at twice the box, as a JPEG file: its encoding
 // when the rendering made one, else encoded from the raster. Refuse to write over the picture it

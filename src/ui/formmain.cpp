@@ -355,10 +355,13 @@ void TformMain::buildMenus()
     m_ui.menuOptionWarning = m_ui.menuOption->addAction(QStringLiteral("警告を表示する(&W)"));
     m_ui.menuOptionWarning->setCheckable(true);
     m_ui.menuOptionWarning->setChecked(true);
-    // Both hold their stored values once the options are loaded; these are the defaults.
+    // They hold their stored values once the options are loaded; these are the defaults.
     m_ui.menuOptionAutoRotate = m_ui.menuOption->addAction(QStringLiteral("画像の向きを自動補正(&R)"));
     m_ui.menuOptionAutoRotate->setCheckable(true);
     m_ui.menuOptionAutoRotate->setChecked(true);
+    m_ui.menuOptionConvertToSrgb = m_ui.menuOption->addAction(QStringLiteral("色をsRGBに変換(&G)"));
+    m_ui.menuOptionConvertToSrgb->setCheckable(true);
+    m_ui.menuOptionConvertToSrgb->setChecked(true);
     m_ui.menuOptionOnlyChanged = m_ui.menuOption->addAction(QStringLiteral("変更された画像だけ変換(&C)"));
     m_ui.menuOptionOnlyChanged->setCheckable(true);
     m_ui.menuOptionOnlyChanged->setChecked(false);
@@ -480,6 +483,7 @@ void TformMain::bindOptions()
         "Warning", [this] { return m_values.Warning ? QStringLiteral("1") : QStringLiteral("0"); },
         [this](const QString& text) { m_values.Warning = tryParseInteger(text).value_or(0) != 0; });
     m_options.bind("AutoRotate", m_ui.menuOptionAutoRotate);
+    m_options.bind("ConvertToSrgb", m_ui.menuOptionConvertToSrgb);
     m_options.bind("OnlyChanged", m_ui.menuOptionOnlyChanged);
 }
 
@@ -669,9 +673,10 @@ void TformMain::setRunControlsEnabled(bool enabled)
         control->setEnabled(enabled);
     m_ui.menuFileSelectAll->setEnabled(enabled);
     m_ui.menuFileSave->setEnabled(enabled);
-    // A run's thumbnails and its record all follow one orientation setting and one rule for
-    // what is made again.
+    // A run's thumbnails and its record all follow one orientation setting, one colour setting
+    // and one rule for what is made again.
     m_ui.menuOptionAutoRotate->setEnabled(enabled);
+    m_ui.menuOptionConvertToSrgb->setEnabled(enabled);
     m_ui.menuOptionOnlyChanged->setEnabled(enabled);
 }
 

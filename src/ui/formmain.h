@@ -133,6 +133,7 @@ public:
         QAction* menuDisplayHTMLSetting = nullptr;
         QAction* menuOptionWarning = nullptr;
         QAction* menuOptionAutoRotate = nullptr;
+        QAction* menuOptionConvertToSrgb = nullptr;
         QAction* menuOptionOnlyChanged = nullptr;
         QAction* menuIgnoreSizeSetting = nullptr;
         QAction* Break = nullptr;

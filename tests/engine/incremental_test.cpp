@@ -179,6 +179,29 @@ TEST_F(IncrementalRunTest, OnlyTheChangedPictureIsDecodedAgain)
     EXPECT_EQ(ThumbnailRecord::read(thumbnailFolder).thumbnails().size(), 3u);
 }
 
+// A thumbnail drawn with the conversion to sRGB is not current for a run without it, nor the other
+// way round; thumbnails recorded before the conversion existed are made again once.
+TEST_F(IncrementalRunTest, TurningTheColourConversionOnOrOffMakesTheThumbnailsAgain)
+{
+    const auto versions = [&] {
+        QList<int> found;
+        const ThumbnailRecord record = ThumbnailRecord::read(folder);
+        for (const RecordedThumbnail& entry : record.thumbnails())
+            found.append(entry.rendererVersion);
+        return found;
+    };
+    ASSERT_EQ(runOverAll().decoded, 3);
+    EXPECT_EQ(versions(), QList<int>(3, kSrgbRendererVersion)) << "on at first";
+    EXPECT_EQ(runOverAll().decoded, 0);
+    options.set("ConvertToSrgb", u"0"_qs);
+    EXPECT_EQ(runOverAll().decoded, 3);
+    EXPECT_EQ(versions(), QList<int>(3, kRendererVersion));
+    EXPECT_EQ(runOverAll().decoded, 0);
+    options.set("ConvertToSrgb", u"1"_qs);
+    EXPECT_EQ(runOverAll().decoded, 3);
+    EXPECT_EQ(runOverAll().decoded, 0);
+}
+
 TEST_F(IncrementalRunTest, TheSizeCheckTakesNoThumbnailForAPictureUnlessItWasNamed)
 {
     options.set("OnlyChanged", u"0"_qs);

@@ -1,13 +1,17 @@
 // The decoder and the thumbnail rendering, from the bytes of a file. The last byte picks the
 // thumbnail box and the orientation the picture is drawn in (bytes after the end of a JPEG file
-// are never read), so boxes other than the default and every turn and flip are reached too.
+// are never read), so boxes other than the default and every turn and flip are reached too. The
+// embedded colour profile is read and the thumbnail converted with it, as renderPicture does with
+// ConvertToSrgb on.
 #include <cstdint>
 #include <cstdlib>
 
 #include <QByteArray>
 
 #include "imaging/jpegcodec.h"
+#include "imaging/jpegdecoder.h"
 #include "imaging/jpegdecompressor.h"
+#include "imaging/srgbconversion.h"
 #include "imaging/thumbnailgeometry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -15,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orvinet;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     LoadedPicture picture { bytes, 0, 0, nullptr, Orientation::AsStored };
-    if (const DecompressorPtr header = decompressorWithHeader(bytes)) {
+    if (const DecompressorPtr header = decompressorWithHeader(bytes, SavedSegments::App2)) {
         picture.width = qint32(header->info.image_width);
         picture.height = qint32(header->info.image_height);
+        picture.colourProfile = savedColourProfile(header->info);
+        picture.cmyk = header->info.jpeg_color_space == JCS_CMYK || header->info.jpeg_color_space == JCS_YCCK;
     } else {
         return 0;
     }
@@ -31,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     picture.orientation = orientationFromTag((pick >> 4) % 8 + 1);
     const QSize upright = picture.uprightSize();
     const QSize fitted = FitInBox(upright.width(), upright.height(), boxWidth, boxHeight);
-    const std::optional<Raster> thumbnail = renderThumbnail(picture, fitted.width(), fitted.height());
+    std::optional<Raster> thumbnail = renderThumbnail(picture, fitted.width(), fitted.height());
     if (!thumbnail)
         return 0;
+    convertToSrgb(*thumbnail,
+        srgbConversionFor(picture.colourProfile, picture.cmyk ? ProfiledPixels::Cmyk : ProfiledPixels::Rgb));
     // What is drawn has exactly the fitted size and fits the box.
     if (thumbnail->width != fitted.width() || thumbnail->height != fitted.height()
         || thumbnail->rgb.size() != std::size_t(fitted.width()) * std::size_t(fitted.height()) * 3

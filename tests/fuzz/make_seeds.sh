@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the seed corpora of the fuzz targets into tests/fuzz/corpus/ (kept in the repository;
-# run again only to renew them). Needs cjpeg and jpegtran (libjpeg-turbo-progs) and python3.
+# run again only to renew them). Needs cjpeg and jpegtran (libjpeg-turbo-progs), python3 and
+# Ghostscript's profiles (libgs-common).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
@@ -28,6 +29,18 @@ cjpeg -progressive -arithmetic -grayscale "$work/picture.ppm" > "$jpegs/progress
 cjpeg -restart 1 "$work/picture.ppm" > "$jpegs/restart.jpg"
 cjpeg -optimize -smooth 20 "$work/picture.ppm" > "$jpegs/optimized.jpg"
 head -c 400 "$jpegs/progressive.jpg" > "$jpegs/progressive_cut.jpg"
+# A picture that embeds an Adobe RGB profile (Ghostscript's a98.icc, from libgs-common) split
+# over two APP2 segments, the second one first.
+python3 - "$jpegs/baseline_420.jpg" /usr/share/color/icc/ghostscript/a98.icc "$jpegs/icc_adobe_rgb_parts.jpg" <<'PY'
+import struct, sys
+jpeg = open(sys.argv[1], "rb").read()
+profile = open(sys.argv[2], "rb").read()
+half = len(profile) // 2
+def part(sequence, data):
+    payload = b"ICC_PROFILE\0" + bytes([sequence, 2]) + data
+    return b"\xff\xe2" + struct.pack(">H", len(payload) + 2) + payload
+open(sys.argv[3], "wb").write(jpeg[:2] + part(2, profile[half:]) + part(1, profile[:half]) + jpeg[2:])
+PY
 # Small files that declare huge pictures; each is refused before it costs anything.
 python3 "$here/../../bench/make_hostile_jpegs.py" "$work/hostile"
 for name in prog_16k_420 prog_16k_grey prog_cmyk_16k prog_16k_scans prog_cmyk_small; do

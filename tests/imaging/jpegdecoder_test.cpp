@@ -138,8 +138,8 @@ TEST_P(FailureClassification, MatchesTheFailureTable)
     const test::SandBoxDir sandbox;
     sandbox.writeFile(QStringLiteral("picture.jpg"), GetParam().bytes());
     PictureFault loadFault = PictureFault::None;
-    const std::optional<LoadedPicture> picture
-        = loadPicture(sandbox.filePath(QStringLiteral("picture.jpg")), OrientationReading::Ignore, &loadFault);
+    const std::optional<LoadedPicture> picture = loadPicture(sandbox.filePath(QStringLiteral("picture.jpg")),
+        OrientationReading::Ignore, ColourProfileReading::Ignore, &loadFault);
     if (GetParam().outcome == Outcome::LoadFailure) {
         EXPECT_FALSE(picture.has_value());
         EXPECT_EQ(loadFault, GetParam().fault);
@@ -171,13 +171,15 @@ TEST(LoadPicture, AMissingFileIsALoadFailure)
 {
     const test::SandBoxDir sandbox;
     PictureFault fault = PictureFault::None;
-    EXPECT_FALSE(
-        loadPicture(sandbox.filePath(QStringLiteral("nowhere.jpg")), OrientationReading::Ignore, &fault).has_value());
+    EXPECT_FALSE(loadPicture(sandbox.filePath(QStringLiteral("nowhere.jpg")), OrientationReading::Ignore,
+        ColourProfileReading::Ignore, &fault)
+                     .has_value());
     EXPECT_EQ(fault, PictureFault::Missing);
     // A folder where the file was opens, but cannot be read as one.
     sandbox.makeDir(QStringLiteral("folder.jpg"));
-    EXPECT_FALSE(
-        loadPicture(sandbox.filePath(QStringLiteral("folder.jpg")), OrientationReading::Ignore, &fault).has_value());
+    EXPECT_FALSE(loadPicture(sandbox.filePath(QStringLiteral("folder.jpg")), OrientationReading::Ignore,
+        ColourProfileReading::Ignore, &fault)
+                     .has_value());
     EXPECT_EQ(fault, PictureFault::Unreadable);
 }
 

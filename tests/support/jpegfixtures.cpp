@@ -198,6 +198,34 @@ QByteArray withApp1(const QByteArray& jpeg, const QByteArray& payload)
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
+QByteArray withApp2(const QByteArray& jpeg, const std::vector<QByteArray>& payloads)
+{
+    QByteArray segments;
+    for (const QByteArray& payload : payloads) {
+        const qsizetype length = payload.size() + 2;
+        Q_ASSERT(length <= 0xFFFF);
+        segments.append(char(0xFF)).append(char(0xE2)).append(char(length >> 8)).append(char(length & 0xFF));
+        segments.append(payload);
+    }
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+QByteArray iccPayload(int sequence, int count, const QByteArray& part)
+{
+    QByteArray payload("ICC_PROFILE", 12);
+    payload.append(char(sequence)).append(char(count)).append(part);
+    return payload;
+}
+
+std::vector<QByteArray> iccPayloads(const QByteArray& profile, qsizetype partSize)
+{
+    const int count = int((profile.size() + partSize - 1) / partSize);
+    std::vector<QByteArray> payloads;
+    for (int i = 0; i < count; ++i)
+        payloads.push_back(iccPayload(i + 1, count, profile.mid(i * partSize, partSize)));
+    return payloads;
+}
+
 QByteArray exifBlock(TiffByteOrder order, quint32 firstDirectory, const std::vector<TiffDirectory>& directories)
 {
     QByteArray tiff;

@@ -69,6 +69,15 @@ QByteArray withClaimedSize(const QByteArray& jpeg, int width, int height);
 // write their EXIF block.
 QByteArray withApp1(const QByteArray& jpeg, const QByteArray& payload);
 
+// The file with APP2 segments holding `payloads`, in that order, right after its SOI marker.
+QByteArray withApp2(const QByteArray& jpeg, const std::vector<QByteArray>& payloads);
+
+// An ICC profile as the APP2 payloads that embed it: "ICC_PROFILE\0", the sequence number and the
+// count, then `partSize` bytes of the profile each (the last one the rest).
+std::vector<QByteArray> iccPayloads(const QByteArray& profile, qsizetype partSize = 60000);
+// One such payload with the numbers given, for sets that are broken.
+QByteArray iccPayload(int sequence, int count, const QByteArray& part);
+
 // An EXIF block ("Exif" header and a TIFF structure) built entry by entry, to show how a reader
 // copes with what cameras and broken tools write.
 enum class TiffByteOrder { Intel, Motorola };

@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, WarningToggleAndMinimumSizeShowInTheOptionsMenu)
     EXPECT_EQ(ui().menuOptionIgnoreSizeY->text(), QStringLiteral("Ignore Size Y=-5"));
 }
 
-TEST_F(MainWindowTest, TheOptionsMenuHoldsTheTwoPictureSwitchesBelowTheWarning)
+TEST_F(MainWindowTest, TheOptionsMenuHoldsThePictureSwitchesBelowTheWarning)
 {
     startProgramIn(pictures);
     QStringList items;
@@ -261,16 +261,20 @@ TEST_F(MainWindowTest, TheOptionsMenuHoldsTheTwoPictureSwitchesBelowTheWarning)
         items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(items,
         (QStringList { QStringLiteral("HTMLの設定...(&H)"), QStringLiteral("警告を表示する(&W)"),
-            QStringLiteral("画像の向きを自動補正(&R)"), QStringLiteral("変更された画像だけ変換(&C)"),
-            QStringLiteral("最低処理サイズの設定...(&S)"), QStringLiteral("-"), QStringLiteral("Ignore Size X=0"),
-            QStringLiteral("Ignore Size Y=0") }));
+            QStringLiteral("画像の向きを自動補正(&R)"), QStringLiteral("色をsRGBに変換(&G)"),
+            QStringLiteral("変更された画像だけ変換(&C)"), QStringLiteral("最低処理サイズの設定...(&S)"),
+            QStringLiteral("-"), QStringLiteral("Ignore Size X=0"), QStringLiteral("Ignore Size Y=0") }));
     EXPECT_TRUE(ui().menuOptionAutoRotate->isCheckable());
+    EXPECT_TRUE(ui().menuOptionConvertToSrgb->isCheckable());
     EXPECT_TRUE(ui().menuOptionOnlyChanged->isCheckable());
+    EXPECT_TRUE(ui().menuOptionConvertToSrgb->isChecked());
 
     // Each item is the option: what it shows is what a run reads.
     ui().menuOptionAutoRotate->trigger();
+    ui().menuOptionConvertToSrgb->trigger();
     ui().menuOptionOnlyChanged->trigger();
     EXPECT_EQ(formMain->options().text("AutoRotate"), QStringLiteral("0"));
+    EXPECT_EQ(formMain->options().text("ConvertToSrgb"), QStringLiteral("0"));
     EXPECT_EQ(formMain->options().text("OnlyChanged"), QStringLiteral("1"));
 }
 

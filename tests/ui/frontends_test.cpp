@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "cli/batchcommand.h"
+#include "iccprofiles.h"
 #include "mainwindowtestsupport.h"
 #include "ui/updown.h"
 
@@ -114,6 +115,78 @@ INSTANTIATE_TEST_SUITE_P(Runs, FrontEnds,
         // The page style is an option of the HTML dialog: the window's run reads it there too.
         FrontEndCase { "ModernCatalog", true, true, true }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The colour switch of the Options menu and --set ConvertToSrgb are one setting: on, the pictures
+// that embed a profile other than sRGB get other thumbnails than off; the others the same ones.
+class ColourFrontEnds : public MainWindowTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    QString makeSourceFolder(const QString& parent)
+    {
+        const QString folder = parent + QStringLiteral("/trip");
+        makeFolder(folder);
+        const QByteArray plain = encodeJpeg(texturedPixels(320, 240));
+        const auto write = [&](const char* name, const std::vector<QByteArray>& profile) {
+            sandbox().writeFile(folder + u'/' + QLatin1StringView(name), withApp2(plain, profile));
+        };
+        write("adobe.jpg", iccPayloads(rgbProfile(RgbSpace::AdobeRgb)));
+        write("p3.jpg", iccPayloads(rgbProfile(RgbSpace::DisplayP3), 200));
+        write("srgb.jpg", iccPayloads(rgbProfile(RgbSpace::Srgb)));
+        write("plain.jpg", {});
+        return sandbox().filePath(folder);
+    }
+};
+
+TEST_P(ColourFrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
+{
+    const bool convert = GetParam();
+    const QString byWindow = makeSourceFolder(QStringLiteral("window"));
+    const QString byBatch = makeSourceFolder(QStringLiteral("batch"));
+
+    startProgramIn(byWindow);
+    values().IgnoreX = 64;
+    values().IgnoreY = 48;
+    ui().checkboxHTML->setChecked(false);
+    EXPECT_TRUE(ui().menuOptionConvertToSrgb->isChecked()) << "on at first";
+    if (!convert)
+        ui().menuOptionConvertToSrgb->trigger();
+    sourceFiles()->selectAll();
+    ui().bitbtnSave->click();
+    ASSERT_TRUE(sink.errorReports.empty());
+    stopProgram();
+
+    // The store now holds the window's choice: the batch command is given the other one and
+    // set back to it, so that the value --set gives is the one that counts.
+    QFile store(storePath());
+    ASSERT_TRUE(store.open(QIODevice::ReadWrite));
+    QByteArray stored = store.readAll();
+    const QByteArray windows = convert ? "ConvertToSrgb=1" : "ConvertToSrgb=0";
+    ASSERT_TRUE(stored.contains(windows)) << stored.toStdString();
+    stored.replace(windows, convert ? "ConvertToSrgb=0" : "ConvertToSrgb=1");
+    store.resize(0);
+    store.write(stored);
+    store.close();
+    EXPECT_EQ(runBatchCommand({ QStringLiteral("--quiet"), QStringLiteral("--no-html"), QStringLiteral("--set"),
+                  convert ? QStringLiteral("ConvertToSrgb=1") : QStringLiteral("ConvertToSrgb=0"), byBatch }),
+        BatchExit::Done);
+
+    const auto windowFiles = filesBelow(byWindow);
+    const auto batchFiles = filesBelow(byBatch);
+    ASSERT_EQ(windowFiles.size(), batchFiles.size());
+    for (const auto& [name, bytes] : windowFiles) {
+        if (name == QStringLiteral(".orvinet-thumbnails"))
+            continue; // the pictures' times differ
+        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
+        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
+    }
+    const QByteArray plainThumbnail = windowFiles.at(QStringLiteral("_plain.jpg"));
+    EXPECT_EQ(windowFiles.at(QStringLiteral("_srgb.jpg")), plainThumbnail);
+    EXPECT_EQ(windowFiles.at(QStringLiteral("_adobe.jpg")) == plainThumbnail, !convert);
+    EXPECT_EQ(windowFiles.at(QStringLiteral("_p3.jpg")) == plainThumbnail, !convert);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConvertToSrgb, ColourFrontEnds, ::testing::Bool(),
+    [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
 } // namespace
 } // namespace orvinet::test
