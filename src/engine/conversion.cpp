@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include <future>
+#include <utility>
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,6 +103,13 @@ struct Conversion::Pass
             names.thumbnailName(fileName, options.text("Preamble"), options.text("Postamble")), request.render.box);
     }
 
+    // Whether the conversion can deal with the picture without rendering it: after a stop it
+    // still writes those, so that no rendering made is lost.
+    bool atHand(const PictureValues& picture, const OptionsSource& options) const
+    {
+        return pictures.holds(picture.picturePath) || currentOf(names, picture.fileName, options);
+    }
+
     RunRequest& request;
     const bool catalogOn;
     const QSize minimum;
@@ -113,6 +121,8 @@ struct Conversion::Pass
     RunFileNames names;
     qint32 openedPage = -1; // the page last opened, which decides when the next one is due
     bool pageOpen = false;
+    // A stop during the size check: how many of how many selected pictures it got through.
+    std::optional<std::pair<qint32, qint32>> checkStopped;
 };
 
 Conversion::Conversion(
@@ -149,7 +159,9 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
         m_renderer, stop);
     logRecordState(pass);
     // The size check renders every picture the run will convert; the run reuses those renderings.
-    if (pass.catalogOn && !checkSizes(pass, stop))
+    // Stopped there, the run still converts the pictures it checked, so that what was rendered
+    // is written and recorded and a re-run of the changed pictures takes up where it stopped.
+    if (pass.catalogOn && !checkSizes(pass, stop) && request.selectedCount() == 0)
         return endRun(pass, RunEnd::Stopped, false);
     if (request.selectedCount() == 0)
         return refuse(noSelectionMessage(), false);
@@ -158,7 +170,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     pass.run = ConversionRun { planCatalog(request, pass.catalogOn), {} };
     logConversionHeader(pass.run);
     pass.names = runFileNames(pass.run, request, pass.pictureNames);
-    const bool stopped = convertPictures(pass, stop);
+    const bool stopped = convertPictures(pass, stop) || pass.checkStopped;
     return endRun(pass, stopped ? RunEnd::Stopped : RunEnd::Normal, true);
 }
 
@@ -214,6 +226,13 @@ bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
     m_summary.failed += checked.failed;
     pass.run.picturesReached = checked.checked;
     pass.pictures.setKeeping(false);
+    if (checked.stopped) {
+        pass.checkStopped.emplace(checked.checked, pass.run.selectedCount);
+        // The pictures the check did not reach are left out of this run; the list shows them as
+        // the user selected them until it is read again.
+        for (int i = checked.stoppedAt; i < pass.request.entryCount(); ++i)
+            pass.request.selected.at(size_t(i)) = false;
+    }
     return !checked.stopped;
 }
 
@@ -275,7 +294,8 @@ bool Conversion::convertPictures(Pass& pass, const std::stop_token& stop)
                 PictureValues picture;
                 picture.fileName = pass.request.entryNames.at(run.index);
                 picture.picturePath = joinPath(pass.request.sourceFolder, picture.fileName);
-                if (stop.stop_requested() || !convertPicture(pass, picture)) {
+                // After a stop no picture is rendered any more; those rendered already are written.
+                if ((stop.stop_requested() && !pass.atHand(picture, m_options)) || !convertPicture(pass, picture)) {
                     stopped = true;
                     break;
                 }
@@ -285,10 +305,14 @@ bool Conversion::convertPictures(Pass& pass, const std::stop_token& stop)
         }
         if (stopped)
             m_observer.status(QString());
-        // A stopped run finishes its open page as the last one: its row, its table and its footer.
-        if (run.catalogOn && pass.pageOpen)
+        // A stopped run finishes its open page as the last one: its row, its table and its footer;
+        // the pages before it then link to no page after it.
+        if (run.catalogOn && stopped)
+            m_catalog->finishStopped(run);
+        else if (run.catalogOn && pass.pageOpen)
             m_catalog->finishCatalog(run);
-        return stopped;
+        // Every picture may have been at hand after the stop: the run got through, but was stopped.
+        return stopped || stop.stop_requested();
     } catch (...) {
         if (run.catalogOn)
             m_catalog->endOnError(run);
@@ -377,14 +401,17 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
 
 RunEnd Conversion::endRun(Pass& pass, RunEnd end, bool converted)
 {
-    // A run stopped in the size check has written nothing: no record, no files to show.
+    // A run stopped in the size check before any picture passed it has written nothing: no
+    // record, no files to show.
     if (converted && pass.record.onlyChanged()) {
         m_observer.logLine(keptThumbnailsLogLine(pass.record.keptCount()));
         m_summary.current = pass.record.keptCount();
     }
     m_summary.stopped = end == RunEnd::Stopped;
     m_summary.end = end;
-    logRunEnd(pass.run.picturesReached, pass.run.selectedCount);
+    const auto [reached, selected]
+        = pass.checkStopped.value_or(std::make_pair(pass.run.picturesReached, pass.run.selectedCount));
+    logRunEnd(reached, selected);
     if (converted)
         pass.record.save();
     m_observer.previewHidden();

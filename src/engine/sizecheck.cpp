@@ -74,6 +74,7 @@ SizeCheckResult CheckPictureSizes(RunRequest& request, QSize minimum, RunObserve
         observer.status(QString());
         result.stopped = true;
         result.checked = checked;
+        result.stoppedAt = position;
         return result;
     };
     qint32 reached = 0;

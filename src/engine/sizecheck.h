@@ -20,6 +20,8 @@ struct SizeCheckResult
 {
     bool stopped = false;
     qint32 checked = 0;
+    // The list entry a stop came at: this one and those after it were not checked.
+    qint32 stoppedAt = 0;
     qint32 skipped = 0;
     qint32 failed = 0;
 };

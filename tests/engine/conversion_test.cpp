@@ -464,19 +464,21 @@ INSTANTIATE_TEST_SUITE_P(Ends, RunSummaryTest,
                           { 2, 0, 1, 2, false }, "完了：2 枚作成、1 枚は対象外、2 枚は失敗" },
         SummaryCase { "WithoutCatalog", false, nullptr, "Result : 2 written, 1 skipped, 2 failed",
             { 2, 0, 1, 2, false }, "完了：2 枚作成、1 枚は対象外、2 枚は失敗" },
-        // a and d converted; the check left three pictures selected
+        // The check left three pictures selected and rendered them all: after the stop at d, e is
+        // written too.
         SummaryCase { "StoppedInTheConversion", true, "d.jpg is not converted",
-            "Result : 1 written, 1 skipped, 2 failed|Run stopped after 2 of 3 selected files.", { 1, 0, 1, 2, true },
-            "中止：1 枚作成、1 枚は対象外、2 枚は失敗" },
-        // a and b checked
+            "Result : 2 written, 1 skipped, 2 failed|Run stopped after 3 of 3 selected files.", { 2, 0, 1, 2, true },
+            "中止：2 枚作成、1 枚は対象外、2 枚は失敗" },
+        // a and b checked: a is written, b was too small
         SummaryCase { "StoppedInTheCheck", true, "b.jpg is too small",
-            "Result : 0 written, 1 skipped|Run stopped after 2 of 5 selected files.", { 0, 0, 1, 0, true },
-            "中止：0 枚作成、1 枚は対象外" }),
+            "Result : 1 written, 1 skipped|Run stopped after 2 of 5 selected files.", { 1, 0, 1, 0, true },
+            "中止：1 枚作成、1 枚は対象外" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A stop during the size check ends the run there: no page, no thumbnail, and the WorkLog's last
-// line says how many pictures the check had got through.
-TEST_F(ConversionTest, AStopDuringTheSizeCheckEndsTheRunThere)
+// A stop during the size check starts no new picture; the pictures checked so far are converted
+// with a catalog of their own, and the WorkLog's last line says how many pictures the check had
+// got through. Stopped at the first picture, nothing has been checked and nothing is written.
+TEST_F(ConversionTest, AStopDuringTheSizeCheckConvertsThePicturesChecked)
 {
     for (int i = 1; i <= 5; ++i)
         dir.writeFile(QStringLiteral("p%1.jpg").arg(i), picture(64, 48));
@@ -489,16 +491,64 @@ TEST_F(ConversionTest, AStopDuringTheSizeCheckEndsTheRunThere)
 
     EXPECT_EQ(run(true, 2, stop.get_token()), RunEnd::Stopped);
 
+    EXPECT_EQ(catalog.calls,
+        (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 64x48"_qs, u"cell 2 _p2.jpg 64x48"_qs, u"finish 2"_qs }));
+    EXPECT_EQ(reporter.log,
+        (QStringList { u"***** Check Size Log *****"_qs, u"Number of files : 5"_qs, u"Number of Selected Files : 5"_qs,
+            u"***** Conversion Log *****"_qs, u"Number of Files : 5"_qs, u"Number of Selected Files : 2"_qs,
+            u"Page Mode: Single Page"_qs, u"Column : 5"_qs, u"Result : 2 written, 0 skipped"_qs,
+            u"Run stopped after 2 of 5 selected files."_qs }));
+    EXPECT_EQ(QDir(dir.path()).entryList({ u"_*"_qs }), (QStringList { u"_p1.jpg"_qs, u"_p2.jpg"_qs }));
+    EXPECT_FALSE(reporter.previewVisible);
+    EXPECT_EQ(reporter.busyDepth, 0);
+    EXPECT_EQ(reporter.refreshCount, 1);
+
+    std::stop_source atOnce;
+    atOnce.request_stop();
+    catalog.calls.clear();
+    for (int i = 1; i <= 5; ++i)
+        QFile::remove(dir.filePath(QStringLiteral("_p%1.jpg").arg(i)));
+    listAndSelectAll();
+    EXPECT_EQ(run(true, 2, atOnce.get_token()), RunEnd::Stopped);
     EXPECT_TRUE(catalog.calls.isEmpty());
-    EXPECT_EQ(reporter.log.last(), u"Run stopped after 2 of 5 selected files."_qs);
+    EXPECT_EQ(reporter.log.last(), u"Run stopped after 0 of 5 selected files."_qs);
     EXPECT_FALSE(reporter.log.contains(u"***** Conversion Log *****"_qs));
     EXPECT_TRUE(QDir(dir.path()).entryList({ u"_*"_qs }).isEmpty());
-    EXPECT_FALSE(reporter.previewVisible);
+    EXPECT_EQ(reporter.refreshCount, 1);
+}
+
+// Stopped in the size check, the catalog is laid out over the pictures checked: its pages are
+// those it needs, and the open page is finished as the last one.
+TEST_F(ConversionTest, AStopDuringTheSizeCheckLaysOutTheCatalogOverThePicturesChecked)
+{
+    for (int i = 1; i <= 9; ++i)
+        dir.writeFile(QStringLiteral("p%1.jpg").arg(i), picture(64, 48));
+    listAndSelectAll();
+    options.set("SingleMultiPage", u"1"_qs);
+    options.set("Column", u"2"_qs);
+    options.set("Row", u"2"_qs);
+    std::stop_source stop;
+    reporter.onEvents = [&](int turn) {
+        if (turn == 5) // the check has got through five pictures
+            stop.request_stop();
+    };
+
+    EXPECT_EQ(run(true, 2, stop.get_token()), RunEnd::Stopped);
+
+    EXPECT_TRUE(reporter.log.contains(u"Number of Page : 2"_qs));
+    EXPECT_EQ(catalog.calls,
+        (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 64x48"_qs, u"cell 2 _p2.jpg 64x48"_qs, u"cell 3 _p3.jpg 64x48"_qs,
+            u"cell 4 _p4.jpg 64x48"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 64x48"_qs, u"finish 5"_qs }));
+    EXPECT_EQ(reporter.log.mid(reporter.log.size() - 3),
+        (QStringList { u"Footer block. Count=4"_qs, u"Result : 5 written, 0 skipped"_qs,
+            u"Run stopped after 5 of 9 selected files."_qs }));
+    EXPECT_EQ(QDir(dir.path()).entryList({ u"_*"_qs }).size(), 5);
     EXPECT_EQ(reporter.busyDepth, 0);
 }
 
-// A stop during the conversion finishes the open page over the pictures done, after the last
-// page that was closed in the loop.
+// A stop during the conversion writes no picture that would have to be rendered first: here the
+// sixth changed after the check. The open page is finished as the last one, and the catalog is
+// told the run stopped before the end of its plan.
 TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
 {
     for (int i = 1; i <= 9; ++i)
@@ -509,7 +559,9 @@ TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
     options.set("Row", u"2"_qs);
     std::stop_source stop;
     reporter.onEvents = [&](int turn) {
-        if (turn == 9 + 5) // the check's nine turns, then five pictures converted
+        if (turn == 9) // the check is through: the sixth picture changes
+            dir.writeFile(u"p6.jpg"_qs, picture(64, 40));
+        if (turn == 9 + 2)
             stop.request_stop();
     };
 
@@ -517,7 +569,7 @@ TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
 
     EXPECT_EQ(catalog.calls,
         (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 64x48"_qs, u"cell 2 _p2.jpg 64x48"_qs, u"cell 3 _p3.jpg 64x48"_qs,
-            u"cell 4 _p4.jpg 64x48"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 64x48"_qs, u"finish 5"_qs }));
+            u"cell 4 _p4.jpg 64x48"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 64x48"_qs, u"stopped 5"_qs }));
     EXPECT_EQ(reporter.log.mid(reporter.log.size() - 3),
         (QStringList { u"Footer block. Count=4"_qs, u"Result : 5 written, 0 skipped"_qs,
             u"Run stopped after 5 of 9 selected files."_qs }));

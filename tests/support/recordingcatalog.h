@@ -42,6 +42,10 @@ public:
     }
     void closePage(const ConversionRun& run) override { calls.append(QStringLiteral("close %1").arg(run.picturesReached)); }
     void finishCatalog(const ConversionRun& run) override { calls.append(QStringLiteral("finish %1").arg(run.picturesReached)); }
+    void finishStopped(const ConversionRun& run) override
+    {
+        calls.append(QStringLiteral("stopped %1").arg(run.picturesReached));
+    }
 };
 
 } // namespace orvinet::test
