@@ -39,8 +39,7 @@ void ClassicHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const Pic
     picturePageWritten(run, picture);
 }
 
-void ClassicHtmlCatalog::writeNavigation(
-    PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount)
+void ClassicHtmlCatalog::writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount)
 {
     orvinet::writeNavigation(file, m_options, run, currentPage, pageCount);
 }

@@ -61,8 +61,7 @@ void ModernHtmlCatalog::picturePagesRemoved(const ConversionRun& run) noexcept
     } catch (...) { }
 }
 
-void ModernHtmlCatalog::writeNavigation(
-    PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount)
+void ModernHtmlCatalog::writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount)
 {
     writeModernNavigation(file, run, currentPage, pageCount);
 }

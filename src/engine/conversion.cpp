@@ -22,6 +22,7 @@
 #include "engine/runobserver.h"
 #include "engine/runoptions.h"
 #include "engine/runpictures.h"
+#include "engine/runprogress.h"
 #include "engine/runrecord.h"
 #include "engine/runrequest.h"
 #include "engine/runtexts.h"
@@ -116,6 +117,7 @@ struct Conversion::Pass
     RunRecord record;
     QStringList pictureNames; // the selected pictures the run will convert, by name
     RunPictures pictures;
+    RunClock clock;
     // Once the sizes are checked: the catalog's plan, where the run stands, and the names taken.
     ConversionRun run;
     RunFileNames names;
@@ -145,7 +147,6 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     request.render = renderOptionsOf(m_options);
     request.pageStyle = pageStyleOf(m_options);
 
-    m_observer.progressRange(1, request.entryCount());
     const QSize minimum(m_options.integer("IgnoreX"), m_options.integer("IgnoreY"));
     startLog(request);
     // Files a killed run was writing when it ended lie hidden where it wrote; nothing else would
@@ -158,6 +159,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     Pass pass(request, request.catalogOn && m_catalog != nullptr, m_options.flag("OnlyChanged"), minimum, m_observer,
         m_renderer, stop);
     logRecordState(pass);
+    m_observer.runProgress(pass.clock.progress());
     // The size check renders every picture the run will convert; the run reuses those renderings.
     // Stopped there, the run still converts the pictures it checked, so that what was rendered
     // is written and recorded and a re-run of the changed pictures takes up where it stopped.
@@ -166,10 +168,10 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     if (request.selectedCount() == 0)
         return refuse(noSelectionMessage(), false);
 
-    m_observer.progressRange(1, request.selectedCount());
     pass.run = ConversionRun { planCatalog(request, pass.catalogOn), {} };
     logConversionHeader(pass.run);
     pass.names = runFileNames(pass.run, request, pass.pictureNames);
+    planClock(pass);
     const bool stopped = convertPictures(pass, stop) || pass.checkStopped;
     return endRun(pass, stopped ? RunEnd::Stopped : RunEnd::Normal, true);
 }
@@ -202,7 +204,6 @@ void Conversion::startLog(const RunRequest& request)
         m_observer.logLine(unreadableNameLogLine(path));
         pictureFailed(path);
     }
-    m_observer.progressRange(1, request.selectedCount());
 }
 
 bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
@@ -214,14 +215,18 @@ bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
     if (sameFolder(pass.request.sourceFolder, pass.request.thumbnailFolder))
         checkNames.reserveThumbnailNames(pass.pictureNames);
     pass.pictures.setKeeping(true);
+    qint32 making = 0;
     pass.pictures.plan(pass.request, [&](const QString& fileName) {
-        return !pass.leftOut(fileName) && !pass.currentOf(checkNames, fileName, m_options);
+        const bool rendered = !pass.leftOut(fileName) && !pass.currentOf(checkNames, fileName, m_options);
+        making += rendered ? 1 : 0;
+        return rendered;
     });
+    pass.clock.plan(making, pass.request.selectedCount());
     // Until the plan is made, the run's counts are those of the request as it came.
     pass.run.entryCount = pass.request.entryCount();
     pass.run.selectedCount = pass.request.selectedCount();
-    const SizeCheckResult checked = CheckPictureSizes(
-        pass.request, pass.minimum, m_observer, m_messages, m_options, pass.pictures, pass.record, checkNames, stop);
+    const SizeCheckResult checked = CheckPictureSizes(pass.request, pass.minimum, m_observer, m_messages, m_options,
+        pass.pictures, pass.record, checkNames, pass.clock, stop);
     m_summary.skipped += checked.skipped;
     m_summary.failed += checked.failed;
     pass.run.picturesReached = checked.checked;
@@ -234,6 +239,20 @@ bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
             pass.request.selected.at(size_t(i)) = false;
     }
     return !checked.stopped;
+}
+
+void Conversion::planClock(Pass& pass)
+{
+    // After a size check every picture is made: what is left is writing. Without one, each
+    // picture that is not current is made and written in one step.
+    qint32 making = 0;
+    if (!pass.catalogOn) {
+        for (int i = 0; i < pass.request.entryCount(); ++i) {
+            if (pass.request.isSelected(i) && !pass.currentOf(pass.names, pass.request.entryNames.at(i), m_options))
+                ++making;
+        }
+    }
+    pass.clock.plan(making, pass.request.selectedCount() - making);
 }
 
 CatalogPlan Conversion::planCatalog(const RunRequest& request, bool catalogOn) const
@@ -327,9 +346,14 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
     RunObserver& r = m_observer;
     PictureValues picture = named;
     ++run.picturesReached;
-    r.progress(run.picturesReached);
-    r.status(
-        QStringLiteral("Converting (%1/%2)  %3").arg(run.picturesReached).arg(run.selectedCount).arg(picture.fileName));
+    // With a catalog, the size check made the thumbnails; this writes them and the pages.
+    const QString phase = run.catalogOn ? QStringLiteral("Writing thumbnails and pages") : QStringLiteral("Converting");
+    r.status(QStringLiteral("%1 (%2/%3)  %4")
+                 .arg(phase)
+                 .arg(run.picturesReached)
+                 .arg(run.selectedCount)
+                 .arg(picture.fileName));
+    r.runProgress(pass.clock.progress());
 
     const auto openPageIfDue = [&] {
         if (!run.catalogOn)
@@ -390,6 +414,7 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
             m_catalog->writeThumbnailCell(run, nullptr);
     }
 
+    pass.clock.stepDone(run.catalogOn || current ? RunClock::Step::Writing : RunClock::Step::Making);
     r.status(QString());
     if (run.catalogOn && run.multiPage && run.picturesReached % run.perPage == 0) {
         r.logLine(QStringLiteral("Footer block. Count=%1").arg(run.picturesReached));
@@ -415,7 +440,7 @@ RunEnd Conversion::endRun(Pass& pass, RunEnd end, bool converted)
     if (converted)
         pass.record.save();
     m_observer.previewHidden();
-    m_observer.progress(0);
+    m_observer.runProgress(RunProgress());
     if (converted)
         m_observer.finished();
     m_observer.ended(m_summary);

@@ -33,25 +33,28 @@ void MainWindowRunObserver::logLine(const QString& line)
         m_log->appendLogLine(line);
 }
 
-void MainWindowRunObserver::progressRange(int lower, int upper)
+void MainWindowRunObserver::runProgress(const RunProgress& progress)
 {
-    m_ui.progressBar->setRange(lower, upper);
-}
-
-void MainWindowRunObserver::progress(int position)
-{
-    // The bar shows a position outside its range (0 after a run) as empty, not as unchanged.
+    const bool timeChanged = progress.running != m_progress.running
+        || progress.elapsedMs / 1000 != m_progress.elapsedMs / 1000
+        || progress.leftMs.value_or(-1) / 1000 != m_progress.leftMs.value_or(-1) / 1000;
+    m_progress = progress;
     QProgressBar* bar = m_ui.progressBar;
-    if (position < bar->minimum())
-        bar->setMinimum(position);
-    if (position > bar->maximum())
-        bar->setMaximum(position);
-    bar->setValue(position);
+    bar->setRange(0, RunProgress::kScale);
+    bar->setValue(progress.running ? progress.done : 0);
+    if (timeChanged && !m_status.isEmpty())
+        showStatus();
 }
 
 void MainWindowRunObserver::status(const QString& text)
 {
-    m_ui.statusPanel->setText(text);
+    m_status = text;
+    showStatus();
+}
+
+void MainWindowRunObserver::showStatus()
+{
+    m_ui.statusPanel->setText(m_status.isEmpty() ? QString() : runProgressLine(m_progress, m_status));
     // During a run the queue is served once a picture, so the text is painted now.
     m_ui.statusBar->repaint();
 }

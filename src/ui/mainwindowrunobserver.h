@@ -43,8 +43,8 @@ public:
 
     void logCleared() override;
     void logLine(const QString& line) override;
-    void progressRange(int lower, int upper) override;
-    void progress(int position) override;
+    // The bar over the whole run, and the run's time before the status text
+    void runProgress(const RunProgress& progress) override;
     void status(const QString& text) override;
     void busy(bool on) override;
     void preview(const Raster& thumbnail) override;
@@ -57,8 +57,12 @@ public:
     void ended(const RunSummary& summary) override;
 
 private:
+    void showStatus();
+
     Controls m_ui;
     TformLogViewer* m_log = nullptr;
+    RunProgress m_progress;
+    QString m_status;
 };
 
 } // namespace orvinet

@@ -145,8 +145,7 @@ TEST_F(ConversionTest, CatalogOffLogsSkipsAndNamesThumbnails)
 
     EXPECT_EQ(reporter.statusTexts.first(), u"Converting (1/5)  a.b.JPG"_qs);
     EXPECT_EQ(reporter.statusTexts[1], QString());
-    EXPECT_EQ(reporter.progressRanges.back(), std::make_pair(1, 5));
-    EXPECT_EQ(reporter.progressPositions.back(), 0);
+    EXPECT_FALSE(reporter.progressReports.back().running);
     EXPECT_TRUE(reporter.browserButtonEnabled);
     EXPECT_FALSE(reporter.previewVisible);
     EXPECT_EQ(reporter.refreshCount, 1);
@@ -192,9 +191,51 @@ TEST_F(ConversionTest, SizeCheckDeselectsAndTheCatalogCountsWhatIsLeft)
             u"Page Mode: Single Page"_qs, u"Column : 5"_qs, u"Result : 2 written, 1 skipped, 1 failed"_qs }));
     EXPECT_EQ(catalog.calls,
         (QStringList { u"open 1"_qs, u"cell 1 _a.jpg 120x120"_qs, u"cell 2 _d.jpg 144x120"_qs, u"finish 2"_qs }));
-    EXPECT_EQ(reporter.statusTexts.first(), u"Checking Picture Size (1/4)  a.jpg"_qs);
+    EXPECT_EQ(reporter.statusTexts.first(), u"Making thumbnails (1/4)  a.jpg"_qs);
     // Pending events run after every entry of the check and of the run.
     EXPECT_EQ(reporter.eventTurns, 8);
+}
+
+// One progress over the whole run, never going back, and status texts that say what each phase
+// does: with the catalog, the size check makes the thumbnails and the conversion writes them.
+TEST_F(ConversionTest, TheProgressGoesOnceOverTheWholeRunAndNamesItsPhases)
+{
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
+        dir.writeFile(QString::fromUtf8(name), picture(64, 48));
+    for (const bool catalogOn : { true, false }) {
+        SCOPED_TRACE(catalogOn ? "catalog on" : "catalog off");
+        listAndSelectAll();
+        reporter.statusTexts.clear();
+        reporter.progressReports.clear();
+        reporter.catalogOn = catalogOn;
+        EXPECT_EQ(run(catalogOn), RunEnd::Normal);
+
+        QStringList shown;
+        for (const QString& text : std::as_const(reporter.statusTexts)) {
+            if (!text.isEmpty())
+                shown.append(text);
+        }
+        const QStringList expected = catalogOn
+            ? QStringList { u"Making thumbnails (1/3)  a.jpg"_qs, u"Making thumbnails (2/3)  b.jpg"_qs,
+                  u"Making thumbnails (3/3)  c.jpg"_qs, u"Writing thumbnails and pages (1/3)  a.jpg"_qs,
+                  u"Writing thumbnails and pages (2/3)  b.jpg"_qs, u"Writing thumbnails and pages (3/3)  c.jpg"_qs }
+            : QStringList { u"Converting (1/3)  a.jpg"_qs, u"Converting (2/3)  b.jpg"_qs,
+                  u"Converting (3/3)  c.jpg"_qs };
+        EXPECT_EQ(shown, expected);
+
+        const std::vector<RunProgress>& reports = reporter.progressReports;
+        ASSERT_GE(reports.size(), size_t(expected.size() + 1));
+        EXPECT_FALSE(reports.back().running);
+        for (size_t i = 1; i + 1 < reports.size(); ++i) {
+            EXPECT_TRUE(reports[i].running);
+            EXPECT_GE(reports[i].done, reports[i - 1].done);
+            EXPECT_GE(reports[i].elapsedMs, reports[i - 1].elapsedMs);
+        }
+        // Once a picture is through, the run can tell how long the rest takes.
+        EXPECT_TRUE(reports[reports.size() - 2].leftMs);
+        for (const char* name : { "_a.jpg", "_b.jpg", "_c.jpg", "index.html" })
+            QFile::remove(dir.filePath(QString::fromUtf8(name)));
+    }
 }
 
 // With warnings on, the check shows its own box for each picture it deselects, after the
