@@ -558,40 +558,31 @@ TEST_F(ConversionTest, AStopDuringTheSizeCheckConvertsThePicturesChecked)
     EXPECT_EQ(reporter.refreshCount, 1);
 }
 
-// Stopped in the size check, the catalog is laid out over the pictures checked: its pages are
-// those it needs, and the open page is finished as the last one.
-TEST_F(ConversionTest, AStopDuringTheSizeCheckLaysOutTheCatalogOverThePicturesChecked)
+struct PagedStopCase
 {
-    for (int i = 1; i <= 9; ++i)
-        dir.writeFile(QStringLiteral("p%1.jpg").arg(i), picture(64, 48));
-    listAndSelectAll();
-    options.set("SingleMultiPage", u"1"_qs);
-    options.set("Column", u"2"_qs);
-    options.set("Row", u"2"_qs);
-    std::stop_source stop;
-    reporter.onEvents = [&](int turn) {
-        if (turn == 5) // the check has got through five pictures
-            stop.request_stop();
-    };
+    const char* name;
+    int stopAtTurn; // the check's nine turns, then the conversion's
+    bool sixthChanges; // after the check, so that the conversion would have to render it again
+    const char* lastCall;
+};
 
-    EXPECT_EQ(run(true, 2, stop.get_token()), RunEnd::Stopped);
-
-    EXPECT_TRUE(reporter.log.contains(u"Number of Page : 2"_qs));
-    EXPECT_EQ(catalog.calls,
-        (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 64x48"_qs, u"cell 2 _p2.jpg 64x48"_qs, u"cell 3 _p3.jpg 64x48"_qs,
-            u"cell 4 _p4.jpg 64x48"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 64x48"_qs, u"finish 5"_qs }));
-    EXPECT_EQ(reporter.log.mid(reporter.log.size() - 3),
-        (QStringList { u"Footer block. Count=4"_qs, u"Result : 5 written, 0 skipped"_qs,
-            u"Run stopped after 5 of 9 selected files."_qs }));
-    EXPECT_EQ(QDir(dir.path()).entryList({ u"_*"_qs }).size(), 5);
-    EXPECT_EQ(reporter.busyDepth, 0);
+void PrintTo(const PagedStopCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
-// A stop during the conversion writes no picture that would have to be rendered first: here the
-// sixth changed after the check. The open page is finished as the last one, and the catalog is
-// told the run stopped before the end of its plan.
-TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
+class PagedStop : public ConversionTest, public ::testing::WithParamInterface<PagedStopCase>
 {
+};
+
+// Nine pictures on pages of four, and a stop once five are done. Stopped in the size check, the
+// catalog is laid out over the pictures checked: two pages, the second finished as the last.
+// Stopped in the conversion, no picture is written that would have to be rendered first (here the
+// sixth, changed after the check): the open page is finished as the last one, and the catalog is
+// told the run stopped before the end of its plan.
+TEST_P(PagedStop, FinishesTheOpenPageAsTheLast)
+{
+    const PagedStopCase& c = GetParam();
     for (int i = 1; i <= 9; ++i)
         dir.writeFile(QStringLiteral("p%1.jpg").arg(i), picture(64, 48));
     listAndSelectAll();
@@ -600,17 +591,19 @@ TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
     options.set("Row", u"2"_qs);
     std::stop_source stop;
     reporter.onEvents = [&](int turn) {
-        if (turn == 9) // the check is through: the sixth picture changes
+        if (turn == 9 && c.sixthChanges)
             dir.writeFile(u"p6.jpg"_qs, picture(64, 40));
-        if (turn == 9 + 2)
+        if (turn == c.stopAtTurn)
             stop.request_stop();
     };
 
     EXPECT_EQ(run(true, 2, stop.get_token()), RunEnd::Stopped);
 
+    EXPECT_TRUE(reporter.log.contains(c.sixthChanges ? u"Number of Page : 3"_qs : u"Number of Page : 2"_qs));
     EXPECT_EQ(catalog.calls,
         (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 64x48"_qs, u"cell 2 _p2.jpg 64x48"_qs, u"cell 3 _p3.jpg 64x48"_qs,
-            u"cell 4 _p4.jpg 64x48"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 64x48"_qs, u"stopped 5"_qs }));
+            u"cell 4 _p4.jpg 64x48"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 64x48"_qs,
+            QString::fromUtf8(c.lastCall) }));
     EXPECT_EQ(reporter.log.mid(reporter.log.size() - 3),
         (QStringList { u"Footer block. Count=4"_qs, u"Result : 5 written, 0 skipped"_qs,
             u"Run stopped after 5 of 9 selected files."_qs }));
@@ -618,6 +611,11 @@ TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
     EXPECT_EQ(reporter.statusTexts.last(), QString());
     EXPECT_EQ(reporter.busyDepth, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, PagedStop,
+    ::testing::Values(PagedStopCase { "InTheSizeCheck", 5, false, "finish 5" },
+        PagedStopCase { "InTheConversion", 9 + 2, true, "stopped 5" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With the catalog on, the thumbnails are the bytes a catalog-off run writes.
 TEST_F(ConversionTest, ReusedRenderingsWriteTheSameBytes)
