@@ -566,6 +566,14 @@ TEST_P(RunStop, AfterTheThirdPictureLeavesEveryFileWhole)
     if (c.multiPage) {
         expectWholePage(QStringLiteral("index2.html"));
         EXPECT_FALSE(QFileInfo::exists(pictures + QStringLiteral("/index3.html")));
+        // Laid out over the three pictures made: two pages, linking only to each other.
+        for (const char* page : { "index.html", "index2.html" }) {
+            QFile file(pictures + u'/' + QString::fromUtf8(page));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            EXPECT_TRUE(text.contains("</B>/2</FONT>")) << page;
+            EXPECT_FALSE(text.contains("index3.html")) << page;
+        }
     }
     EXPECT_EQ(formLogViewer->logLines().last(), QStringLiteral("Run stopped after 3 of 10 selected files."));
     EXPECT_EQ(ui().statusPanel0->text(), QStringLiteral("中止：3 枚作成、0 枚は対象外"));
