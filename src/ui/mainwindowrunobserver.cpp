@@ -1,5 +1,7 @@
 #include "mainwindowrunobserver.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -19,7 +21,13 @@ namespace orvinet {
 
 MainWindowRunObserver::MainWindowRunObserver(const Controls& controls)
     : m_ui(controls)
-{ }
+{
+    m_tick.setInterval(1000);
+    QObject::connect(&m_tick, &QTimer::timeout, [this] {
+        if (!m_status.isEmpty())
+            showStatus();
+    });
+}
 
 void MainWindowRunObserver::logCleared()
 {
@@ -35,15 +43,15 @@ void MainWindowRunObserver::logLine(const QString& line)
 
 void MainWindowRunObserver::runProgress(const RunProgress& progress)
 {
-    const bool timeChanged = progress.running != m_progress.running
-        || progress.elapsedMs / 1000 != m_progress.elapsedMs / 1000
-        || progress.leftMs.value_or(-1) / 1000 != m_progress.leftMs.value_or(-1) / 1000;
     m_progress = progress;
+    m_sinceProgress.start();
     QProgressBar* bar = m_ui.progressBar;
     bar->setRange(0, RunProgress::kScale);
     bar->setValue(progress.running ? progress.done : 0);
-    if (timeChanged && !m_status.isEmpty())
-        showStatus();
+    if (progress.running && !m_tick.isActive())
+        m_tick.start();
+    else if (!progress.running)
+        m_tick.stop();
 }
 
 void MainWindowRunObserver::status(const QString& text)
@@ -54,7 +62,14 @@ void MainWindowRunObserver::status(const QString& text)
 
 void MainWindowRunObserver::showStatus()
 {
-    m_ui.statusPanel->setText(m_status.isEmpty() ? QString() : runProgressLine(m_progress, m_status));
+    RunProgress now = m_progress;
+    if (now.running) {
+        const qint64 since = m_sinceProgress.elapsed();
+        now.elapsedMs += since;
+        if (now.leftMs)
+            now.leftMs = std::max<qint64>(0, *now.leftMs - since);
+    }
+    m_ui.statusPanel->setText(m_status.isEmpty() ? QString() : runProgressLine(now, m_status));
     // During a run the queue is served once a picture, so the text is painted now.
     m_ui.statusBar->repaint();
 }

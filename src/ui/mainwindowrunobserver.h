@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "engine/runobserver.h"
 
 class QLabel;
@@ -63,6 +66,9 @@ private:
     TformLogViewer* m_log = nullptr;
     RunProgress m_progress;
     QString m_status;
+    // The run's time goes on while it waits for a picture: the text follows it each second.
+    QTimer m_tick;
+    QElapsedTimer m_sinceProgress;
 };
 
 } // namespace orvinet
