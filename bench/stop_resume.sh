@@ -7,19 +7,21 @@
 # 3. The --only-changed re-run over the stopped copy: how many thumbnails it counts current,
 #    how many it writes; its files against those of the whole run, byte for byte.
 #
-#   bench/stop_resume.sh BATCH_PROGRAM CORPUS_FOLDER [SHARE] [JOBS]
+#   bench/stop_resume.sh BATCH_PROGRAM CORPUS_FOLDER [SHARE] [JOBS] [PAGE_STYLE]
 #
-# SHARE is a fraction of the whole run's time (0.4 by default); JOBS is passed to --jobs (2).
+# SHARE is a fraction of the whole run's time (0.4 by default); JOBS is passed to --jobs (2);
+# PAGE_STYLE is 0 for the classic pages (the default) or 1 for the modern ones.
 set -euo pipefail
 batch=$1
 corpus=$2
 share=${3:-0.4}
 jobs=${4:-2}
+style=${5:-0}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
-settings=(--set SingleMultiPage=1 --set Column=4 --set Row=2 --set CreateImgHTML=1)
+settings=(--set SingleMultiPage=1 --set Column=4 --set Row=2 --set CreateImgHTML=1 --set PageStyle="$style")
 
 convert() {
     "$batch" --jobs "$jobs" "${settings[@]}" "$@"
@@ -58,15 +60,16 @@ sleep "$delay"
 kill -INT "$run" 2>/dev/null || true
 status=0
 wait "$run" || status=$?
-thumbnails=$(ls "$work/stopped" | grep -c '^_' || true)
+thumbnails=$(ls "$work/stopped" | grep '^_' | grep -vc '@2x\.jpg$' || true)
 echo "stopped after ${delay}s: exit status $status; $(tail -n 1 "$work/stopped.log")"
 echo "  $(grep -a '^Result' "$work/stopped.log" || echo '(no result line)');" \
-    "thumbnails on disk $thumbnails, in the record $(record_lines "$work/stopped");" \
+    "thumbnails on disk $thumbnails (besides those at twice the box), record entries $(record_lines "$work/stopped");" \
     "catalog pages $(ls "$work/stopped"/index*.html 2>/dev/null | wc -l)" \
     "($(grep -a '^Number of Page' "$work/stopped.log" || echo 'no catalog'))"
 broken=0
 for thumbnail in "$work/stopped"/_*.jpg; do
     [ -f "$thumbnail" ] || continue
+    [[ $thumbnail == *@2x.jpg ]] && continue
     [ "$(tail -c 2 "$thumbnail" | od -An -tx1 | tr -d ' ')" = ffd9 ] || broken=$((broken + 1))
 done
 echo "  thumbnails not ending with their end marker: $broken"
