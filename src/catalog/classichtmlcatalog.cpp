@@ -24,7 +24,7 @@ void ClassicHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
 {
     writePageOpening(file, m_options, run, m_environment);
     if (run.multiPage)
-        writeNavigation(file, m_options, run, run.pageNumber, run.pageCount);
+        writePageNavigation(file, run, run.pageCount);
     writeTableStart(file, m_options);
 }
 
@@ -37,6 +37,11 @@ void ClassicHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const Pic
 {
     orvinet::writePicturePage(m_options, run, openPageNumber(), picture);
     picturePageWritten(run, picture);
+}
+
+void ClassicHtmlCatalog::writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount)
+{
+    orvinet::writeNavigation(file, m_options, run, currentPage, pageCount);
 }
 
 void ClassicHtmlCatalog::writeClosing(PageFile& file, const ConversionRun& run)

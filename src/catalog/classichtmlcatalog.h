@@ -18,6 +18,7 @@ private:
     void writeOpening(PageFile& file, const ConversionRun& run) override;
     void writeCell(PageFile& file, const ConversionRun& run, const PictureValues* picture) override;
     void writeClosing(PageFile& file, const ConversionRun& run) override;
+    void writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount) override;
     void writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture) override;
 
     // Whether the open page's first row is still to end.

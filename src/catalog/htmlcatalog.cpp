@@ -61,6 +61,46 @@ void HtmlCatalog::finishCatalog(const ConversionRun& run)
     endPage(run);
 }
 
+void HtmlCatalog::finishStopped(const ConversionRun& run)
+{
+    if (m_page)
+        endPage(run);
+    if (run.multiPage && m_openPage >= 1 && m_openPage < run.pageCount)
+        linkOnlyPagesWritten(run, m_openPage);
+}
+
+void HtmlCatalog::writePageNavigation(PageFile& file, const ConversionRun& run, qint32 pageCount)
+{
+    PageNavigation navigation { file.path(), run.pageNumber, file.size(), 0 };
+    writeNavigation(file, run, run.pageNumber, pageCount);
+    navigation.end = file.size();
+    m_navigations.push_back(navigation);
+}
+
+void HtmlCatalog::linkOnlyPagesWritten(const ConversionRun& run, qint32 pageCount)
+{
+    for (const PageNavigation& navigation : m_navigations) {
+        if (navigation.pageSize < 0 || navigation.page > pageCount)
+            continue;
+        QFile written(navigation.path);
+        if (!written.open(QIODevice::ReadOnly))
+            throw cannotWriteFileError(navigation.path);
+        const QByteArray bytes = written.readAll();
+        written.close();
+        // Another run has written the page since: it is that run's page now.
+        if (bytes.size() != navigation.pageSize)
+            continue;
+        ConversionRun page = run;
+        page.pageNumber = navigation.page;
+        page.pageCount = pageCount;
+        PageFile file(navigation.path, m_encoding);
+        file.writeEncoded(bytes.left(navigation.start));
+        writeNavigation(file, page, navigation.page, pageCount);
+        file.writeEncoded(bytes.mid(navigation.end));
+        file.close();
+    }
+}
+
 void HtmlCatalog::endOnError(const ConversionRun& run) noexcept
 {
     if (!m_page)
@@ -102,7 +142,10 @@ void HtmlCatalog::endPage(const ConversionRun& run)
     PageFile& file = openPage();
     m_pageWhole = false;
     writeClosing(file, run);
+    const qint64 size = file.size();
     file.close();
+    if (!m_navigations.empty() && m_navigations.back().path == file.path())
+        m_navigations.back().pageSize = size;
     m_page.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QStringList>
 
@@ -26,6 +27,10 @@ class OptionsSource;
 // with the cells written so far, as a stop would finish it, because the picture pages written for
 // it link back to it. When it cannot be finished (its own write failed, the disk is full), it is
 // given up and so are those picture pages, so that no page of the run links to one it left out.
+//
+// A run stopped before its last page ends with the page open then; the pages written before it
+// are written again with the navigation of the pages there are, the rest of their bytes as they
+// were.
 class HtmlCatalog : public CatalogWriter
 {
 public:
@@ -34,6 +39,7 @@ public:
     void writePicturePage(const ConversionRun& run, const PictureValues& picture) final;
     void closePage(const ConversionRun& run) final;
     void finishCatalog(const ConversionRun& run) final;
+    void finishStopped(const ConversionRun& run) final;
     void endOnError(const ConversionRun& run) noexcept final;
 
 protected:
@@ -46,6 +52,9 @@ protected:
     void endPage(const ConversionRun& run);
     // A picture page now stands at picture.pageName, linking back to the open page.
     void picturePageWritten(const ConversionRun& run, const PictureValues& picture);
+    // The page's line of links to the other pages, as writeNavigation makes it for the page
+    // run.pageNumber of pageCount; where it stands in the file is noted.
+    void writePageNavigation(PageFile& file, const ConversionRun& run, qint32 pageCount);
 
     const OptionsSource& m_options;
     const CatalogEnvironment m_environment;
@@ -57,6 +66,8 @@ private:
     virtual void writeCell(PageFile& file, const ConversionRun& run, const PictureValues* picture) = 0;
     // Everything of a catalog page after its last thumbnail, the end of a row left short included.
     virtual void writeClosing(PageFile& file, const ConversionRun& run) = 0;
+    // The line of links to the other pages of the catalog, on page currentPage of pageCount.
+    virtual void writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount) = 0;
     // The picture's own page, whose name is known to be no catalog page's; picturePageWritten is
     // called once it stands.
     virtual void writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture) = 0;
@@ -73,6 +84,19 @@ private:
     qint32 m_cellsReached = 0;
     // The picture pages that link back to the open page.
     QStringList m_picturePages;
+
+    // Where a page's navigation stands in the page as it was written.
+    struct PageNavigation
+    {
+        QString path;
+        qint32 page = 0;
+        qint64 start = 0;
+        qint64 end = 0;
+        qint64 pageSize = -1; // once the page is in its place
+    };
+    // Every page of the run gets the navigation of the pages written, pageCount of them.
+    void linkOnlyPagesWritten(const ConversionRun& run, qint32 pageCount);
+    std::vector<PageNavigation> m_navigations;
 };
 
 // The catalog of a run in the style the user chose for it.

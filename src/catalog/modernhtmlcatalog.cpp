@@ -26,7 +26,8 @@ void ModernHtmlCatalog::openCatalogPage(const ConversionRun& run)
 
 void ModernHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
 {
-    writeModernPageOpening(file, m_options, run, m_environment, run.pageNumber, run.multiPage ? run.pageCount : 1);
+    writeModernPageOpening(file, m_options, run, m_environment);
+    writePageNavigation(file, run, run.multiPage ? run.pageCount : 1);
     writeModernGridStart(file, m_options, run);
 }
 
@@ -58,6 +59,11 @@ void ModernHtmlCatalog::picturePagesRemoved(const ConversionRun& run) noexcept
     try {
         writeModernPicturePage(m_options, run, m_lastBeforeOpenPage->first, m_lastBeforeOpenPage->second);
     } catch (...) { }
+}
+
+void ModernHtmlCatalog::writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount)
+{
+    writeModernNavigation(file, run, currentPage, pageCount);
 }
 
 void ModernHtmlCatalog::writeClosing(PageFile& file, const ConversionRun& run)

@@ -62,7 +62,21 @@ void writeStep(PageFile& file, const ConversionRun& run, bool leads, qint32 page
     file.write(u"</span>");
 }
 
-void writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount)
+// A size box as the thumbnails were fitted into; the default when the box does not hold a number.
+qint32 boxSide(const OptionsSource& options, OptionName name)
+{
+    const std::optional<qint32> value = tryParseInteger(options.text(name));
+    return value && *value > 0 ? *value : parseInteger(defaultText(optionField(name)));
+}
+
+QString pictureSize(const PictureValues& picture)
+{
+    return QString::number(picture.sourceWidth) + u'x' + QString::number(picture.sourceHeight);
+}
+
+} // namespace
+
+void writeModernNavigation(PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount)
 {
     file.writeLine(u"<nav class=\"pages\" aria-label=\"ページ\">");
     writePageLink(file, run, 1, u" class=\"first\" aria-label=\"最初のページ\"", u"« 最初");
@@ -83,22 +97,8 @@ void writeNavigation(PageFile& file, const ConversionRun& run, qint32 currentPag
     file.writeLine(u"</nav>");
 }
 
-// A size box as the thumbnails were fitted into; the default when the box does not hold a number.
-qint32 boxSide(const OptionsSource& options, OptionName name)
-{
-    const std::optional<qint32> value = tryParseInteger(options.text(name));
-    return value && *value > 0 ? *value : parseInteger(defaultText(optionField(name)));
-}
-
-QString pictureSize(const PictureValues& picture)
-{
-    return QString::number(picture.sourceWidth) + u'x' + QString::number(picture.sourceHeight);
-}
-
-} // namespace
-
-void writeModernPageOpening(PageFile& file, const OptionsSource& options, const ConversionRun& run,
-    const CatalogEnvironment& environment, qint32 currentPage, qint32 pageCount)
+void writeModernPageOpening(
+    PageFile& file, const OptionsSource& options, const ConversionRun& run, const CatalogEnvironment& environment)
 {
     writeModernHeadStart(file);
     file.writeLine(u"<meta name=\"generator\" content=\"Orvinet 2.0J Win\">");
@@ -133,7 +133,6 @@ void writeModernPageOpening(PageFile& file, const OptionsSource& options, const 
         file.write(comment);
         file.writeLine(u"</p>");
     }
-    writeNavigation(file, run, currentPage, pageCount);
 }
 
 void writeModernGridStart(PageFile& file, const OptionsSource& options, const ConversionRun& run)

@@ -15,10 +15,12 @@ struct PictureValues;
 // The catalog pages of the modern style (PageStyle 1): UTF-8 HTML that reflows to the window.
 // The same options as the classic pages are read as each piece is written.
 
-// Head, body tag, the user's header, the heading, the date line, the comment, and the page
-// navigation: first, previous, every page number, next, last.
-void writeModernPageOpening(PageFile& file, const OptionsSource& options, const ConversionRun& run,
-    const CatalogEnvironment& environment, qint32 currentPage, qint32 pageCount);
+// Head, body tag, the user's header, the heading, the date line and the comment.
+void writeModernPageOpening(
+    PageFile& file, const OptionsSource& options, const ConversionRun& run, const CatalogEnvironment& environment);
+
+// The page navigation after the opening: first, previous, every page number, next, last.
+void writeModernNavigation(PageFile& file, const ConversionRun& run, qint32 currentPage, qint32 pageCount);
 
 // The grid of thumbnail cells: Column is the most cells a row holds, fewer on a narrow window.
 void writeModernGridStart(PageFile& file, const OptionsSource& options, const ConversionRun& run);

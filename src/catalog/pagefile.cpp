@@ -51,6 +51,7 @@ void PageFile::writeText(QStringView text)
 void PageFile::writeBytes(const QByteArray& bytes)
 {
     m_file.write(bytes);
+    m_size += bytes.size();
 }
 
 } // namespace orvinet

@@ -41,8 +41,14 @@ public:
         endLine();
     }
 
+    // Bytes of a page written before, in the page's encoding already.
+    void writeEncoded(const QByteArray& bytes) { writeBytes(bytes); }
+
     // Puts the page in its place; raises cannotWriteFileError when the bytes did not reach it.
     void close();
+
+    // The bytes written so far: where the next piece will stand in the file.
+    qint64 size() const { return m_size; }
 
     const QString& path() const { return m_path; }
 
@@ -54,6 +60,7 @@ private:
     ReplacingFile m_file;
     PageEncoding m_encoding;
     Cp932Encoder m_encoder;
+    qint64 m_size = 0;
 };
 
 } // namespace orvinet

@@ -43,15 +43,9 @@ void TerminalReporter::logLine(const QString& line)
     drawStatusLine();
 }
 
-void TerminalReporter::progressRange(int lower, int upper)
+void TerminalReporter::runProgress(const RunProgress& progress)
 {
-    m_lower = lower;
-    m_upper = upper;
-}
-
-void TerminalReporter::progress(int position)
-{
-    m_position = position;
+    m_progress = progress;
     drawStatusLine();
 }
 
@@ -82,12 +76,15 @@ void TerminalReporter::drawStatusLine()
 {
     if (!m_showProgress || m_status.isEmpty())
         return;
+    // One bar over the whole run, its share in per cent, the run's time and what it does now.
     constexpr int barWidth = 20;
-    const int span = std::max(1, m_upper - m_lower + 1);
-    const int done = std::clamp((m_position - m_lower + 1) * barWidth / span, 0, barWidth);
-    const QString bar = QString(done, u'#') + QString(barWidth - done, u'-');
-    const QByteArray line
-        = (QStringLiteral("\r\x1b[K[") + bar + QStringLiteral("] ") + terminalSafeText(m_status, false)).toUtf8();
+    const int done = m_progress.running ? std::clamp(m_progress.done, 0, RunProgress::kScale) : 0;
+    const int filled = done * barWidth / RunProgress::kScale;
+    const QString bar = QString(filled, u'#') + QString(barWidth - filled, u'-');
+    const QString percent = QStringLiteral("%1%").arg(done / 10, 3);
+    const QByteArray line = (QStringLiteral("\r\x1b[K[") + bar + QStringLiteral("] ") + percent + QStringLiteral("  ")
+        + runProgressLine(m_progress, terminalSafeText(m_status, false)))
+                                .toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), m_err);
     std::fflush(m_err);
     m_statusShown = true;

@@ -27,8 +27,7 @@ public:
     void ended(const RunSummary& summary) override;
     void logCleared() override;
     void logLine(const QString& line) override;
-    void progressRange(int lower, int upper) override;
-    void progress(int position) override;
+    void runProgress(const RunProgress& progress) override;
     void status(const QString& text) override;
 
     void showMessage(const QString& text, MessageKind kind, MessageButtons buttons) override;
@@ -43,9 +42,7 @@ private:
     std::FILE* m_err;
     bool m_outIsTerminal;
     bool m_errIsTerminal;
-    int m_lower = 0;
-    int m_upper = 100;
-    int m_position = 0;
+    RunProgress m_progress;
     QString m_status;
     bool m_statusShown = false;
     std::optional<RunSummary> m_summary;

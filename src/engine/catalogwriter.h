@@ -17,6 +17,9 @@ public:
     virtual void writePicturePage(const ConversionRun& run, const PictureValues& picture) = 0;
     virtual void closePage(const ConversionRun& run) = 0;
     virtual void finishCatalog(const ConversionRun& run) = 0;
+    // The run stopped before the end of its plan: the open page, if any, is finished as the last
+    // one, and the pages written link to none after it.
+    virtual void finishStopped(const ConversionRun& run) = 0;
     // The run ends on an error: what the catalog leaves must link only to pages that are there.
     // Raises nothing; the run's own error is the one to tell.
     virtual void endOnError(const ConversionRun& run) noexcept { (void)run; }

@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include <future>
+#include <utility>
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include "engine/runobserver.h"
 #include "engine/runoptions.h"
 #include "engine/runpictures.h"
+#include "engine/runprogress.h"
 #include "engine/runrecord.h"
 #include "engine/runrequest.h"
 #include "engine/runtexts.h"
@@ -103,17 +105,27 @@ struct Conversion::Pass
             names.thumbnailName(fileName, options.text("Preamble"), options.text("Postamble")), request.render.box);
     }
 
+    // Whether the conversion can deal with the picture without rendering it: after a stop it
+    // still writes those, so that no rendering made is lost.
+    bool atHand(const PictureValues& picture, const OptionsSource& options) const
+    {
+        return pictures.holds(picture.picturePath) || currentOf(names, picture.fileName, options);
+    }
+
     RunRequest& request;
     const bool catalogOn;
     const QSize minimum;
     RunRecord record;
     QStringList pictureNames; // the selected pictures the run will convert, by name
     RunPictures pictures;
+    RunClock clock;
     // Once the sizes are checked: the catalog's plan, where the run stands, and the names taken.
     ConversionRun run;
     RunFileNames names;
     qint32 openedPage = -1; // the page last opened, which decides when the next one is due
     bool pageOpen = false;
+    // A stop during the size check: how many of how many selected pictures it got through.
+    std::optional<std::pair<qint32, qint32>> checkStopped;
 };
 
 Conversion::Conversion(
@@ -136,7 +148,6 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     request.render = renderOptionsOf(m_options);
     request.pageStyle = pageStyleOf(m_options);
 
-    m_observer.progressRange(1, request.entryCount());
     const QSize minimum(m_options.integer("IgnoreX"), m_options.integer("IgnoreY"));
     startLog(request);
     // Files a killed run was writing when it ended lie hidden where it wrote; nothing else would
@@ -149,17 +160,20 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     Pass pass(request, request.catalogOn && m_catalog != nullptr, m_options.flag("OnlyChanged"), minimum, m_observer,
         m_renderer, stop);
     logRecordState(pass);
+    m_observer.runProgress(pass.clock.progress());
     // The size check renders every picture the run will convert; the run reuses those renderings.
-    if (pass.catalogOn && !checkSizes(pass, stop))
+    // Stopped there, the run still converts the pictures it checked, so that what was rendered
+    // is written and recorded and a re-run of the changed pictures takes up where it stopped.
+    if (pass.catalogOn && !checkSizes(pass, stop) && request.selectedCount() == 0)
         return endRun(pass, RunEnd::Stopped, false);
     if (request.selectedCount() == 0)
         return refuse(noSelectionMessage(), false);
 
-    m_observer.progressRange(1, request.selectedCount());
     pass.run = ConversionRun { planCatalog(request, pass.catalogOn), {} };
     logConversionHeader(pass.run);
     pass.names = runFileNames(pass.run, request, pass.pictureNames);
-    const bool stopped = convertPictures(pass, stop);
+    planClock(pass);
+    const bool stopped = convertPictures(pass, stop) || pass.checkStopped;
     return endRun(pass, stopped ? RunEnd::Stopped : RunEnd::Normal, true);
 }
 
@@ -191,7 +205,6 @@ void Conversion::startLog(const RunRequest& request)
         m_observer.logLine(unreadableNameLogLine(path));
         pictureFailed(path);
     }
-    m_observer.progressRange(1, request.selectedCount());
 }
 
 bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
@@ -203,19 +216,44 @@ bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
     if (sameFolder(pass.request.sourceFolder, pass.request.thumbnailFolder))
         checkNames.reserveThumbnailNames(pass.pictureNames);
     pass.pictures.setKeeping(true);
+    qint32 making = 0;
     pass.pictures.plan(pass.request, [&](const QString& fileName) {
-        return !pass.leftOut(fileName) && !pass.currentOf(checkNames, fileName, m_options);
+        const bool rendered = !pass.leftOut(fileName) && !pass.currentOf(checkNames, fileName, m_options);
+        making += rendered ? 1 : 0;
+        return rendered;
     });
+    pass.clock.plan(making, pass.request.selectedCount());
     // Until the plan is made, the run's counts are those of the request as it came.
     pass.run.entryCount = pass.request.entryCount();
     pass.run.selectedCount = pass.request.selectedCount();
-    const SizeCheckResult checked = CheckPictureSizes(
-        pass.request, pass.minimum, m_observer, m_messages, m_options, pass.pictures, pass.record, checkNames, stop);
+    const SizeCheckResult checked = CheckPictureSizes(pass.request, pass.minimum, m_observer, m_messages, m_options,
+        pass.pictures, pass.record, checkNames, pass.clock, stop);
     m_summary.skipped += checked.skipped;
     m_summary.failed += checked.failed;
     pass.run.picturesReached = checked.checked;
     pass.pictures.setKeeping(false);
+    if (checked.stopped) {
+        pass.checkStopped.emplace(checked.checked, pass.run.selectedCount);
+        // The pictures the check did not reach are left out of this run; the list shows them as
+        // the user selected them until it is read again.
+        for (int i = checked.stoppedAt; i < pass.request.entryCount(); ++i)
+            pass.request.selected.at(size_t(i)) = false;
+    }
     return !checked.stopped;
+}
+
+void Conversion::planClock(Pass& pass)
+{
+    // After a size check every picture is made: what is left is writing. Without one, each
+    // picture that is not current is made and written in one step.
+    qint32 making = 0;
+    if (!pass.catalogOn) {
+        for (int i = 0; i < pass.request.entryCount(); ++i) {
+            if (pass.request.isSelected(i) && !pass.currentOf(pass.names, pass.request.entryNames.at(i), m_options))
+                ++making;
+        }
+    }
+    pass.clock.plan(making, pass.request.selectedCount() - making);
 }
 
 CatalogPlan Conversion::planCatalog(const RunRequest& request, bool catalogOn) const
@@ -276,7 +314,8 @@ bool Conversion::convertPictures(Pass& pass, const std::stop_token& stop)
                 PictureValues picture;
                 picture.fileName = pass.request.entryNames.at(run.index);
                 picture.picturePath = joinPath(pass.request.sourceFolder, picture.fileName);
-                if (stop.stop_requested() || !convertPicture(pass, picture)) {
+                // After a stop no picture is rendered any more; those rendered already are written.
+                if ((stop.stop_requested() && !pass.atHand(picture, m_options)) || !convertPicture(pass, picture)) {
                     stopped = true;
                     break;
                 }
@@ -286,10 +325,14 @@ bool Conversion::convertPictures(Pass& pass, const std::stop_token& stop)
         }
         if (stopped)
             m_observer.status(QString());
-        // A stopped run finishes its open page as the last one: its row, its table and its footer.
-        if (run.catalogOn && pass.pageOpen)
+        // A stopped run finishes its open page as the last one: its row, its table and its footer;
+        // the pages before it then link to no page after it.
+        if (run.catalogOn && stopped)
+            m_catalog->finishStopped(run);
+        else if (run.catalogOn && pass.pageOpen)
             m_catalog->finishCatalog(run);
-        return stopped;
+        // Every picture may have been at hand after the stop: the run got through, but was stopped.
+        return stopped || stop.stop_requested();
     } catch (...) {
         if (run.catalogOn)
             m_catalog->endOnError(run);
@@ -304,9 +347,14 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
     RunObserver& r = m_observer;
     PictureValues picture = named;
     ++run.picturesReached;
-    r.progress(run.picturesReached);
-    r.status(
-        QStringLiteral("Converting (%1/%2)  %3").arg(run.picturesReached).arg(run.selectedCount).arg(picture.fileName));
+    // With a catalog, the size check made the thumbnails; this writes them and the pages.
+    const QString phase = run.catalogOn ? QStringLiteral("Writing thumbnails and pages") : QStringLiteral("Converting");
+    r.status(QStringLiteral("%1 (%2/%3)  %4")
+                 .arg(phase)
+                 .arg(run.picturesReached)
+                 .arg(run.selectedCount)
+                 .arg(picture.fileName));
+    r.runProgress(pass.clock.progress());
 
     const auto openPageIfDue = [&] {
         if (!run.catalogOn)
@@ -370,6 +418,7 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
             m_catalog->writeThumbnailCell(run, nullptr);
     }
 
+    pass.clock.stepDone(run.catalogOn || current ? RunClock::Step::Writing : RunClock::Step::Making);
     r.status(QString());
     if (run.catalogOn && run.multiPage && run.picturesReached % run.perPage == 0) {
         r.logLine(QStringLiteral("Footer block. Count=%1").arg(run.picturesReached));
@@ -381,18 +430,21 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
 
 RunEnd Conversion::endRun(Pass& pass, RunEnd end, bool converted)
 {
-    // A run stopped in the size check has written nothing: no record, no files to show.
+    // A run stopped in the size check before any picture passed it has written nothing: no
+    // record, no files to show.
     if (converted && pass.record.onlyChanged()) {
         m_observer.logLine(keptThumbnailsLogLine(pass.record.keptCount()));
         m_summary.current = pass.record.keptCount();
     }
     m_summary.stopped = end == RunEnd::Stopped;
     m_summary.end = end;
-    logRunEnd(pass.run.picturesReached, pass.run.selectedCount);
+    const auto [reached, selected]
+        = pass.checkStopped.value_or(std::make_pair(pass.run.picturesReached, pass.run.selectedCount));
+    logRunEnd(reached, selected);
     if (converted)
         pass.record.save();
     m_observer.previewHidden();
-    m_observer.progress(0);
+    m_observer.runProgress(RunProgress());
     if (converted)
         m_observer.finished();
     m_observer.ended(m_summary);

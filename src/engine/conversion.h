@@ -58,6 +58,8 @@ private:
     // names as thumbnails that have changed since.
     void logRecordState(const Pass& pass);
     bool checkSizes(Pass& pass, const std::stop_token& stop);
+    // The steps the run's clock has still to come once the catalog is planned.
+    void planClock(Pass& pass);
     CatalogPlan planCatalog(const RunRequest& request, bool catalogOn) const;
     void logConversionHeader(const CatalogPlan& plan);
     bool convertPictures(Pass& pass, const std::stop_token& stop);

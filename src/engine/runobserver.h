@@ -5,6 +5,8 @@
 #include <QFuture>
 #include <QString>
 
+#include "engine/runprogress.h"
+
 namespace orvinet {
 
 struct Raster;
@@ -22,9 +24,10 @@ public:
     virtual void logCleared() { }
     virtual void logLine(const QString& line) { (void)line; }
 
-    // Progress and status; an empty status text clears it
-    virtual void progressRange(int lower, int upper) { (void)lower, (void)upper; }
-    virtual void progress(int position) { (void)position; }
+    // One progress over the whole run, its phases together, with its time; status names what
+    // the run does with the picture at hand, and an empty text clears it. The status comes first
+    // when both change.
+    virtual void runProgress(const RunProgress& progress) { (void)progress; }
     virtual void status(const QString& text) { (void)text; }
 
     // A picture being read and drawn, and the preview of its thumbnail

@@ -30,7 +30,7 @@ void RunPictures::plan(const RunRequest& request, const std::function<bool(const
 
 std::optional<RenderedPicture> RunPictures::take(const QString& path)
 {
-    if (m_stop.stop_requested())
+    if (m_stop.stop_requested() && !m_kept.contains(path))
         return std::nullopt;
     std::optional<RenderedPicture> picture = m_kept.take(path);
     if (!picture) {

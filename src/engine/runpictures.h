@@ -33,9 +33,14 @@ public:
     // While keeping, each picture taken is kept for the conversion that follows.
     void setKeeping(bool on) { m_keeping = on; }
 
+    // Whether the picture was kept from the size check: after a stop, the run still writes it.
+    bool holds(const QString& path) const { return m_kept.contains(path); }
+
     // Waits for the picture's rendering (the window keeps answering meanwhile) and hands it over;
     // nothing when a stop came first, and nothing the user or a file sees has happened yet for
-    // the picture then. A rendering that failed is handed over too: the caller reports it.
+    // the picture then. A picture kept from the size check is handed over after a stop too, as
+    // long as it needs no rendering again. A rendering that failed is handed over too: the caller
+    // reports it.
     std::optional<RenderedPicture> take(const QString& path);
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/runfilenames.h"
 #include "engine/runobserver.h"
 #include "engine/runpictures.h"
+#include "engine/runprogress.h"
 #include "engine/runrecord.h"
 #include "engine/runrequest.h"
 #include "engine/runtexts.h"
@@ -25,7 +26,7 @@ void deselect(RunRequest& request, RunObserver& observer, int index)
 
 SizeCheckResult CheckPictureSizes(RunRequest& request, QSize minimum, RunObserver& observer, MessageSink& messages,
     const OptionsSource& options, RunPictures& pictures, const RunRecord& record, const RunFileNames& names,
-    const std::stop_token& stop)
+    RunClock& clock, const std::stop_token& stop)
 {
     const qint32 entryCount = request.entryCount();
     const qint32 selectedCount = request.selectedCount();
@@ -51,6 +52,7 @@ SizeCheckResult CheckPictureSizes(RunRequest& request, QSize minimum, RunObserve
             if (showRendering(observer, messages, options.flag("Warning"), picturePath, *picture))
                 size = QSize(picture->pictureWidth, picture->pictureHeight);
         }
+        clock.stepDone(current ? RunClock::Step::Passing : RunClock::Step::Making);
         if (!size) {
             // Its one line and box, with the reason, came with the rendering.
             deselect(request, observer, position);
@@ -71,6 +73,7 @@ SizeCheckResult CheckPictureSizes(RunRequest& request, QSize minimum, RunObserve
         observer.status(QString());
         result.stopped = true;
         result.checked = checked;
+        result.stoppedAt = position;
         return result;
     };
     qint32 reached = 0;
@@ -79,17 +82,20 @@ SizeCheckResult CheckPictureSizes(RunRequest& request, QSize minimum, RunObserve
             if (stop.stop_requested())
                 return stopped(reached);
             ++reached;
-            observer.progress(reached);
             const QString fileName = request.entryNames.at(position);
             const QString picturePath = joinPath(request.sourceFolder, fileName);
+            // The check reads and draws the pictures: the thumbnails are made here, and written
+            // by the conversion after it.
             observer.status(
-                QStringLiteral("Checking Picture Size (%1/%2)  %3").arg(reached).arg(selectedCount).arg(fileName));
+                QStringLiteral("Making thumbnails (%1/%2)  %3").arg(reached).arg(selectedCount).arg(fileName));
+            observer.runProgress(clock.progress());
 
             // The program's own thumbnails are no pictures, unless the user named them.
             if (!request.namedFiles && record.isOwnThumbnail(fileName)) {
                 observer.logLine(ownThumbnailLogLine(picturePath));
                 ++result.skipped;
                 deselect(request, observer, position);
+                clock.stepDone(RunClock::Step::Passing);
             } else if (!checkPicture(fileName, picturePath)) {
                 return stopped(reached - 1);
             }

@@ -9,6 +9,7 @@ namespace orvinet {
 class MessageSink;
 class OptionsSource;
 class RunObserver;
+class RunClock;
 class RunFileNames;
 class RunPictures;
 class RunRecord;
@@ -20,6 +21,8 @@ struct SizeCheckResult
 {
     bool stopped = false;
     qint32 checked = 0;
+    // The list entry a stop came at: this one and those after it were not checked.
+    qint32 stoppedAt = 0;
     qint32 skipped = 0;
     qint32 failed = 0;
 };
@@ -30,9 +33,9 @@ struct SizeCheckResult
 //
 // A picture whose thumbnail the record holds as current (under the name `names` gives it) is
 // measured by the record instead of being rendered; a file the record names as a thumbnail is
-// deselected, unless the request named its files.
+// deselected, unless the request named its files. Each picture is a step of the run's clock.
 SizeCheckResult CheckPictureSizes(RunRequest& request, QSize minimum, RunObserver& observer, MessageSink& messages,
     const OptionsSource& options, RunPictures& pictures, const RunRecord& record, const RunFileNames& names,
-    const std::stop_token& stop);
+    RunClock& clock, const std::stop_token& stop);
 
 } // namespace orvinet

@@ -1,5 +1,7 @@
 #include "mainwindowrunobserver.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -19,7 +21,13 @@ namespace orvinet {
 
 MainWindowRunObserver::MainWindowRunObserver(const Controls& controls)
     : m_ui(controls)
-{ }
+{
+    m_tick.setInterval(1000);
+    QObject::connect(&m_tick, &QTimer::timeout, [this] {
+        if (!m_status.isEmpty())
+            showStatus();
+    });
+}
 
 void MainWindowRunObserver::logCleared()
 {
@@ -33,25 +41,35 @@ void MainWindowRunObserver::logLine(const QString& line)
         m_log->appendLogLine(line);
 }
 
-void MainWindowRunObserver::progressRange(int lower, int upper)
+void MainWindowRunObserver::runProgress(const RunProgress& progress)
 {
-    m_ui.progressBar->setRange(lower, upper);
-}
-
-void MainWindowRunObserver::progress(int position)
-{
-    // The bar shows a position outside its range (0 after a run) as empty, not as unchanged.
+    m_progress = progress;
+    m_sinceProgress.start();
     QProgressBar* bar = m_ui.progressBar;
-    if (position < bar->minimum())
-        bar->setMinimum(position);
-    if (position > bar->maximum())
-        bar->setMaximum(position);
-    bar->setValue(position);
+    bar->setRange(0, RunProgress::kScale);
+    bar->setValue(progress.running ? progress.done : 0);
+    if (progress.running && !m_tick.isActive())
+        m_tick.start();
+    else if (!progress.running)
+        m_tick.stop();
 }
 
 void MainWindowRunObserver::status(const QString& text)
 {
-    m_ui.statusPanel->setText(text);
+    m_status = text;
+    showStatus();
+}
+
+void MainWindowRunObserver::showStatus()
+{
+    RunProgress now = m_progress;
+    if (now.running) {
+        const qint64 since = m_sinceProgress.elapsed();
+        now.elapsedMs += since;
+        if (now.leftMs)
+            now.leftMs = std::max<qint64>(0, *now.leftMs - since);
+    }
+    m_ui.statusPanel->setText(m_status.isEmpty() ? QString() : runProgressLine(now, m_status));
     // During a run the queue is served once a picture, so the text is painted now.
     m_ui.statusBar->repaint();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "engine/runobserver.h"
 
 class QLabel;
@@ -43,8 +46,8 @@ public:
 
     void logCleared() override;
     void logLine(const QString& line) override;
-    void progressRange(int lower, int upper) override;
-    void progress(int position) override;
+    // The bar over the whole run, and the run's time before the status text
+    void runProgress(const RunProgress& progress) override;
     void status(const QString& text) override;
     void busy(bool on) override;
     void preview(const Raster& thumbnail) override;
@@ -57,8 +60,15 @@ public:
     void ended(const RunSummary& summary) override;
 
 private:
+    void showStatus();
+
     Controls m_ui;
     TformLogViewer* m_log = nullptr;
+    RunProgress m_progress;
+    QString m_status;
+    // The run's time goes on while it waits for a picture: the text follows it each second.
+    QTimer m_tick;
+    QElapsedTimer m_sinceProgress;
 };
 
 } // namespace orvinet

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/classichtmlcatalog.h"
+#include "catalog/htmlcatalog.h"
 #include "catalogtestsupport.h"
 #include "qtprinters.h"
 #include "sandboxdir.h"
@@ -259,6 +260,85 @@ TEST(Navigation, ALaterRunReplacesItsPagesAndLeavesTheOthers)
         nav(2, 2, R"( [<A HREF="index.html">Previous</A>])") + "<TABLE>|" + row(2, 2) + "</TABLE>|");
     EXPECT_EQ(readFile(sandbox.filePath(QStringLiteral("index3.html"))), oldThird);
 }
+
+// A run stopped before the end of its plan: the pages it wrote link only to one another, and
+// are the pages a run over the pictures it reached writes, byte for byte; a run that is not
+// stopped keeps its plan's navigation.
+struct StopCase
+{
+    const char* name;
+    PageStyle style;
+    const char* pageNum;
+    qint32 stoppedAfter;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StoppedCatalog : public ::testing::TestWithParam<StopCase>
+{
+};
+
+// The loop of driveRun, ended by a stop once `reached` of the run's pictures are written.
+void driveStoppedRun(CatalogWriter& catalog, ConversionRun& run, qint32 reached)
+{
+    qint32 openedPage = -1;
+    for (qint32 n = 1; n <= reached; ++n) {
+        run.picturesReached = n;
+        run.pageNumber = (n + run.perPage - 1) / run.perPage;
+        if (run.pageNumber != openedPage) {
+            catalog.openCatalogPage(run);
+            openedPage = run.pageNumber;
+        }
+        const PictureValues picture = numberedPicture(run, n);
+        catalog.writeThumbnailCell(run, &picture);
+        if (n % run.perPage == 0)
+            catalog.closePage(run);
+    }
+    catalog.finishStopped(run);
+}
+
+TEST_P(StoppedCatalog, LinksOnlyThePagesWritten)
+{
+    const StopCase& c = GetParam();
+    SandBoxDir stopped;
+    SandBoxDir reached;
+    MapOptionsSource options;
+    options.set("PageNum", QString::fromLatin1(c.pageNum));
+    {
+        const auto catalog = makeHtmlCatalog(c.style, options, fixedEnvironment());
+        ConversionRun run = makeRun(stopped.path(), true, 5, 4, 45);
+        driveStoppedRun(*catalog, run, c.stoppedAfter);
+    }
+    {
+        const auto catalog = makeHtmlCatalog(c.style, options, fixedEnvironment());
+        ConversionRun run = makeRun(reached.path(), true, 5, 4, c.stoppedAfter);
+        run.sourceFolder = reached.path();
+        driveNumberedRun(*catalog, run);
+    }
+    const QStringList files = QDir(reached.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(QDir(stopped.path()).entryList(QDir::Files, QDir::Name), files);
+    for (const QString& file : files) {
+        EXPECT_TRUE(sameLines(readFile(stopped.filePath(file)), readFile(reached.filePath(file))))
+            << file.toStdString();
+        EXPECT_FALSE(readFile(stopped.filePath(file)).contains("index3.html")) << file.toStdString();
+    }
+    if (c.style == PageStyle::Classic && QByteArray(c.pageNum) == "0") {
+        const qint32 pages = (c.stoppedAfter + 19) / 20;
+        EXPECT_EQ(pageShape(readFile(stopped.filePath(QStringLiteral("index.html")))).section(u'|', 0, 0) + u'|',
+            nav(1, pages, pages > 1 ? QStringLiteral(R"( [<A HREF="index2.html">Next</A>])") : QString()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedCatalog,
+    ::testing::Values(StopCase { "ClassicOnTheSecondPage", PageStyle::Classic, "0", 25 },
+        StopCase { "ClassicPageNumbersOnTheSecondPage", PageStyle::Classic, "1", 25 },
+        StopCase { "ClassicAtTheEndOfThePage", PageStyle::Classic, "0", 20 },
+        StopCase { "ModernOnTheSecondPage", PageStyle::Modern, "0", 25 },
+        StopCase { "ModernAtTheEndOfThePage", PageStyle::Modern, "1", 20 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvinet::test

@@ -1,8 +1,9 @@
-// What a run leaves when it does not end well: a run that ends on an error leaves pages that link
-// only to pages it left in place, and a run killed half-way leaves temporary files that the next
-// run removes.
+// What a run leaves when it does not end well: a run that ends on an error or is stopped leaves
+// pages that link only to pages it left in place, and a run killed half-way leaves temporary files
+// that the next run removes.
 
 #include <memory>
+#include <stop_token>
 
 #include <QDir>
 #include <QFile>
@@ -199,6 +200,62 @@ TEST_P(RunLeftovers, LeftoverTemporaryFilesGoAtTheStartOfTheNextRun)
     QFile written(photos + QStringLiteral("/other.html"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "another run's page");
+}
+
+// One picture a page, and a stop: in the size check once two pictures are made, or in the
+// conversion once two are written, with the fourth changed since the check so that it would have
+// to be made again. Either way the pages written link only to pages there are, the picture pages
+// included, and each page says how many pages the catalog has.
+TEST_P(RunLeftovers, AStoppedRunLeavesPagesThatLinkOnlyToPagesThere)
+{
+    options.set("SingleMultiPage", QStringLiteral("1"));
+    options.set("Column", QStringLiteral("1"));
+    options.set("Row", QStringLiteral("1"));
+    const struct
+    {
+        const char* name;
+        int stopAtTurn; // the check's five turns, then the conversion's
+        int pages;
+    } cases[] = { { "in the size check", 2, 2 }, { "in the conversion", 5 + 2, 3 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& page : allPages())
+            QFile::remove(photos + u'/' + page);
+        observer.selectAll();
+        std::stop_source stop;
+        observer.onEvents = [&](int turn) {
+            if (turn == 5)
+                dir.writeFile(QStringLiteral("photos/d.jpg"), encodeJpeg(texturedPixels(64, 40)));
+            if (turn == c.stopAtTurn)
+                stop.request_stop();
+        };
+        observer.eventTurns = 0;
+        const std::unique_ptr<CatalogWriter> catalog = makeHtmlCatalog(GetParam(), options);
+        Conversion conversion(observer, sink, options, catalog.get());
+        EXPECT_EQ(conversion.run(observer.request(), stop.get_token()), RunEnd::Stopped);
+
+        QStringList catalogPages { QStringLiteral("index.html") };
+        for (int page = 2; page <= c.pages; ++page)
+            catalogPages.append(QStringLiteral("index%1.html").arg(page));
+        QStringList expected = catalogPages;
+        for (int picture = 0; picture < c.pages; ++picture)
+            expected.append(QFileInfo(kPictures.at(picture)).completeBaseName() + QStringLiteral(".html"));
+        expected.sort();
+        EXPECT_EQ(allPages(), expected);
+        EXPECT_EQ(danglingLinks(allPages()), QStringList());
+        for (const QString& page : catalogPages) {
+            QFile file(photos + u'/' + page);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            EXPECT_TRUE(endsAsAWholePage(text)) << page.toStdString();
+            const QByteArray count = GetParam() == PageStyle::Modern
+                ? QByteArray("aria-label=\"%1 ページ\"").replace("%1", QByteArray::number(c.pages))
+                : QByteArray("</B>/") + QByteArray::number(c.pages) + "</FONT>";
+            EXPECT_TRUE(text.contains(count)) << page.toStdString();
+            EXPECT_FALSE(text.contains(QByteArray("index") + QByteArray::number(c.pages + 1) + ".html"))
+                << page.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, RunLeftovers, ::testing::Values(PageStyle::Classic, PageStyle::Modern),

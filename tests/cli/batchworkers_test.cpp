@@ -173,11 +173,15 @@ TEST_P(BatchStop, StopsBetweenTwoPicturesWithEveryFileWhole)
     const int done = match.captured(1).toInt();
     EXPECT_LT(done, kPictures);
 
-    // Nothing but the pictures and whole thumbnails: no page of a check that was stopped, and no
-    // file half written.
+    // The pictures, a whole thumbnail of each one the run got through (those the stopped check
+    // made included) and, with the catalog, its one page over them; no file half written.
     QStringList thumbnails = QDir(source).entryList({ u"_*"_qs }, QDir::Files, QDir::Name);
-    EXPECT_EQ(QDir(source).entryList(QDir::Files).size(), kPictures + thumbnails.size());
-    EXPECT_EQ(thumbnails.size(), catalogOn ? 0 : done);
+    const bool withPage = catalogOn && done > 0;
+    EXPECT_EQ(QDir(source).entryList(QDir::Files).size(), kPictures + thumbnails.size() + (withPage ? 1 : 0));
+    EXPECT_EQ(thumbnails.size(), done);
+    if (withPage) {
+        EXPECT_TRUE(dir.readFile(u"photos/index.html"_qs).endsWith("</HTML>\r\n"));
+    }
     for (const QString& name : thumbnails) {
         const QByteArray jpeg = dir.readFile(u"photos/"_qs + name);
         EXPECT_TRUE(test::inspectJpeg(jpeg).valid) << name.toStdString();

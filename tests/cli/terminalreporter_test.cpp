@@ -107,6 +107,32 @@ TEST(TerminalReporter, ControlCharactersInNamesAreEscapedOnATerminalOnly)
     }
 }
 
+// The status line: one bar over the whole run with its share, the run's time, then what it does.
+TEST(TerminalReporter, TheStatusLineShowsTheWholeRunAndItsTime)
+{
+    const PseudoTerminal terminal;
+    ASSERT_NE(terminal.file(), nullptr);
+    std::FILE* log = std::tmpfile();
+    TerminalReporter reporter(true, log, terminal.file());
+    reporter.status(u"Making thumbnails (3/10)  a.jpg"_qs);
+    RunProgress progress;
+    progress.running = true;
+    progress.done = 250;
+    progress.elapsedMs = 12000;
+    progress.leftMs = 36000;
+    reporter.runProgress(progress);
+    progress.done = 1000;
+    progress.leftMs.reset();
+    reporter.runProgress(progress);
+    reporter.status(QString());
+    EXPECT_EQ(terminal.readAll(),
+        (u"\r\x1b[K[--------------------]   0%  Making thumbnails (3/10)  a.jpg"_qs
+            + u"\r\x1b[K[#####---------------]  25%  経過 0:12、残り 0:36  Making thumbnails (3/10)  a.jpg"_qs
+            + u"\r\x1b[K[####################] 100%  経過 0:12  Making thumbnails (3/10)  a.jpg\r\x1b[K"_qs)
+            .toUtf8());
+    std::fclose(log);
+}
+
 TEST(TerminalSafeText, EscapesWhatDrivesOrReordersATerminalAndNothingElse)
 {
     EXPECT_EQ(terminalSafeText(u"写真 a&b (1).jpg", false), u"写真 a&b (1).jpg"_qs);

@@ -146,8 +146,7 @@ TEST_F(ConversionTest, CatalogOffLogsSkipsAndNamesThumbnails)
 
     EXPECT_EQ(reporter.statusTexts.first(), u"Converting (1/5)  a.b.JPG"_qs);
     EXPECT_EQ(reporter.statusTexts[1], QString());
-    EXPECT_EQ(reporter.progressRanges.back(), std::make_pair(1, 5));
-    EXPECT_EQ(reporter.progressPositions.back(), 0);
+    EXPECT_FALSE(reporter.progressReports.back().running);
     EXPECT_TRUE(reporter.browserButtonEnabled);
     EXPECT_FALSE(reporter.previewVisible);
     EXPECT_EQ(reporter.refreshCount, 1);
@@ -193,9 +192,51 @@ TEST_F(ConversionTest, SizeCheckDeselectsAndTheCatalogCountsWhatIsLeft)
             u"Page Mode: Single Page"_qs, u"Column : 5"_qs, u"Result : 2 written, 1 skipped, 1 failed"_qs }));
     EXPECT_EQ(catalog.calls,
         (QStringList { u"open 1"_qs, u"cell 1 _a.jpg 120x120"_qs, u"cell 2 _d.jpg 144x120"_qs, u"finish 2"_qs }));
-    EXPECT_EQ(reporter.statusTexts.first(), u"Checking Picture Size (1/4)  a.jpg"_qs);
+    EXPECT_EQ(reporter.statusTexts.first(), u"Making thumbnails (1/4)  a.jpg"_qs);
     // Pending events run after every entry of the check and of the run.
     EXPECT_EQ(reporter.eventTurns, 8);
+}
+
+// One progress over the whole run, never going back, and status texts that say what each phase
+// does: with the catalog, the size check makes the thumbnails and the conversion writes them.
+TEST_F(ConversionTest, TheProgressGoesOnceOverTheWholeRunAndNamesItsPhases)
+{
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
+        dir.writeFile(QString::fromUtf8(name), picture(64, 48));
+    for (const bool catalogOn : { true, false }) {
+        SCOPED_TRACE(catalogOn ? "catalog on" : "catalog off");
+        listAndSelectAll();
+        reporter.statusTexts.clear();
+        reporter.progressReports.clear();
+        reporter.catalogOn = catalogOn;
+        EXPECT_EQ(run(catalogOn), RunEnd::Normal);
+
+        QStringList shown;
+        for (const QString& text : std::as_const(reporter.statusTexts)) {
+            if (!text.isEmpty())
+                shown.append(text);
+        }
+        const QStringList expected = catalogOn
+            ? QStringList { u"Making thumbnails (1/3)  a.jpg"_qs, u"Making thumbnails (2/3)  b.jpg"_qs,
+                  u"Making thumbnails (3/3)  c.jpg"_qs, u"Writing thumbnails and pages (1/3)  a.jpg"_qs,
+                  u"Writing thumbnails and pages (2/3)  b.jpg"_qs, u"Writing thumbnails and pages (3/3)  c.jpg"_qs }
+            : QStringList { u"Converting (1/3)  a.jpg"_qs, u"Converting (2/3)  b.jpg"_qs,
+                  u"Converting (3/3)  c.jpg"_qs };
+        EXPECT_EQ(shown, expected);
+
+        const std::vector<RunProgress>& reports = reporter.progressReports;
+        ASSERT_GE(reports.size(), size_t(expected.size() + 1));
+        EXPECT_FALSE(reports.back().running);
+        for (size_t i = 1; i + 1 < reports.size(); ++i) {
+            EXPECT_TRUE(reports[i].running);
+            EXPECT_GE(reports[i].done, reports[i - 1].done);
+            EXPECT_GE(reports[i].elapsedMs, reports[i - 1].elapsedMs);
+        }
+        // Once a picture is through, the run can tell how long the rest takes.
+        EXPECT_TRUE(reports[reports.size() - 2].leftMs);
+        for (const char* name : { "_a.jpg", "_b.jpg", "_c.jpg", "index.html" })
+            QFile::remove(dir.filePath(QString::fromUtf8(name)));
+    }
 }
 
 // With warnings on, the check shows one box for each picture it deselects: the too-small box, or
@@ -468,19 +509,21 @@ INSTANTIATE_TEST_SUITE_P(Ends, RunSummaryTest,
                           { 2, 0, 1, 2, false }, "完了：2 枚作成、1 枚は対象外、2 枚は失敗" },
         SummaryCase { "WithoutCatalog", false, nullptr, "Result : 2 written, 1 skipped, 2 failed",
             { 2, 0, 1, 2, false }, "完了：2 枚作成、1 枚は対象外、2 枚は失敗" },
-        // a and d converted; the check left three pictures selected
+        // The check left three pictures selected and rendered them all: after the stop at d, e is
+        // written too.
         SummaryCase { "StoppedInTheConversion", true, "d.jpg is not converted",
-            "Result : 1 written, 1 skipped, 2 failed|Run stopped after 2 of 3 selected files.", { 1, 0, 1, 2, true },
-            "中止：1 枚作成、1 枚は対象外、2 枚は失敗" },
-        // a and b checked
+            "Result : 2 written, 1 skipped, 2 failed|Run stopped after 3 of 3 selected files.", { 2, 0, 1, 2, true },
+            "中止：2 枚作成、1 枚は対象外、2 枚は失敗" },
+        // a and b checked: a is written, b was too small
         SummaryCase { "StoppedInTheCheck", true, "b.jpg is too small",
-            "Result : 0 written, 1 skipped|Run stopped after 2 of 5 selected files.", { 0, 0, 1, 0, true },
-            "中止：0 枚作成、1 枚は対象外" }),
+            "Result : 1 written, 1 skipped|Run stopped after 2 of 5 selected files.", { 1, 0, 1, 0, true },
+            "中止：1 枚作成、1 枚は対象外" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A stop during the size check ends the run there: no page, no thumbnail, and the WorkLog's last
-// line says how many pictures the check had got through.
-TEST_F(ConversionTest, AStopDuringTheSizeCheckEndsTheRunThere)
+// A stop during the size check starts no new picture; the pictures checked so far are converted
+// with a catalog of their own, and the WorkLog's last line says how many pictures the check had
+// got through. Stopped at the first picture, nothing has been checked and nothing is written.
+TEST_F(ConversionTest, AStopDuringTheSizeCheckConvertsThePicturesChecked)
 {
     for (int i = 1; i <= 5; ++i)
         dir.writeFile(QStringLiteral("p%1.jpg").arg(i), picture(64, 48));
@@ -493,18 +536,57 @@ TEST_F(ConversionTest, AStopDuringTheSizeCheckEndsTheRunThere)
 
     EXPECT_EQ(run(true, 2, stop.get_token()), RunEnd::Stopped);
 
-    EXPECT_TRUE(catalog.calls.isEmpty());
-    EXPECT_EQ(reporter.log.last(), u"Run stopped after 2 of 5 selected files."_qs);
-    EXPECT_FALSE(reporter.log.contains(u"***** Conversion Log *****"_qs));
-    EXPECT_TRUE(QDir(dir.path()).entryList({ u"_*"_qs }).isEmpty());
+    EXPECT_EQ(catalog.calls,
+        (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 64x48"_qs, u"cell 2 _p2.jpg 64x48"_qs, u"finish 2"_qs }));
+    EXPECT_EQ(reporter.log,
+        (QStringList { u"***** Check Size Log *****"_qs, u"Number of files : 5"_qs, u"Number of Selected Files : 5"_qs,
+            u"***** Conversion Log *****"_qs, u"Number of Files : 5"_qs, u"Number of Selected Files : 2"_qs,
+            u"Page Mode: Single Page"_qs, u"Column : 5"_qs, u"Result : 2 written, 0 skipped"_qs,
+            u"Run stopped after 2 of 5 selected files."_qs }));
+    EXPECT_EQ(QDir(dir.path()).entryList({ u"_*"_qs }), (QStringList { u"_p1.jpg"_qs, u"_p2.jpg"_qs }));
     EXPECT_FALSE(reporter.previewVisible);
     EXPECT_EQ(reporter.busyDepth, 0);
+    EXPECT_EQ(reporter.refreshCount, 1);
+
+    std::stop_source atOnce;
+    atOnce.request_stop();
+    catalog.calls.clear();
+    for (int i = 1; i <= 5; ++i)
+        QFile::remove(dir.filePath(QStringLiteral("_p%1.jpg").arg(i)));
+    listAndSelectAll();
+    EXPECT_EQ(run(true, 2, atOnce.get_token()), RunEnd::Stopped);
+    EXPECT_TRUE(catalog.calls.isEmpty());
+    EXPECT_EQ(reporter.log.last(), u"Run stopped after 0 of 5 selected files."_qs);
+    EXPECT_FALSE(reporter.log.contains(u"***** Conversion Log *****"_qs));
+    EXPECT_TRUE(QDir(dir.path()).entryList({ u"_*"_qs }).isEmpty());
+    EXPECT_EQ(reporter.refreshCount, 1);
 }
 
-// A stop during the conversion finishes the open page over the pictures done, after the last
-// page that was closed in the loop.
-TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
+struct PagedStopCase
 {
+    const char* name;
+    int stopAtTurn; // the check's nine turns, then the conversion's
+    bool sixthChanges; // after the check, so that the conversion would have to render it again
+    const char* lastCall;
+};
+
+void PrintTo(const PagedStopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PagedStop : public ConversionTest, public ::testing::WithParamInterface<PagedStopCase>
+{
+};
+
+// Nine pictures on pages of four, and a stop once five are done. Stopped in the size check, the
+// catalog is laid out over the pictures checked: two pages, the second finished as the last.
+// Stopped in the conversion, no picture is written that would have to be rendered first (here the
+// sixth, changed after the check): the open page is finished as the last one, and the catalog is
+// told the run stopped before the end of its plan.
+TEST_P(PagedStop, FinishesTheOpenPageAsTheLast)
+{
+    const PagedStopCase& c = GetParam();
     for (int i = 1; i <= 9; ++i)
         dir.writeFile(QStringLiteral("p%1.jpg").arg(i), picture(64, 48));
     listAndSelectAll();
@@ -513,15 +595,19 @@ TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
     options.set("Row", u"2"_qs);
     std::stop_source stop;
     reporter.onEvents = [&](int turn) {
-        if (turn == 9 + 5) // the check's nine turns, then five pictures converted
+        if (turn == 9 && c.sixthChanges)
+            dir.writeFile(u"p6.jpg"_qs, picture(64, 40));
+        if (turn == c.stopAtTurn)
             stop.request_stop();
     };
 
     EXPECT_EQ(run(true, 2, stop.get_token()), RunEnd::Stopped);
 
+    EXPECT_TRUE(reporter.log.contains(c.sixthChanges ? u"Number of Page : 3"_qs : u"Number of Page : 2"_qs));
     EXPECT_EQ(catalog.calls,
         (QStringList { u"open 1"_qs, u"cell 1 _p1.jpg 64x48"_qs, u"cell 2 _p2.jpg 64x48"_qs, u"cell 3 _p3.jpg 64x48"_qs,
-            u"cell 4 _p4.jpg 64x48"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 64x48"_qs, u"finish 5"_qs }));
+            u"cell 4 _p4.jpg 64x48"_qs, u"close 4"_qs, u"open 2"_qs, u"cell 5 _p5.jpg 64x48"_qs,
+            QString::fromUtf8(c.lastCall) }));
     EXPECT_EQ(reporter.log.mid(reporter.log.size() - 3),
         (QStringList { u"Footer block. Count=4"_qs, u"Result : 5 written, 0 skipped"_qs,
             u"Run stopped after 5 of 9 selected files."_qs }));
@@ -529,6 +615,11 @@ TEST_F(ConversionTest, AStopDuringTheConversionFinishesTheOpenPage)
     EXPECT_EQ(reporter.statusTexts.last(), QString());
     EXPECT_EQ(reporter.busyDepth, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, PagedStop,
+    ::testing::Values(PagedStopCase { "InTheSizeCheck", 5, false, "finish 5" },
+        PagedStopCase { "InTheConversion", 9 + 2, true, "stopped 5" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With the catalog on, the thumbnails are the bytes a catalog-off run writes.
 TEST_F(ConversionTest, ReusedRenderingsWriteTheSameBytes)

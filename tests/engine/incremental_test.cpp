@@ -1,4 +1,6 @@
 #include <atomic>
+#include <functional>
+#include <ostream>
 #include <stop_token>
 
 #include <QDir>
@@ -69,6 +71,9 @@ protected:
 
     void addPicture(const QString& name, const QByteArray& jpeg) { dir.writeFile(name, jpeg); }
 
+    // Called after every entry a run passes, the size check's included, with its turn.
+    std::function<void(int turn)> onEvents;
+
     // One run over every picture of the folder as a front end lists it, the decoding counted.
     struct Outcome
     {
@@ -90,6 +95,7 @@ protected:
         observer.entries = listJpegFiles(folder);
         observer.selectAll();
         observer.catalogOn = catalogOn;
+        observer.onEvents = onEvents;
         RecordingMessageSink sink;
         FailingCatalog catalog;
         catalog.failAtCell = failAtCell;
@@ -238,6 +244,72 @@ TEST_F(IncrementalRunTest, AStoppedRunLeavesARecordOfTheThumbnailsThatAreThere)
         EXPECT_EQ(*stamp, t.thumbnail) << t.origin.thumbnailName.toStdString();
     }
 }
+
+struct StopCase
+{
+    const char* name;
+    bool catalogOn;
+    int stopAtTurn; // the run's turns count every entry of the size check, then of the conversion
+    QStringList written; // the thumbnails the stopped run leaves
+    const char* stoppedLine;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StoppedRun : public IncrementalRunTest, public ::testing::WithParamInterface<StopCase>
+{
+};
+
+// A stop keeps every thumbnail the run has rendered: each is whole and recorded, so the re-run of
+// the changed pictures counts them current and renders only the others.
+TEST_P(StoppedRun, KeepsWhatItRenderedForTheReRun)
+{
+    const StopCase& c = GetParam();
+    for (const char* name : { "d.jpg", "e.jpg", "f.jpg" })
+        addPicture(QString::fromUtf8(name), test::encodeJpeg(test::texturedPixels(320, 240)));
+    std::stop_source stop;
+    onEvents = [&](int turn) {
+        if (turn == c.stopAtTurn)
+            stop.request_stop();
+    };
+    const Outcome stopped = runOverAll(c.catalogOn, stop.get_token());
+    ASSERT_EQ(stopped.end, RunEnd::Stopped) << stopped.error.toStdString();
+    EXPECT_EQ(stopped.log.last(), QString::fromUtf8(c.stoppedLine));
+    EXPECT_EQ(QDir(folder).entryList({ u"_*"_qs }, QDir::Files, QDir::Name), c.written);
+    const ThumbnailRecord record = ThumbnailRecord::read(folder);
+    ASSERT_EQ(record.thumbnails().size(), size_t(c.written.size()));
+    for (const QString& name : c.written) {
+        const RecordedThumbnail* entry = record.find(name);
+        ASSERT_NE(entry, nullptr) << name.toStdString();
+        EXPECT_EQ(FileStamp::of(dir.filePath(name)), entry->thumbnail) << name.toStdString();
+        EXPECT_TRUE(test::inspectJpeg(dir.readFile(name)).width > 0) << name.toStdString();
+    }
+
+    // With the catalog on, the listing's thumbnails are no pictures of the re-run.
+    onEvents = {};
+    const Outcome again = runOverAll(true);
+    ASSERT_EQ(again.end, RunEnd::Normal) << again.error.toStdString();
+    EXPECT_EQ(again.decoded, 6 - int(c.written.size()));
+    EXPECT_TRUE(again.log.contains(QStringLiteral("Number of Current Thumbnails : %1").arg(c.written.size())));
+    EXPECT_EQ(QDir(folder).entryList({ u"_*"_qs }, QDir::Files, QDir::Name).size(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedRun,
+    ::testing::Values(
+        // Three pictures checked: the run writes them with their catalog and stops there.
+        StopCase { "InTheSizeCheck", true, 3, { u"_a.jpg"_qs, u"_b.jpg"_qs, u"_c.jpg"_qs },
+            "Run stopped after 3 of 6 selected files." },
+        // The check rendered all six: the conversion writes them all.
+        StopCase { "InTheConversionAfterTheCheck", true, 6 + 2,
+            { u"_a.jpg"_qs, u"_b.jpg"_qs, u"_c.jpg"_qs, u"_d.jpg"_qs, u"_e.jpg"_qs, u"_f.jpg"_qs },
+            "Run stopped after 6 of 6 selected files." },
+        // Without a check, each picture is rendered as the conversion comes to it.
+        StopCase { "InTheConversionWithoutCatalog", false, 2, { u"_a.jpg"_qs, u"_b.jpg"_qs },
+            "Run stopped after 2 of 6 selected files." }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IncrementalRunTest, ARunThatFailsLeavesARecordOfTheThumbnailsThatAreThere)
 {

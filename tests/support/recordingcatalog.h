@@ -40,8 +40,18 @@ public:
     {
         calls.append(QStringLiteral("page %1 %2").arg(run.picturesReached).arg(picture.pageName));
     }
-    void closePage(const ConversionRun& run) override { calls.append(QStringLiteral("close %1").arg(run.picturesReached)); }
-    void finishCatalog(const ConversionRun& run) override { calls.append(QStringLiteral("finish %1").arg(run.picturesReached)); }
+    void closePage(const ConversionRun& run) override
+    {
+        calls.append(QStringLiteral("close %1").arg(run.picturesReached));
+    }
+    void finishCatalog(const ConversionRun& run) override
+    {
+        calls.append(QStringLiteral("finish %1").arg(run.picturesReached));
+    }
+    void finishStopped(const ConversionRun& run) override
+    {
+        calls.append(QStringLiteral("stopped %1").arg(run.picturesReached));
+    }
 };
 
 } // namespace orvinet::test

@@ -27,8 +27,7 @@ public:
 
     QStringList log;
     QStringList statusTexts;
-    std::vector<int> progressPositions;
-    std::vector<std::pair<int, int>> progressRanges;
+    std::vector<RunProgress> progressReports;
     int clearCount = 0;
     int eventTurns = 0;
     int refreshCount = 0;
@@ -60,8 +59,7 @@ public:
         ++clearCount;
     }
     void logLine(const QString& line) override { log.append(line); }
-    void progressRange(int lower, int upper) override { progressRanges.emplace_back(lower, upper); }
-    void progress(int position) override { progressPositions.push_back(position); }
+    void runProgress(const RunProgress& progress) override { progressReports.push_back(progress); }
     void status(const QString& text) override { statusTexts.append(text); }
     void busy(bool on) override { busyDepth += on ? 1 : -1; }
     void preview(const Raster&) override

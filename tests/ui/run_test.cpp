@@ -2,7 +2,10 @@
 // A conversion run started from the window: its progress, its end, and what the window does to
 // keep it safe while the run serves the event queue.
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include <QAction>
 #include <QButtonGroup>
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -96,15 +100,28 @@ TEST_F(RunTest, TheCreateButtonRunsWithProgressAndEndsWithTheListsReread)
     ASSERT_EQ(ended.count(), 1);
     EXPECT_TRUE(sink.boxes.empty());
     EXPECT_TRUE(sink.errorReports.empty());
-    QStringList positions;
+    // One bar over the whole run: it only moves on, and is empty again at the end.
+    std::vector<int> positions;
     for (const QList<QVariant>& change : progress)
-        positions.append(change.at(0).toString());
-    // The size check first, then the conversion, each counting the selected pictures.
-    EXPECT_EQ(positions, (QStringList { "1", "2", "3", "1", "2", "3", "0" }));
-    EXPECT_EQ(status.texts,
-        (QStringList { "Checking Picture Size (1/3)  a.jpg", "Checking Picture Size (2/3)  b.JPG",
-            "Checking Picture Size (3/3)  c.jpeg", "", "Converting (1/3)  a.jpg", "", "Converting (2/3)  b.JPG", "",
-            "Converting (3/3)  c.jpeg", "", "完了：3 枚作成、0 枚は対象外" }));
+        positions.push_back(change.at(0).toInt());
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), 0);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end() - 1));
+    EXPECT_EQ(ui().progressbarList->maximum(), 1000);
+    // The run's time leads each status text; what the run does follows it.
+    const QRegularExpression time(QStringLiteral("^経過 [0-9:]+(、残り [0-9:]+)?  "));
+    EXPECT_TRUE(time.match(status.texts.first()).hasMatch()) << status.texts.first().toStdString();
+    QStringList shown;
+    for (QString text : std::as_const(status.texts)) {
+        text.remove(time);
+        if (shown.isEmpty() || shown.last() != text)
+            shown.append(text);
+    }
+    EXPECT_EQ(shown,
+        (QStringList { "Making thumbnails (1/3)  a.jpg", "Making thumbnails (2/3)  b.JPG",
+            "Making thumbnails (3/3)  c.jpeg", "", "Writing thumbnails and pages (1/3)  a.jpg", "",
+            "Writing thumbnails and pages (2/3)  b.JPG", "", "Writing thumbnails and pages (3/3)  c.jpeg", "",
+            "完了：3 枚作成、0 枚は対象外" }));
 
     // The end of the run.
     EXPECT_EQ(thumbnailsOnDisk(pictures), (QStringList { "_a.jpg", "_b.jpg", "_c.jpg" }));
@@ -481,7 +498,7 @@ TEST_F(RunTest, APictureWhoseNameIsNotUtf8IsLoggedAsSkipped)
 
 // --- Stopping a run ----------------------------------------------------------------------------
 
-// Ten pictures, all selected, and a way to act at the moment the conversion reaches a picture.
+// Ten pictures, all selected, and a way to act at the moment the size check reaches a picture.
 class RunStopTest : public MainWindowTest
 {
 protected:
@@ -495,20 +512,41 @@ protected:
         sourceFiles()->selectAll();
     }
 
-    // Runs the action as the conversion (not the size check) moves its progress to `picture`,
+    // Runs the action once, as the status bar shows that the size check has come to `picture`,
     // before that picture is taken.
-    void whenTheConversionReaches(int picture, std::function<void()> action)
+    class AtPicture : public QObject
     {
-        QObject::connect(ui().progressbarList, &QProgressBar::valueChanged, formMain, [=, this](int value) {
-            if (value == picture && formLogViewer->logLines().contains(QStringLiteral("***** Conversion Log *****")))
-                action();
-        });
+    public:
+        AtPicture(QLabel* status, int picture, std::function<void()> action)
+            : m_status(status)
+            , m_text(QStringLiteral("Making thumbnails (%1/10)").arg(picture))
+            , m_action(std::move(action))
+        {
+            status->installEventFilter(this);
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && m_action && m_status->text().contains(m_text))
+                std::exchange(m_action, {})();
+            return false;
+        }
+
+    private:
+        QLabel* m_status;
+        QString m_text;
+        std::function<void()> m_action;
+    };
+    void whenTheCheckReaches(int picture, std::function<void()> action)
+    {
+        m_atPicture = std::make_unique<AtPicture>(ui().statusPanel0, picture, std::move(action));
     }
 
     QStringList thumbnailsOnDisk() const
     {
         return QDir(pictures).entryList({ QStringLiteral("_*") }, QDir::Files, QDir::Name);
     }
+
+    std::unique_ptr<AtPicture> m_atPicture;
 
     // A catalog page is whole when it ends with its table, its closing block and a line end.
     void expectWholePage(const QString& name) const
@@ -537,8 +575,9 @@ class RunStop : public RunStopTest, public ::testing::WithParamInterface<StopCas
 {
 };
 
-// Stopped as the fourth picture comes up: three thumbnails, each whole; the open page finished as
-// a whole page; no later page; the WorkLog's last line says the run stopped after three.
+// Stopped as the size check comes to the fourth picture: the three it made are written, each
+// whole, with their catalog, its last page finished as a whole page; no later page; the WorkLog's
+// last line says the run stopped after three.
 TEST_P(RunStop, AfterTheThirdPictureLeavesEveryFileWhole)
 {
     const StopCase& c = GetParam();
@@ -548,7 +587,7 @@ TEST_P(RunStop, AfterTheThirdPictureLeavesEveryFileWhole)
         formHTML->controls().spineditRow->setText(QStringLiteral("1"));
     }
     QSignalSpy ended(formMain, &TformMain::runEnded);
-    whenTheConversionReaches(4, [&] {
+    whenTheCheckReaches(4, [&] {
         if (c.byEsc)
             QTest::keyClick(formMain, Qt::Key_Escape);
         else
@@ -574,6 +613,14 @@ TEST_P(RunStop, AfterTheThirdPictureLeavesEveryFileWhole)
     if (c.multiPage) {
         expectWholePage(QStringLiteral("index2.html"));
         EXPECT_FALSE(QFileInfo::exists(pictures + QStringLiteral("/index3.html")));
+        // Laid out over the three pictures made: two pages, linking only to each other.
+        for (const char* page : { "index.html", "index2.html" }) {
+            QFile file(pictures + u'/' + QString::fromUtf8(page));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            EXPECT_TRUE(text.contains("</B>/2</FONT>")) << page;
+            EXPECT_FALSE(text.contains("index3.html")) << page;
+        }
     }
     EXPECT_EQ(formLogViewer->logLines().last(), QStringLiteral("Run stopped after 3 of 10 selected files."));
     EXPECT_EQ(ui().statusPanel0->text(), QStringLiteral("中止：3 枚作成、0 枚は対象外"));
@@ -600,7 +647,7 @@ TEST_F(RunStopTest, ClosingTheWindowDuringARunStopsItAndStoresTheSettings)
     ui().editThumDirName->setText(QStringLiteral("small"));
     QSignalSpy closed(formMain, &TformMain::closed);
     QSignalSpy ended(formMain, &TformMain::runEnded);
-    whenTheConversionReaches(4, [this] { formMain->close(); });
+    whenTheCheckReaches(4, [this] { formMain->close(); });
 
     ui().bitbtnSave->click();
 
