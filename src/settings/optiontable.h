@@ -32,6 +32,8 @@ inline constexpr auto kOptionFields = [] {
         // Stored after the values above, so a store from an earlier version loads unchanged.
         { "AutoRotate", Main, K::Flag, "1", {}, {}, 10 },
         { "OnlyChanged", Main, K::Flag, "0", {}, {}, 11 },
+        // The window's own: the batch command never opens a browser.
+        { "OpenCatalogWhenDone", Main, K::Flag, "0", {}, {}, 12 },
 
         { "Title", Html, K::Text, "JPEG File Catalog", {}, {}, 0 },
         { "Comment", Html, K::Text, "", {}, {}, 1 },

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "cutoffentrytip.h"
 #include "filelistbox.h"
 
 namespace orvinet {
@@ -76,6 +78,18 @@ void DirectoryListBox::refresh()
     emit changed();
 }
 
+void DirectoryListBox::follow()
+{
+    const QString highlighted = currentItem() ? currentItem()->data(PathRole).toString() : QString();
+    build();
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->data(PathRole).toString() == highlighted) {
+            setCurrentItem(item(row));
+            break;
+        }
+    }
+}
+
 void DirectoryListBox::setFileList(FileListBox* fileList)
 {
     m_fileList = fileList;
@@ -90,6 +104,13 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+bool DirectoryListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return showCutOffEntryTip(*this, static_cast<QHelpEvent*>(event));
+    return QListWidget::viewportEvent(event);
 }
 
 void DirectoryListBox::openEntry(QListWidgetItem* entry)

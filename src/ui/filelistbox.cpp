@@ -1,8 +1,11 @@
 #include "filelistbox.h"
 
 #include <QDir>
+#include <QHelpEvent>
 #include <QItemSelection>
+#include <QSet>
 
+#include "cutoffentrytip.h"
 #include "engine/jpegfilelisting.h"
 
 namespace orvinet {
@@ -52,6 +55,23 @@ void FileListBox::reread()
     addItems(listJpegFiles(m_directory));
 }
 
+void FileListBox::follow()
+{
+    QSet<QString> selected;
+    for (const QListWidgetItem* entry : selectedItems())
+        selected.insert(entry->text());
+    const QString focused = currentItem() ? currentItem()->text() : QString();
+    const ProgramChange change(m_changingByProgram);
+    clear();
+    addItems(listJpegFiles(m_directory));
+    selectEntries([&](const QString& name) { return selected.contains(name); });
+    if (!focused.isEmpty()) {
+        const QList<QListWidgetItem*> found = findItems(focused, Qt::MatchExactly);
+        if (!found.isEmpty())
+            setCurrentItem(found.first(), QItemSelectionModel::NoUpdate);
+    }
+}
+
 void FileListBox::selectEntries(const std::function<bool(const QString& name)>& chosen)
 {
     const ProgramChange change(m_changingByProgram);
@@ -75,6 +95,13 @@ void FileListBox::setEntrySelected(int index, bool selected)
     const ProgramChange change(m_changingByProgram);
     if (QListWidgetItem* entry = item(index))
         entry->setSelected(selected);
+}
+
+bool FileListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return showCutOffEntryTip(*this, static_cast<QHelpEvent*>(event));
+    return QListWidget::viewportEvent(event);
 }
 
 void FileListBox::onSelectionChanged()

@@ -29,6 +29,7 @@ TEST(OptionTable, DefaultsOfAFirstStart)
         { "Warning", u"0"_qs },
         { "AutoRotate", u"1"_qs },
         { "OnlyChanged", u"0"_qs },
+        { "OpenCatalogWhenDone", u"0"_qs },
         { "Title", u"JPEG File Catalog"_qs },
         { "Column", u"5"_qs },
         { "Row", u"4"_qs },
@@ -59,7 +60,7 @@ TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
         (field.section == OptionSection::Main ? mainCount : htmlCount)++;
         EXPECT_EQ(findOptionField(optionName(field)), &field);
     }
-    EXPECT_EQ(mainCount, 12);
+    EXPECT_EQ(mainCount, 13);
     EXPECT_EQ(htmlCount, 30);
     EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
 }

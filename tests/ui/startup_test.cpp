@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, AFirstExitStoresEveryValueOfTheThreeWindows)
     const std::pair<const char*, QStringList> sections[] = {
         { "formMain",
             { "Left", "Top", "Width", "Height", "Preamble", "Postamble", "ThumDirName", "Drive", "Directory", "ThumbX",
-                "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged" } },
+                "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged", "OpenCatalogWhenDone" } },
         { "formHTML",
             { "Left", "Top", "Width", "Height", "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
                 "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption",
