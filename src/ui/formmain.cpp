@@ -840,8 +840,9 @@ void TformMain::menuFileRefreshClick()
         // takes the thumbnail list along.
         QString folder = sourceFolders->directory();
         if (!QFileInfo(folder).isDir()) {
-            while (!sourceFolders->setDirectory(folder) && folder != QDir::rootPath())
+            do
                 folder = QDir::cleanPath(folder + QStringLiteral("/.."));
+            while (!sourceFolders->setDirectory(folder) && folder != QDir::rootPath());
         } else {
             sourceFolders->follow();
             m_ui.filelistboxOriginal->follow();

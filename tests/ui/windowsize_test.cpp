@@ -150,9 +150,9 @@ TEST_F(WindowSizeTest, AtItsDesignedSizeEveryControlIsWhereItWasDrawn)
 
     // Made larger and back again: exactly as drawn once more.
     formMain->resize(1000, 800);
-    QTRY_COMPARE(formMain->size(), QSize(1000, 800));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formMain->size() == QSize(1000, 800); }));
     formMain->resize(575, 427);
-    QTRY_COMPARE(formMain->size(), QSize(575, 427));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formMain->size() == QSize(575, 427); }));
     expectDesignedLayout(*formMain);
 }
 
@@ -169,7 +169,7 @@ TEST_F(WindowSizeTest, MadeLargerTheListsAndThePreviewGrowAndTheRestMovesAlong)
 {
     showWindow();
     formMain->resize(1000, 800);
-    QTRY_COMPARE(formMain->centralWidget()->size(), QSize(1000, 782));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formMain->centralWidget()->size() == QSize(1000, 782); }));
     const int dx = 1000 - 575;
     const int dy = 782 - 409;
 
@@ -215,7 +215,7 @@ TEST_F(WindowSizeTest, TheSizeIsStoredWithThePlaceAndRestored)
 {
     showWindow();
     formMain->resize(900, 650);
-    QTRY_COMPARE(formMain->size(), QSize(900, 650));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formMain->size() == QSize(900, 650); }));
     stopProgram();
     EXPECT_EQ(SettingsStore().ReadTextValue(QStringLiteral("formMain"), QStringLiteral("Width"), QString()),
         QStringLiteral("900"));
@@ -271,7 +271,7 @@ TEST_F(WindowSizeTest, ANameCutOffInAListShowsItsWholeTextAsItsToolTip)
 
     // Wide enough, the long name is whole and has no tip.
     formMain->resize(1600, 600);
-    QTRY_COMPARE(formMain->width(), 1600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formMain->width() == 1600; }));
     EXPECT_EQ(tipAt(sourceFiles(), longName), QString());
 }
 
