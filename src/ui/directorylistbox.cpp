@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "cutoffentrytip.h"
@@ -81,6 +82,7 @@ void DirectoryListBox::refresh()
 void DirectoryListBox::follow()
 {
     const QString highlighted = currentItem() ? currentItem()->data(PathRole).toString() : QString();
+    const int scrolledTo = verticalScrollBar()->value();
     build();
     for (int row = 0; row < count(); ++row) {
         if (item(row)->data(PathRole).toString() == highlighted) {
@@ -88,6 +90,7 @@ void DirectoryListBox::follow()
             break;
         }
     }
+    verticalScrollBar()->setValue(scrolledTo);
 }
 
 void DirectoryListBox::setFileList(FileListBox* fileList)

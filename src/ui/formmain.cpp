@@ -854,7 +854,6 @@ void TformMain::menuFileRefreshClick()
             m_ui.filelistboxThumbnail->follow();
         }
         watchShownFolders();
-        showBrowserButtonForFolder();
     });
 }
 

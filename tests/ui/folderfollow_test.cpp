@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -75,6 +76,29 @@ TEST_F(FolderFollowTest, ABurstOfChangesIsReadOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sourceFiles()->count() == 204; }, Settled));
     QTest::qWait(Settled);
     EXPECT_EQ(read.count(), 1);
+}
+
+// A change that leaves the pictures as they are does not read the file list again, so it keeps
+// where it was scrolled to; one that changes them keeps it too.
+TEST_F(FolderFollowTest, TheFileListKeepsItsPlace)
+{
+    for (int i = 0; i < 100; ++i)
+        QFile(pictures + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QChar(u'0'))).open(QIODevice::WriteOnly);
+    ui().menuFileRefresh->trigger();
+    ASSERT_EQ(sourceFiles()->count(), 104);
+    sourceFiles()->scrollToBottom();
+    const int scrolledTo = sourceFiles()->verticalScrollBar()->value();
+    ASSERT_GT(scrolledTo, 0);
+    QSignalSpy read(sourceFiles()->model(), &QAbstractItemModel::modelReset);
+
+    QFile(pictures + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly);
+    makeFolder(QStringLiteral("pictures/nails"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entries(sourceFolders()).contains(QStringLiteral("nails")); }, Settled));
+    EXPECT_EQ(read.count(), 0);
+
+    QFile::remove(pictures + QStringLiteral("/a.jpg"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sourceFiles()->count() == 103; }, Settled));
+    EXPECT_EQ(sourceFiles()->verticalScrollBar()->value(), scrolledTo);
 }
 
 TEST_F(FolderFollowTest, F5ReadsTheFoldersAtOnce)
