@@ -104,7 +104,11 @@ QLabel* placedLabel(const QString& text, QWidget* parent, int left, int top)
 
 QLineEdit* placedEdit(const QString& text, QWidget* parent, int left, int top, int width)
 {
-    return placedInSystemFace(new QLineEdit(text, parent), left, top, width, EditHeight);
+    auto* edit = placedInSystemFace(new QLineEdit(text, parent), left, top, width, EditHeight);
+    // A folder dropped on the window opens it, wherever it lands: the small boxes would take
+    // its path as text.
+    edit->setAcceptDrops(false);
+    return edit;
 }
 
 QGroupBox* placedGroup(const QString& caption, QWidget* parent, int left, int top, int width, int height)

@@ -87,6 +87,12 @@ TEST_F(DropAndPathTest, PicturesDroppedOnTheWindowOpenTheirFolderSelected)
     EXPECT_EQ(selectedEntries(sourceFiles()), (QStringList { "IMG_0001.JPG", "IMG_0003.JPG" }));
     EXPECT_EQ(ui().labelSelected->text(), QStringLiteral("選択 2 / 3"));
 
+    // Nothing on the window takes a drop for itself, the lists and the small edit boxes
+    // included: wherever it lands, the window opens the folder.
+    for (const QWidget* control : std::initializer_list<const QWidget*> { sourceFiles(), sourceFolders(),
+             thumbnailFiles(), thumbnailFolders(), ui().editPreamble, ui().editPostamble, ui().editSizeX,
+             ui().editSizeY, ui().editThumDirName })
+        EXPECT_FALSE(control->acceptDrops()) << control->metaObject()->className();
     // Dropped onto one of the lists it is the same: the lists take no drops of their own.
     sourceFolders()->setDirectory(pictures);
     const QPoint onTheFileList = sourceFiles()->mapTo(formMain, QPoint(20, 20));
