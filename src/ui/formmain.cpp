@@ -19,14 +19,12 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QUrl>
 
 #include "catalog/htmlcatalog.h"
 #include "dialogfonts.h"
@@ -39,6 +37,7 @@
 #include "imaging/raster.h"
 #include "engine/thumbnailrecord.h"
 #include "filelistbox.h"
+#include "folderlocation.h"
 #include "folderwatcher.h"
 #include "formhtml.h"
 #include "formignoresizesetting.h"
@@ -152,31 +151,6 @@ protected:
 private:
     std::function<void(QSize)> m_placeControls;
 };
-
-// The local files and folders of a drag from a file manager; none for anything else.
-QStringList droppedPaths(const QMimeData* data)
-{
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            paths.append(QDir::cleanPath(url.toLocalFile()));
-    }
-    return paths;
-}
-
-// A path as typed or pasted into the path box: a file manager's copied location is a file URL,
-// and a leading "~" is the home folder, as in a shell.
-QString typedPath(const QString& typed)
-{
-    QString text = typed.trimmed();
-    if (text.startsWith(QStringLiteral("file:")))
-        text = QUrl(text).toLocalFile();
-    if (text == u'~' || text.startsWith(QStringLiteral("~/")))
-        text = QDir::homePath() + text.mid(1);
-    return text.isEmpty() ? text : QDir::cleanPath(QDir::current().absoluteFilePath(text));
-}
 
 } // namespace
 
@@ -889,9 +863,9 @@ void TformMain::menuFileGoToClick()
 void TformMain::goToTypedLocation()
 {
     handle([this] {
-        const QString path = typedPath(m_ui.editLocation->text());
+        const FolderLocation location = locationOfTypedPath(m_ui.editLocation->text());
         // A path that leads nowhere keeps the box open, to be put right.
-        if (path.isEmpty() || openFolder(path, {}))
+        if (location.folder.isEmpty() || openFolder(location))
             hideLocation(true);
     });
 }
@@ -907,25 +881,18 @@ void TformMain::hideLocation(bool focusFolders)
         m_ui.directorylistboxOriginal->setFocus(Qt::OtherFocusReason);
 }
 
-bool TformMain::openFolder(const QString& path, const QStringList& namesToSelect)
+bool TformMain::openFolder(const FolderLocation& location)
 {
     if (m_running)
         return false;
-    QString folder = path;
-    QStringList names = namesToSelect;
-    const QFileInfo info(path);
-    if (info.isFile()) {
-        folder = info.absolutePath();
-        names.append(info.fileName());
-    }
-    if (!QFileInfo(folder).isDir() || !m_ui.directorylistboxOriginal->setDirectory(folder)) {
+    if (!QFileInfo(location.folder).isDir() || !m_ui.directorylistboxOriginal->setDirectory(location.folder)) {
         m_messages.showMessage(QStringLiteral("ディレクトリがありません！"), MessageKind::Warning, MessageButtons::Ok);
         return false;
     }
-    if (names.isEmpty())
+    if (location.names.isEmpty())
         return true;
     FileListBox* files = m_ui.filelistboxOriginal;
-    files->selectEntries([&](const QString& name) { return names.contains(name); });
+    files->selectEntries([&](const QString& name) { return location.names.contains(name); });
     const QList<QListWidgetItem*> selected = files->selectedItems();
     if (!selected.isEmpty()) {
         files->setCurrentItem(selected.first(), QItemSelectionModel::NoUpdate);
@@ -952,24 +919,7 @@ void TformMain::dropEvent(QDropEvent* event)
     if (m_running || paths.isEmpty())
         return;
     event->acceptProposedAction();
-    handle([&] {
-        // A folder among them is opened; otherwise the folder of the first file, with the files
-        // dropped from that folder selected.
-        for (const QString& path : paths) {
-            if (QFileInfo(path).isDir()) {
-                openFolder(path, {});
-                return;
-            }
-        }
-        const QString folder = QFileInfo(paths.first()).absolutePath();
-        QStringList names;
-        for (const QString& path : paths) {
-            const QFileInfo file(path);
-            if (file.absolutePath() == folder)
-                names.append(file.fileName());
-        }
-        openFolder(folder, names);
-    });
+    handle([&] { openFolder(locationOfDrop(paths)); });
 }
 
 void TformMain::stopRun()

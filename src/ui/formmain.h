@@ -4,7 +4,6 @@
 #include <stop_token>
 
 #include <QMainWindow>
-#include <QStringList>
 
 #include "engine/runrequest.h"
 #include "optionbindings.h"
@@ -29,6 +28,7 @@ class DocumentOpener;
 class DriveComboBox;
 class FileListBox;
 class FolderWatcher;
+struct FolderLocation;
 class MainWindowLayout;
 class MainWindowRunObserver;
 class MessageSink;
@@ -167,10 +167,9 @@ public:
     void menuFileRefreshClick();
     // Ctrl+L: the path box over the top of the source group, for a folder path typed or pasted.
     void menuFileGoToClick();
-    // Opens a folder, as the folder list would, and selects those of the names that it lists. A
-    // path to a file opens the file's folder with the file selected. False, with a warning, when
-    // the path is no folder that can be opened.
-    bool openFolder(const QString& path, const QStringList& namesToSelect);
+    // Opens a folder, as the folder list would, and selects those of the names that it lists.
+    // False, with a warning, when it is no folder that can be opened.
+    bool openFolder(const FolderLocation& location);
     // Stops the run under way: no new picture is started, and what has begun ends whole.
     void stopRun();
     void menuFileExitClick();

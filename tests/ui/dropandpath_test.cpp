@@ -100,6 +100,31 @@ TEST_F(DropAndPathTest, PicturesDroppedOnTheWindowOpenTheirFolderSelected)
     EXPECT_EQ(selectedEntries(sourceFiles()), QStringList { "IMG_0002.JPG" });
 }
 
+// What a mixed drop opens: a folder among the files wins; files of two folders open the first
+// one's folder with only its files selected.
+TEST_F(DropAndPathTest, AMixedDropOpensOneFolder)
+{
+    const QString a = elsewhere + QStringLiteral("/IMG_0001.JPG");
+    const QString b = pictures + QStringLiteral("/here.jpg");
+    const QString c = elsewhere + QStringLiteral("/IMG_0002.JPG");
+    struct Case
+    {
+        QStringList dropped;
+        QString folder;
+        QStringList selected;
+    };
+    const Case cases[] = {
+        { { a, pictures, c }, pictures, {} },
+        { { a, b, c }, elsewhere, { "IMG_0001.JPG", "IMG_0002.JPG" } },
+        { { b, a }, pictures, { "here.jpg" } },
+    };
+    for (const Case& k : cases) {
+        EXPECT_TRUE(drop(k.dropped));
+        EXPECT_EQ(sourceFolders()->directory(), k.folder) << k.dropped.join(u' ').toStdString();
+        EXPECT_EQ(selectedEntries(sourceFiles()), k.selected) << k.dropped.join(u' ').toStdString();
+    }
+}
+
 TEST_F(DropAndPathTest, WhatIsNoLocalFileOrComesDuringARunIsNotTaken)
 {
     EXPECT_FALSE(drop({ QStringLiteral("https://example.org/a.jpg") }));
