@@ -20,7 +20,6 @@ public:
 
     // The folders watched from now on, in place of those before.
     void watch(const QStringList& folders);
-    QStringList watched() const { return m_watcher.directories(); }
 
     static constexpr int QuietMilliseconds = 150;
     static constexpr int LongestWaitMilliseconds = 2000;
