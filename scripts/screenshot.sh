@@ -2,7 +2,8 @@
 # Takes the picture of the main window for the manual and the README. On a virtual display the
 # program starts on a folder of generated JPEG pictures, picks the subfolder "nails" as the
 # thumbnail folder, converts every picture with the catalog on, then shows one in the preview.
-# The window is saved as manual/images/mainwindow.png.
+# The window is saved as manual/images/mainwindow.png at its designed size, and made larger as
+# manual/images/mainwindow-large.png (1000 x 800).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -32,6 +33,8 @@ for i in 1 2 3 4 5 6 7 8; do
         }
     }' | cjpeg -quality 85 >"$pictures/IMG_000$i.JPG"
 done
+# One with a long name, as cameras and photographers give them: cut off at the designed size.
+mv "$pictures/IMG_0008.JPG" "$pictures/2024-08-15_穂高連峰_涸沢からの朝焼け_0008.JPG"
 
 cat >"$work/config/Dorlesk_Mivra.ini" <<INI
 [formMain]
@@ -67,6 +70,13 @@ click 420 60
 sleep 1
 xwd -root -silent | xwdtopnm 2>/dev/null |
     pnmcut -left "$X" -top "$Y" -width "$WIDTH" -height "$HEIGHT" | pnmtopng >"$SHOT"
+# Made larger: the lists and the preview take the room, a long name shows whole.
+xdotool windowmove "$window" 0 0
+xdotool windowsize "$window" 1000 800
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xwd -root -silent | xwdtopnm 2>/dev/null |
+    pnmcut -left "$X" -top "$Y" -width "$WIDTH" -height "$HEIGHT" | pnmtopng >"$LARGE_SHOT"
 # The exit button's shortcut; the program stores its state and ends.
 xdotool key alt+x
 wait "$program"
@@ -75,6 +85,7 @@ chmod +x "$work/session.sh"
 
 mkdir -p manual/images
 ORVINET="$root/build-run/bin/orvinet" PICTURES="$pictures" SHOT="$root/manual/images/mainwindow.png" \
+    LARGE_SHOT="$root/manual/images/mainwindow-large.png" \
     XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$work/session.sh"
-echo "screenshot: manual/images/mainwindow.png"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$work/session.sh"
+echo "screenshots: manual/images/mainwindow.png, manual/images/mainwindow-large.png"

@@ -37,6 +37,20 @@ QString htmlName(QStringView name)
     return replaceEach(name, { { u'&', u"&amp;" }, { u'<', u"&lt;" }, { u'>', u"&gt;" }, { u'"', u"&quot;" } });
 }
 
+QString htmlBreakableName(QStringView name)
+{
+    QString out;
+    out.reserve(name.size() + name.size() / 4);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        out += htmlName(QStringView(&c, 1));
+        const bool breaksAfter = c == u'_' || c == u'-' || c == u'.' || c == u' ';
+        if (breaksAfter && i + 1 < name.size())
+            out += QStringLiteral("<wbr>");
+    }
+    return out;
+}
+
 namespace {
 
 QString percentEncoded(QStringView name)

@@ -11,6 +11,10 @@ namespace orvinet {
 // A name shown as text or in an attribute such as ALT: & < > " become entities.
 QString htmlName(QStringView name);
 
+// A name shown as text that may wrap: as htmlName, with a <wbr> after each "_", "-", "." and
+// blank inside it, so that a long name breaks between its parts rather than in the middle of one.
+QString htmlBreakableName(QStringView name);
+
 // A name as an HREF or SRC value: % # ? are percent-encoded first, and so are the backslash and
 // the control characters, which a browser takes for a separator or drops from a link, and a blank
 // at either end of the name, which a browser drops too; then the text escaping applies. Every

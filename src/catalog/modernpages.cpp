@@ -218,7 +218,11 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
         for (qsizetype i = 0; i < captions.size(); ++i) {
             if (i > 0)
                 file.write(u"<br>");
-            file.writeName(captions[i]);
+            // A long name wraps between its parts in a narrow cell.
+            if (i == 0 && nameInfo)
+                file.writeBreakableName(captions[i]);
+            else
+                file.writeName(captions[i]);
         }
         file.write(u"</span>");
     }

@@ -23,6 +23,11 @@ void PageFile::writeName(QStringView name)
     writeText(htmlName(name));
 }
 
+void PageFile::writeBreakableName(QStringView name)
+{
+    writeText(htmlBreakableName(name));
+}
+
 void PageFile::writeLinkName(QStringView name)
 {
     writeText(htmlLinkName(name));

@@ -30,6 +30,8 @@ public:
     // Text that is data, not markup, shown as text or inside an attribute: a name from the disk,
     // the maintainer's address.
     void writeName(QStringView name);
+    // A name shown as text that may wrap between its parts (htmlBreakableName).
+    void writeBreakableName(QStringView name);
     // A name from the disk as an HREF or SRC value.
     void writeLinkName(QStringView name);
     // A name from the disk in a folder below the page's as an HREF or SRC value.

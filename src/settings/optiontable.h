@@ -33,6 +33,8 @@ inline constexpr auto kOptionFields = [] {
         { "AutoRotate", Main, K::Flag, "1", {}, {}, 10 },
         { "OnlyChanged", Main, K::Flag, "0", {}, {}, 11 },
         { "ConvertToSrgb", Main, K::Flag, "1", {}, {}, 12 },
+        // The window's own: the batch command never opens a browser.
+        { "OpenCatalogWhenDone", Main, K::Flag, "0", {}, {}, 13 },
 
         { "Title", Html, K::Text, "JPEG File Catalog", {}, {}, 0 },
         { "Comment", Html, K::Text, "", {}, {}, 1 },

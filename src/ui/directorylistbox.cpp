@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "cutoffentrytip.h"
 #include "filelistbox.h"
 
 namespace orvinet {
@@ -76,6 +79,20 @@ void DirectoryListBox::refresh()
     emit changed();
 }
 
+void DirectoryListBox::follow()
+{
+    const QString highlighted = currentItem() ? currentItem()->data(PathRole).toString() : QString();
+    const int scrolledTo = verticalScrollBar()->value();
+    build();
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->data(PathRole).toString() == highlighted) {
+            setCurrentItem(item(row));
+            break;
+        }
+    }
+    verticalScrollBar()->setValue(scrolledTo);
+}
+
 void DirectoryListBox::setFileList(FileListBox* fileList)
 {
     m_fileList = fileList;
@@ -90,6 +107,13 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+bool DirectoryListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return showCutOffEntryTip(*this, static_cast<QHelpEvent*>(event));
+    return QListWidget::viewportEvent(event);
 }
 
 void DirectoryListBox::openEntry(QListWidgetItem* entry)

@@ -26,6 +26,9 @@ public:
 
     // Reads the subfolders again without moving the working directory, then raises changed().
     void refresh();
+    // Reads the subfolders again as they are now, the highlighted entry kept when it is still
+    // there; nothing is raised, the folder is the same.
+    void follow();
 
     // The file list that follows this list's folder; it is put on the folder at once.
     void setFileList(FileListBox* fileList);
@@ -35,6 +38,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void openEntry(QListWidgetItem* entry);

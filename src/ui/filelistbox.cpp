@@ -1,8 +1,12 @@
 #include "filelistbox.h"
 
 #include <QDir>
+#include <QHelpEvent>
 #include <QItemSelection>
+#include <QScrollBar>
+#include <QSet>
 
+#include "cutoffentrytip.h"
 #include "engine/jpegfilelisting.h"
 
 namespace orvinet {
@@ -52,6 +56,34 @@ void FileListBox::reread()
     addItems(listJpegFiles(m_directory));
 }
 
+void FileListBox::follow()
+{
+    const QStringList names = listJpegFiles(m_directory);
+    QStringList shown;
+    shown.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        shown.append(item(row)->text());
+    // Nothing to do for a change that leaves the pictures as they are (a thumbnail folder
+    // created, a text file saved), so the list does not jump.
+    if (names == shown)
+        return;
+    const int scrolledTo = verticalScrollBar()->value();
+    QSet<QString> selected;
+    for (const QListWidgetItem* entry : selectedItems())
+        selected.insert(entry->text());
+    const QString focused = currentItem() ? currentItem()->text() : QString();
+    const ProgramChange change(m_changingByProgram);
+    clear();
+    addItems(names);
+    selectEntries([&](const QString& name) { return selected.contains(name); });
+    if (!focused.isEmpty()) {
+        const QList<QListWidgetItem*> found = findItems(focused, Qt::MatchExactly);
+        if (!found.isEmpty())
+            setCurrentItem(found.first(), QItemSelectionModel::NoUpdate);
+    }
+    verticalScrollBar()->setValue(scrolledTo);
+}
+
 void FileListBox::selectEntries(const std::function<bool(const QString& name)>& chosen)
 {
     const ProgramChange change(m_changingByProgram);
@@ -75,6 +107,13 @@ void FileListBox::setEntrySelected(int index, bool selected)
     const ProgramChange change(m_changingByProgram);
     if (QListWidgetItem* entry = item(index))
         entry->setSelected(selected);
+}
+
+bool FileListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return showCutOffEntryTip(*this, static_cast<QHelpEvent*>(event));
+    return QListWidget::viewportEvent(event);
 }
 
 void FileListBox::onSelectionChanged()

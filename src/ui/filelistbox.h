@@ -19,6 +19,9 @@ public:
     void setDirectory(const QString& path);
     // Reads the folder again: the working directory moves to it and the selection is lost.
     void reread();
+    // Reads the folder again as it is now, the working directory left where it is: the files
+    // still there keep their selection and the entry that had the focus keeps it.
+    void follow();
 
     // Selection changes made by the program raise no clicked().
     // Selects exactly the entries whose names pass, in one change.
@@ -28,6 +31,9 @@ public:
 signals:
     // The user changed the selection with the mouse or the keyboard.
     void clicked();
+
+protected:
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void onSelectionChanged();

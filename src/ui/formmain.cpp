@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -32,10 +37,13 @@
 #include "imaging/raster.h"
 #include "engine/thumbnailrecord.h"
 #include "filelistbox.h"
+#include "folderlocation.h"
+#include "folderwatcher.h"
 #include "formhtml.h"
 #include "formignoresizesetting.h"
 #include "formlogviewer.h"
 #include "launch.h"
+#include "mainwindowlayout.h"
 #include "mainwindowrunobserver.h"
 #include "pictures.h"
 #include "base/error.h"
@@ -95,7 +103,11 @@ QLabel* placedLabel(const QString& text, QWidget* parent, int left, int top)
 
 QLineEdit* placedEdit(const QString& text, QWidget* parent, int left, int top, int width)
 {
-    return placedInSystemFace(new QLineEdit(text, parent), left, top, width, EditHeight);
+    auto* edit = placedInSystemFace(new QLineEdit(text, parent), left, top, width, EditHeight);
+    // A folder dropped on the window opens it, wherever it lands: the small boxes would take
+    // its path as text.
+    edit->setAcceptDrops(false);
+    return edit;
 }
 
 QGroupBox* placedGroup(const QString& caption, QWidget* parent, int left, int top, int width, int height)
@@ -117,33 +129,27 @@ QPushButton* placedButton(
     return placed(button, left, top, width, 25);
 }
 
-// Calls back once, at the user's next mouse button or key press in the window, before the press
-// does anything else.
-class NextActionWatcher : public QObject
+// The window's client area: the designed size is what it asks for, and each new size places
+// the controls anew.
+class ClientArea : public QWidget
 {
 public:
-    NextActionWatcher(QWidget& window, std::function<void()> action)
-        : m_window(window)
-        , m_action(std::move(action))
-    {
-        qApp->installEventFilter(this);
-    }
+    ClientArea(QWidget* parent, std::function<void(QSize)> placeControls)
+        : QWidget(parent)
+        , m_placeControls(std::move(placeControls))
+    { }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+    QSize sizeHint() const override { return { ClientWidth, ClientHeight }; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
-            const auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && widget->window() == &m_window) {
-                qApp->removeEventFilter(this);
-                m_action();
-            }
-        }
-        return false;
+        QWidget::resizeEvent(event);
+        m_placeControls(size());
     }
 
 private:
-    QWidget& m_window;
-    std::function<void()> m_action;
+    std::function<void(QSize)> m_placeControls;
 };
 
 } // namespace
@@ -182,6 +188,9 @@ public:
         if (m_focusBefore && m_focusBefore != m_focusWhileLocked && m_window.focusWidget() == m_focusWhileLocked)
             m_focusBefore->setFocus(Qt::OtherFocusReason);
     }
+    // The run went through to its end: it has shown the files it wrote, and enabled the browser
+    // button with them.
+    bool filesShown() const { return m_window.m_ui.bitbtnHTML->isEnabled(); }
     RunInProgress(const RunInProgress&) = delete;
     RunInProgress& operator=(const RunInProgress&) = delete;
 
@@ -202,12 +211,15 @@ TformMain::TformMain(MessageSink& messages, ProgramValues& values, QWidget* pare
     setWindowTitle(QStringLiteral("Orvinet"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setAcceptDrops(true);
     buildControls();
     buildMenus();
     connectHandlers();
     bindOptions();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The designed size is the least the window takes; a stored size is applied against it.
+    layout()->activate();
+    resize(minimumSize());
     m_observer = std::make_unique<MainWindowRunObserver>(MainWindowRunObserver::Controls {
         .progressBar = m_ui.progressbarList,
         .statusBar = m_ui.StatusBar,
@@ -231,6 +243,10 @@ TformMain::~TformMain()
     m_destroying = true;
     m_ui.editSizeX->removeEventFilter(this);
     m_ui.editSizeY->removeEventFilter(this);
+    m_ui.editLocation->removeEventFilter(this);
+    // The lists go with the window's children, after this part of the window.
+    m_ui.filelistboxOriginal->disconnect(this);
+    m_ui.filelistboxOriginal->model()->disconnect(this);
 }
 
 void TformMain::connectWindows(TformIgnoreSizeSetting& ignoreSize, TformLogViewer& logViewer, TformHTML& html)
@@ -239,6 +255,9 @@ void TformMain::connectWindows(TformIgnoreSizeSetting& ignoreSize, TformLogViewe
     m_logViewer = &logViewer;
     m_html = &html;
     m_observer->setLogViewer(&logViewer);
+    // The catalog's page name is known from here on: a folder that has its catalog can show it
+    // at once.
+    handle([this] { showBrowserButtonForFolder(); });
 }
 
 template <typename Work> void TformMain::handle(Work&& work)
@@ -248,8 +267,9 @@ template <typename Work> void TformMain::handle(Work&& work)
 
 void TformMain::buildControls()
 {
-    auto* client = new QWidget(this);
-    client->setFixedSize(ClientWidth, ClientHeight);
+    auto* client = new ClientArea(this, [this](QSize size) { placeControls(size); });
+    client->setMinimumSize(ClientWidth, ClientHeight);
+    client->resize(ClientWidth, ClientHeight);
     client->setFont(mainWindowFont());
     // Group captions sit on the group's frame line, as on the desktop this window comes from.
     client->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
@@ -284,6 +304,18 @@ void TformMain::buildControls()
     m_ui.filelistboxOriginal = placedInSystemFace(new FileListBox(m_ui.groupboxMaster), 160, 48, 185, 113);
     m_ui.bitbtnAll = placedButton(QStringLiteral("全て選択(&A)"), selectAllPicture(),
         QStringLiteral("全てのファイルを選択"), m_ui.groupboxMaster, 192, 16, 121);
+    // The count sits on the group's frame line at its right end, as the caption does at its left.
+    m_ui.labelSelected = new QLabel(m_ui.groupboxMaster);
+    m_ui.labelSelected->setFont(systemFont());
+    m_ui.labelSelected->setContentsMargins(2, 0, 2, 0);
+    m_ui.labelSelected->setAutoFillBackground(true);
+    m_ui.labelSelected->setToolTip(QStringLiteral("選択したファイルの数 / ファイルの数"));
+    // Over the drive selector and the select-all button while a path is typed, hidden otherwise.
+    m_ui.editLocation = placedInSystemFace(new QLineEdit(m_ui.groupboxMaster), 8, 16, 337, 22);
+    m_ui.editLocation->setPlaceholderText(QStringLiteral("フォルダのパス"));
+    m_ui.editLocation->setToolTip(QStringLiteral("開くフォルダのパス (Enter で移動、Esc で取消)"));
+    m_ui.editLocation->setClearButtonEnabled(true);
+    m_ui.editLocation->hide();
 
     // Thumbnail output.
     m_ui.groupboxThumbnail = placedGroup(QStringLiteral("サムネイル出力フォルダ"), client, 216, 168, 353, 185);
@@ -335,6 +367,57 @@ void TformMain::buildControls()
     m_ui.progressbarList->setRange(0, 100);
     m_ui.progressbarList->setValue(0);
     m_ui.progressbarList->setTextVisible(false);
+
+    // The lists and the preview take what the window is made larger by; the rest move along.
+    using S = MainWindowLayout::Share;
+    m_layout = std::make_unique<MainWindowLayout>(QSize(ClientWidth, ClientHeight));
+    const auto add = [this](QWidget* control, MainWindowLayout::Stretch stretch) { m_layout->add(control, stretch); };
+    add(m_ui.panelViewArea, { .growX = S::Preview, .growY = S::Preview });
+    add(m_ui.imageTitleLogo, { .moveY = S::All });
+    add(m_ui.groupboxMaster, { .moveX = S::Preview, .growX = S::FoldersAndFiles, .growY = S::Upper });
+    add(m_ui.drivecomboboxOriginal, { .growX = S::Folders });
+    add(m_ui.directorylistboxOriginal, { .growX = S::Folders, .growY = S::Upper });
+    add(m_ui.filelistboxOriginal, { .moveX = S::Folders, .growX = S::Files, .growY = S::Upper });
+    add(m_ui.bitbtnAll, { .moveX = S::Folders });
+    add(m_ui.editLocation, { .growX = S::FoldersAndFiles });
+    add(m_ui.groupboxThumbnail,
+        { .moveX = S::Preview, .moveY = S::Upper, .growX = S::FoldersAndFiles, .growY = S::Lower });
+    add(m_ui.directorylistboxThumbnail, { .growX = S::Folders, .growY = S::Lower });
+    add(m_ui.filelistboxThumbnail, { .moveX = S::Folders, .growX = S::Files, .growY = S::Lower });
+    add(m_ui.groupboxFileName, { .moveY = S::Lower });
+    add(m_ui.checkboxHTML, { .moveY = S::Lower });
+    add(m_ui.groupboxThumbnailSize, { .moveY = S::All });
+    add(m_ui.ThumSubDir, { .moveY = S::All });
+    add(m_ui.bitbtnHTML, { .moveX = S::Preview, .moveY = S::All });
+    add(m_ui.bitbtnSave, { .moveX = S::All, .moveY = S::All });
+    add(m_ui.bitbtnExit, { .moveX = S::All, .moveY = S::All });
+    add(m_ui.StatusBar, { .moveY = S::All, .growX = S::All });
+    add(m_ui.statusPanel0, { .growX = S::All });
+    add(m_ui.statusPanel1, { .moveX = S::All });
+    add(m_ui.progressbarList, { .moveX = S::All });
+}
+
+void TformMain::placeControls(QSize clientSize)
+{
+    if (!m_layout)
+        return;
+    m_layout->apply(clientSize);
+    placeSelectedCount();
+}
+
+void TformMain::placeSelectedCount()
+{
+    QLabel* label = m_ui.labelSelected;
+    label->adjustSize();
+    label->move(m_ui.groupboxMaster->width() - 8 - label->width(), 0);
+}
+
+void TformMain::showSelectedCount()
+{
+    const FileListBox* list = m_ui.filelistboxOriginal;
+    m_ui.labelSelected->setText(
+        QStringLiteral("選択 %1 / %2").arg(list->selectedItems().size()).arg(list->count()));
+    placeSelectedCount();
 }
 
 void TformMain::buildMenus()
@@ -345,6 +428,10 @@ void TformMain::buildMenus()
     m_ui.menuFile = menuMain->addMenu(QStringLiteral("ファイル(&F)"));
     m_ui.menuFileSelectAll = m_ui.menuFile->addAction(QStringLiteral("全て選択(&A)"));
     m_ui.menuFileSave = m_ui.menuFile->addAction(QStringLiteral("作成(&S)"));
+    m_ui.menuFileGoTo = m_ui.menuFile->addAction(QStringLiteral("フォルダのパスを入力...(&L)"));
+    m_ui.menuFileGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_ui.menuFileRefresh = m_ui.menuFile->addAction(QStringLiteral("最新の情報に更新(&R)"));
+    m_ui.menuFileRefresh->setShortcut(QKeySequence(Qt::Key_F5));
     m_ui.menuFileExit = m_ui.menuFile->addAction(QStringLiteral("プログラムの終了(&X)"));
 
     m_ui.menuDisplay = menuMain->addMenu(QStringLiteral("ログ(&V)"));
@@ -365,6 +452,9 @@ void TformMain::buildMenus()
     m_ui.menuOptionOnlyChanged = m_ui.menuOption->addAction(QStringLiteral("変更された画像だけ変換(&C)"));
     m_ui.menuOptionOnlyChanged->setCheckable(true);
     m_ui.menuOptionOnlyChanged->setChecked(false);
+    m_ui.menuOptionOpenCatalog = m_ui.menuOption->addAction(QStringLiteral("作成後にカタログを開く(&O)"));
+    m_ui.menuOptionOpenCatalog->setCheckable(true);
+    m_ui.menuOptionOpenCatalog->setChecked(false);
     m_ui.menuIgnoreSizeSetting = m_ui.menuOption->addAction(QStringLiteral("最低処理サイズの設定...(&S)"));
     m_ui.Break = m_ui.menuOption->addSeparator();
     // Design captions; WriteOptions replaces them before the window is first shown.
@@ -388,6 +478,16 @@ void TformMain::connectHandlers()
     connect(
         m_ui.directorylistboxThumbnail, &DirectoryListBox::changed, this, &TformMain::directorylistboxThumbnailChange);
     connect(m_ui.filelistboxOriginal, &FileListBox::clicked, this, &TformMain::filelistboxOriginalClick);
+    // The count follows every change of the list, the program's as well as the user's.
+    connect(m_ui.filelistboxOriginal, &QListWidget::itemSelectionChanged, this, &TformMain::showSelectedCount);
+    connect(m_ui.filelistboxOriginal->model(), &QAbstractItemModel::rowsInserted, this, &TformMain::showSelectedCount);
+    connect(m_ui.filelistboxOriginal->model(), &QAbstractItemModel::rowsRemoved, this, &TformMain::showSelectedCount);
+    connect(m_ui.filelistboxOriginal->model(), &QAbstractItemModel::modelReset, this, &TformMain::showSelectedCount);
+    showSelectedCount();
+    m_watcher = new FolderWatcher(this);
+    connect(m_watcher, &FolderWatcher::changed, this, &TformMain::menuFileRefreshClick);
+    connect(m_ui.editLocation, &QLineEdit::returnPressed, this, &TformMain::goToTypedLocation);
+    m_ui.editLocation->installEventFilter(this);
     m_ui.editSizeX->installEventFilter(this);
     m_ui.editSizeY->installEventFilter(this);
 
@@ -407,6 +507,8 @@ void TformMain::connectHandlers()
 
     connect(m_ui.menuFileSelectAll, &QAction::triggered, this, &TformMain::menuFileSelectAllClick);
     connect(m_ui.menuFileSave, &QAction::triggered, this, &TformMain::menuFileSaveClick);
+    connect(m_ui.menuFileGoTo, &QAction::triggered, this, &TformMain::menuFileGoToClick);
+    connect(m_ui.menuFileRefresh, &QAction::triggered, this, &TformMain::menuFileRefreshClick);
     connect(m_ui.menuFileExit, &QAction::triggered, this, &TformMain::menuFileExitClick);
     connect(m_ui.menuDisplayLogViewer, &QAction::triggered, this, &TformMain::menuDisplayLogViewerClick);
     connect(m_ui.menuDisplayHTMLSetting, &QAction::triggered, this, &TformMain::menuDisplayHTMLSettingClick);
@@ -430,6 +532,7 @@ void TformMain::FormCreate()
     }
     LoadMainOptions();
     WriteOptions();
+    watchShownFolders();
 }
 
 void TformMain::FormDestroy()
@@ -485,6 +588,7 @@ void TformMain::bindOptions()
     m_options.bind("AutoRotate", m_ui.menuOptionAutoRotate);
     m_options.bind("ConvertToSrgb", m_ui.menuOptionConvertToSrgb);
     m_options.bind("OnlyChanged", m_ui.menuOptionOnlyChanged);
+    m_options.bind("OpenCatalogWhenDone", m_ui.menuOptionOpenCatalog);
 }
 
 void TformMain::restoreSourceFolder(const QString& storedDirectory)
@@ -524,6 +628,20 @@ void TformMain::closeEvent(QCloseEvent* event)
 
 bool TformMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_ui.editLocation && !m_destroying) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            hideLocation(true);
+            return true;
+        }
+        // Clicking elsewhere puts the path away, as a file manager's path bar does; its own
+        // context menu or a box about the path does not.
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                hideLocation(false);
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusOut && !m_destroying) {
         // Leaving the box for another control of the window; opening a menu (with the mouse or
         // from the keyboard, where the menu bar holds the focus while it is navigated) or
@@ -595,8 +713,17 @@ void TformMain::filelistboxOriginalClick()
 void TformMain::directorylistboxOriginalChange()
 {
     handle([this] {
-        m_ui.directorylistboxThumbnail->setDirectory(m_ui.directorylistboxOriginal->directory());
+        // The last run's summary was about the folder shown until now.
+        const QString folder = m_ui.directorylistboxOriginal->directory();
+        if (folder != m_summaryFolder) {
+            if (!m_ui.statusPanel0->text().isEmpty())
+                m_ui.statusPanel0->clear();
+            m_summaryFolder = folder;
+        }
+        m_ui.directorylistboxThumbnail->setDirectory(folder);
         m_ui.directorylistboxThumbnail->refresh();
+        showBrowserButtonForFolder();
+        watchShownFolders();
     });
 }
 
@@ -614,6 +741,7 @@ void TformMain::directorylistboxThumbnailChange()
         if (m_ui.directorylistboxThumbnail->setDirectory(source))
             m_ui.directorylistboxThumbnail->refresh();
     });
+    handle([this] { watchShownFolders(); });
 }
 
 void TformMain::MakeSubDirClick()
@@ -637,23 +765,165 @@ void TformMain::menuFileSaveClick()
     // The run serves the event queue while it works: a second start from there is refused.
     if (m_running)
         return;
-    handle([this] {
+    // The last run's summary stays in the status bar until this one.
+    if (!m_ui.statusPanel0->text().isEmpty())
+        m_ui.statusPanel0->clear();
+    bool catalogShown = false;
+    handle([&] {
         // The boxes are checked again here: a run may start while one of them still has the focus.
         if (!sizeBoxAccepted(m_ui.editSizeX) || !sizeBoxAccepted(m_ui.editSizeY))
             return;
         const SectionedOptions options(m_options, htmlOptions());
         const std::unique_ptr<CatalogWriter> catalog = makeHtmlCatalog(pageStyleOf(options), options);
-        const RunInProgress running(*this);
-        Conversion(*m_observer, m_messages, options, catalog.get()).run(runRequest(), m_runStop.get_token());
+        const RunRequest request = runRequest();
+        // With nothing selected the run only says so: nothing is locked and the button stays
+        // the create button, since there is nothing to stop.
+        std::optional<RunInProgress> running;
+        if (request.selectedCount() > 0)
+            running.emplace(*this);
+        const std::stop_token stop = running ? m_runStop.get_token() : std::stop_token();
+        Conversion(*m_observer, m_messages, options, catalog.get()).run(request, stop);
+        catalogShown = running && request.catalogOn && running->filesShown();
     });
-    // The run's summary stays in the status bar until the user does something next in the window.
-    if (!m_ui.statusPanel0->text().isEmpty())
-        m_nextAction = std::make_unique<NextActionWatcher>(*this, [this] { m_ui.statusPanel0->clear(); });
-    emit runEnded();
     if (m_closeAfterRun) {
         m_closeAfterRun = false;
+        emit runEnded();
         close();
+        return;
     }
+    if (catalogShown && m_ui.menuOptionOpenCatalog->isChecked())
+        openCatalogAfterRun();
+    if (m_refreshAfterRun)
+        menuFileRefreshClick();
+    emit runEnded();
+}
+
+void TformMain::openCatalogAfterRun()
+{
+    handle([this] {
+        const QString folder = m_ui.directorylistboxOriginal->directory();
+        // A run stopped before its first page was finished has no catalog to show.
+        if (catalogPageExists(folder, htmlOptions()))
+            openCatalogInBrowser(folder, htmlOptions(), *m_opener, m_messages);
+    });
+}
+
+void TformMain::menuFileRefreshClick()
+{
+    if (m_running) {
+        m_refreshAfterRun = true;
+        return;
+    }
+    m_refreshAfterRun = false;
+    handle([this] {
+        DirectoryListBox* sourceFolders = m_ui.directorylistboxOriginal;
+        DirectoryListBox* thumbnailFolders = m_ui.directorylistboxThumbnail;
+        // A folder removed meanwhile: the list goes up to the nearest folder still there, which
+        // takes the thumbnail list along.
+        QString folder = sourceFolders->directory();
+        if (!QFileInfo(folder).isDir()) {
+            do
+                folder = QDir::cleanPath(folder + QStringLiteral("/.."));
+            while (!sourceFolders->setDirectory(folder) && folder != QDir::rootPath());
+        } else {
+            sourceFolders->follow();
+            m_ui.filelistboxOriginal->follow();
+        }
+        if (!QFileInfo(thumbnailFolders->directory()).isDir()) {
+            thumbnailFolders->setDirectory(sourceFolders->directory());
+        } else {
+            thumbnailFolders->follow();
+            m_ui.filelistboxThumbnail->follow();
+        }
+        watchShownFolders();
+    });
+}
+
+void TformMain::watchShownFolders()
+{
+    if (m_watcher)
+        m_watcher->watch({ m_ui.directorylistboxOriginal->directory(), m_ui.directorylistboxThumbnail->directory() });
+}
+
+void TformMain::showBrowserButtonForFolder()
+{
+    if (m_running || !m_html)
+        return;
+    m_ui.bitbtnHTML->setEnabled(catalogPageExists(m_ui.directorylistboxOriginal->directory(), *m_html));
+}
+
+void TformMain::menuFileGoToClick()
+{
+    if (m_running)
+        return;
+    QLineEdit* box = m_ui.editLocation;
+    box->setText(m_ui.directorylistboxOriginal->directory());
+    box->show();
+    box->raise();
+    box->setFocus(Qt::ShortcutFocusReason);
+    box->selectAll();
+}
+
+void TformMain::goToTypedLocation()
+{
+    handle([this] {
+        const FolderLocation location = locationOfTypedPath(m_ui.editLocation->text());
+        // A path that leads nowhere keeps the box open, to be put right.
+        if (location.folder.isEmpty() || openFolder(location))
+            hideLocation(true);
+    });
+}
+
+void TformMain::hideLocation(bool focusFolders)
+{
+    QLineEdit* box = m_ui.editLocation;
+    if (box->isHidden())
+        return;
+    const bool hadFocus = box->hasFocus();
+    box->hide();
+    if (focusFolders && hadFocus)
+        m_ui.directorylistboxOriginal->setFocus(Qt::OtherFocusReason);
+}
+
+bool TformMain::openFolder(const FolderLocation& location)
+{
+    if (m_running)
+        return false;
+    if (!QFileInfo(location.folder).isDir() || !m_ui.directorylistboxOriginal->setDirectory(location.folder)) {
+        m_messages.showMessage(QStringLiteral("ディレクトリがありません！"), MessageKind::Warning, MessageButtons::Ok);
+        return false;
+    }
+    if (location.names.isEmpty())
+        return true;
+    FileListBox* files = m_ui.filelistboxOriginal;
+    files->selectEntries([&](const QString& name) { return location.names.contains(name); });
+    const QList<QListWidgetItem*> selected = files->selectedItems();
+    if (!selected.isEmpty()) {
+        files->setCurrentItem(selected.first(), QItemSelectionModel::NoUpdate);
+        files->scrollToItem(selected.first());
+    }
+    return true;
+}
+
+void TformMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_running && !droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TformMain::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_running && !droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TformMain::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (m_running || paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    handle([&] { openFolder(locationOfDrop(paths)); });
 }
 
 void TformMain::stopRun()
@@ -669,10 +939,14 @@ void TformMain::setRunControlsEnabled(bool enabled)
     // would name thumbnails after other pictures of the folder and replace them.
     for (QWidget* control : std::initializer_list<QWidget*> { m_ui.drivecomboboxOriginal, m_ui.directorylistboxOriginal,
              m_ui.filelistboxOriginal, m_ui.bitbtnAll, m_ui.directorylistboxThumbnail, m_ui.MakeSubDir, m_ui.editSizeX,
-             m_ui.editSizeY, m_ui.editPreamble, m_ui.editPostamble })
+             m_ui.editSizeY, m_ui.editPreamble, m_ui.editPostamble, m_ui.editLocation })
         control->setEnabled(enabled);
+    if (!enabled)
+        hideLocation(false);
     m_ui.menuFileSelectAll->setEnabled(enabled);
     m_ui.menuFileSave->setEnabled(enabled);
+    m_ui.menuFileGoTo->setEnabled(enabled);
+    m_ui.menuFileRefresh->setEnabled(enabled);
     // A run's thumbnails and its record all follow one orientation setting, one colour setting
     // and one rule for what is made again.
     m_ui.menuOptionAutoRotate->setEnabled(enabled);

@@ -27,6 +27,9 @@ class DirectoryListBox;
 class DocumentOpener;
 class DriveComboBox;
 class FileListBox;
+class FolderWatcher;
+struct FolderLocation;
+class MainWindowLayout;
 class MainWindowRunObserver;
 class MessageSink;
 class PicturePreview;
@@ -93,6 +96,8 @@ public:
         DirectoryListBox* directorylistboxOriginal = nullptr;
         FileListBox* filelistboxOriginal = nullptr;
         QPushButton* bitbtnAll = nullptr;
+        QLabel* labelSelected = nullptr; // "選択 3 / 10", on the group's frame line
+        QLineEdit* editLocation = nullptr; // the folder path typed after Ctrl+L, shown only then
 
         QGroupBox* groupboxThumbnail = nullptr;
         DirectoryListBox* directorylistboxThumbnail = nullptr;
@@ -126,6 +131,8 @@ public:
         QMenu* menuFile = nullptr;
         QAction* menuFileSelectAll = nullptr;
         QAction* menuFileSave = nullptr;
+        QAction* menuFileGoTo = nullptr;
+        QAction* menuFileRefresh = nullptr;
         QAction* menuFileExit = nullptr;
         QMenu* menuDisplay = nullptr;
         QAction* menuDisplayLogViewer = nullptr;
@@ -135,6 +142,7 @@ public:
         QAction* menuOptionAutoRotate = nullptr;
         QAction* menuOptionConvertToSrgb = nullptr;
         QAction* menuOptionOnlyChanged = nullptr;
+        QAction* menuOptionOpenCatalog = nullptr;
         QAction* menuIgnoreSizeSetting = nullptr;
         QAction* Break = nullptr;
         QAction* menuOptionIgnoreSizeX = nullptr;
@@ -155,6 +163,14 @@ public:
     void directorylistboxThumbnailChange();
     void MakeSubDirClick();
     void menuFileSaveClick();
+    // F5, and what the folder watcher asks for: the folder and file lists read their folders
+    // again, the files still there keeping their selection. Held back while a run goes on.
+    void menuFileRefreshClick();
+    // Ctrl+L: the path box over the top of the source group, for a folder path typed or pasted.
+    void menuFileGoToClick();
+    // Opens a folder, as the folder list would, and selects those of the names that it lists.
+    // False, with a warning, when it is no folder that can be opened.
+    bool openFolder(const FolderLocation& location);
     // Stops the run under way: no new picture is started, and what has begun ends whole.
     void stopRun();
     void menuFileExitClick();
@@ -176,6 +192,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A folder, or pictures of one folder, dropped from a file manager open that folder.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class RunInProgress;
@@ -189,6 +209,14 @@ private:
     bool sizeBoxAccepted(QLineEdit* box);
     void restoreSourceFolder(const QString& storedDirectory);
     void setRunControlsEnabled(bool enabled);
+    void placeControls(QSize clientSize);
+    void placeSelectedCount();
+    void showSelectedCount();
+    void watchShownFolders();
+    void showBrowserButtonForFolder();
+    void goToTypedLocation();
+    void hideLocation(bool focusFolders);
+    void openCatalogAfterRun();
     const OptionsSource& htmlOptions() const;
     static void showWindow(QWidget* window);
 
@@ -205,7 +233,10 @@ private:
     TformHTML* m_html = nullptr;
     bool m_running = false;
     bool m_closeAfterRun = false;
-    std::unique_ptr<QObject> m_nextAction; // while the last run's summary is in the status bar
+    std::unique_ptr<MainWindowLayout> m_layout;
+    FolderWatcher* m_watcher = nullptr;
+    bool m_refreshAfterRun = false; // the folders changed during the run
+    QString m_summaryFolder; // the folder the status bar's run summary is about
     std::stop_source m_runStop;
     QShortcut* m_stopShortcut = nullptr;
     bool m_centreWhenShown = false;

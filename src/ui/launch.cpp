@@ -31,11 +31,30 @@ void ReportLaunchFailure(int result, const QString& name, MessageSink& sink)
         MessageKind::Warning, MessageButtons::Ok);
 }
 
+namespace {
+
+// The catalog's first page, which has no number in either page mode.
+QString firstPageName(const OptionsSource& htmlOptions)
+{
+    return catalogPageName(htmlOptions.text("IndexName"), htmlOptions.text("IndexExt"), false, 1);
+}
+
+} // namespace
+
+QString catalogFirstPagePath(const QString& sourceFolder, const OptionsSource& htmlOptions)
+{
+    return joinPath(sourceFolder, firstPageName(htmlOptions));
+}
+
+bool catalogPageExists(const QString& sourceFolder, const OptionsSource& htmlOptions)
+{
+    return QFileInfo(catalogFirstPagePath(sourceFolder, htmlOptions)).isFile();
+}
+
 void openCatalogInBrowser(
     const QString& sourceFolder, const OptionsSource& htmlOptions, DocumentOpener& opener, MessageSink& sink)
 {
-    // The catalog's first page, which has no number in either page mode.
-    const QString name = catalogPageName(htmlOptions.text("IndexName"), htmlOptions.text("IndexExt"), false, 1);
+    const QString name = firstPageName(htmlOptions);
     if (!QDir::setCurrent(sourceFolder))
         sink.showMessage(QStringLiteral("ディレクトリがありません！"), MessageKind::Warning, MessageButtons::Ok);
     ReportLaunchFailure(opener.openDocument(name), name, sink);

@@ -41,6 +41,10 @@ inline constexpr char16_t kManualRelativeName[] = u"../manual/orvinet.html";
 // Warns "プログラムを起動できません "name".\nReturn Code n ." when result is 32 or less.
 void ReportLaunchFailure(int result, const QString& name, MessageSink& sink);
 
+// The catalog's first page in the source folder, and whether it is there.
+QString catalogFirstPagePath(const QString& sourceFolder, const OptionsSource& htmlOptions);
+bool catalogPageExists(const QString& sourceFolder, const OptionsSource& htmlOptions);
+
 // The browser button (bitbtnHTMLClick): moves the working directory to the source folder (a
 // warning when it is gone, then the launch is tried all the same) and opens the catalog's first
 // page relative to it. The working directory stays at the source folder.

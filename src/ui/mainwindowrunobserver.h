@@ -56,7 +56,7 @@ public:
     void entryPassed() override;
     void waitFor(const QFuture<void>& work, const std::stop_token& stop) override;
     void finished() override;
-    // The run's counts in the status bar; the window takes them away at the user's next action.
+    // The run's counts in the status bar; the window takes them away at the next run or folder.
     void ended(const RunSummary& summary) override;
 
 private:

@@ -148,7 +148,7 @@ function survey() {
                 // As written: a name may begin with a blank or a no-break space.
                 linkText: a?.textContent ?? '',
                 underlined: a ? getComputedStyle(a).textDecorationLine.includes('underline') : false,
-                captionMarkup: a ? Array.from(a.querySelectorAll('*'), (e) => e.tagName).filter((t) => !['IMG', 'SPAN', 'BR', 'DIV', 'P', 'SMALL', 'FIGCAPTION', 'FIGURE'].includes(t)) : [],
+                captionMarkup: a ? Array.from(a.querySelectorAll('*'), (e) => e.tagName).filter((t) => !['IMG', 'SPAN', 'BR', 'WBR', 'DIV', 'P', 'SMALL', 'FIGCAPTION', 'FIGURE'].includes(t)) : [],
                 img: img && {
                     box: box(img),
                     alt: img.getAttribute('alt'),

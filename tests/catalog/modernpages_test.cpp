@@ -103,7 +103,7 @@ TEST_F(ModernCatalog, EveryPageCarriesTheFrameTheCellsAndTheNavigation)
     // One cell in full: one link around the thumbnail in its box and the caption as text.
     EXPECT_TRUE(first.contains(u"<li class=\"cell\"><a href=\"p1.jpg\"><span class=\"box\"><img src=\"nails/_p1.jpg\" "
                                "srcset=\"nails/_p1@2x.jpg 2x\" alt=\"1600x1200 0 Bytes\" width=\"160\" height=\"120\">"
-                               "</span><span class=\"caption\">p1.jpg</span></a></li>"_qs))
+                               "</span><span class=\"caption\">p1.<wbr>jpg</span></a></li>"_qs))
         << first.toStdString();
     // The grid: Column is the most a row holds, the box the thumbnail's.
     EXPECT_TRUE(first.contains(u"<ul class=\"grid\" style=\"--cols: 5; --box-w: 160px; --box-h: 120px\">"_qs));
@@ -181,14 +181,14 @@ TEST_P(ModernOptions, ShowOnThePage)
 INSTANTIATE_TEST_SUITE_P(Options, ModernOptions,
     ::testing::Values(OptionCase { "Defaults", {},
                           { "<h1>JPEG File Catalog</h1>", "<p class=\"updated\">Last Update: 2001/05/12 (PM 03:07)</p>",
-                              "<span class=\"caption\">p1.jpg</span>", "alt=\"1600x1200 0 Bytes\"", "<main>" },
+                              "<span class=\"caption\">p1.<wbr>jpg</span>", "alt=\"1600x1200 0 Bytes\"", "<main>" },
                           { "class=\"comment\"", "class=\"contact\"", "target=", "bordered" } },
         OptionCase { "TitleFolderCommentNoDate",
             { { "Title", "Trip & more" }, { "DirName", "1" }, { "Comment", "<b>夏</b>" }, { "DateAndTime", "0" } },
             { "<title>Trip & more trip</title>", "<h1>Trip & more trip</h1>", "<p class=\"comment\"><b>夏</b></p>" },
             { "Last Update" } },
         OptionCase { "EveryCaption", { { "PictureSizeInfo", "1" }, { "FileSizeInfo", "1" }, { "NumberingInfo", "1" } },
-            { "<span class=\"caption\">p1.jpg<br>1600x1200<br>0 Bytes<br>007</span>", "alt=\"\"" }, {} },
+            { "<span class=\"caption\">p1.<wbr>jpg<br>1600x1200<br>0 Bytes<br>007</span>", "alt=\"\"" }, {} },
         OptionCase { "NoCaptionsTheAltNamesThePicture", { { "NameInfo", "0" } }, { "alt=\"p1.jpg 1600x1200 0 Bytes\"" },
             { "class=\"caption\"" } },
         OptionCase { "NoAltAndNoCaptionTheLinkIsNamed", { { "NoAlt", "1" }, { "NameInfo", "0" } },
@@ -244,6 +244,32 @@ TEST_F(ModernCatalog, NamesWithMarkupCharactersAndJapaneseReachTheirFiles)
                                      "alt=\"R&amp;D #1 &quot;夏&quot;, 海.jpg\" width=\"1600\" height=\"1200\">"_qs))
         << picturePage.toStdString();
     EXPECT_TRUE(picturePage.contains(u"<h1>R&amp;D #1 &quot;夏&quot;, 海.jpg</h1>"_qs));
+}
+
+// A long name in a caption may wrap after "_", "-", "." and a blank, not inside its parts; the
+// ALT text, the links and the other captions keep the name as it is.
+TEST_F(ModernCatalog, ALongNameInACaptionWrapsBetweenItsParts)
+{
+    options.set("PictureSizeInfo", QStringLiteral("1"));
+    ModernHtmlCatalog catalog(options, fixedEnvironment());
+    ConversionRun run = modernRun(false, 5, 4, 1);
+    run.picturesReached = 1;
+    run.pageNumber = 1;
+    catalog.openCatalogPage(run);
+    PictureValues picture = modernPicture(run, 1);
+    picture.fileName = QStringLiteral("2024-08-15_北アルプス 縦走_0001.jpg");
+    picture.thumbName = QStringLiteral("_2024-08-15_北アルプス 縦走_0001.jpg");
+    picture.doubleThumbName.clear();
+    catalog.writeThumbnailCell(run, &picture);
+    catalog.finishCatalog(run);
+
+    const QString page = pageText(sandbox, "index.html");
+    EXPECT_TRUE(page.contains(u"<span class=\"caption\">2024-<wbr>08-<wbr>15_<wbr>北アルプス <wbr>縦走_<wbr>0001.<wbr>jpg"
+                              "<br>1600x1200</span>"_qs))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(u"<a href=\"2024-08-15_北アルプス 縦走_0001.jpg\">"_qs));
+    EXPECT_TRUE(page.contains(u"alt=\"0 Bytes\""_qs));
+    EXPECT_EQ(page.count(u"<wbr>"_qs), 6);
 }
 
 // Picture pages lead to the picture before and after and back to the catalog page that holds

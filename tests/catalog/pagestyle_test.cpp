@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, CatalogStyle,
     ::testing::Values(StyleCase { "Classic", "0", PageStyle::Classic, "<HTML>\r\n<HEAD>\r\n", "<TITLE>\x97\xB7</TITLE>",
                           "<TD>&nbsp;</TD></TR>\r\n</TABLE>\r\n", { u"index.html"_qs } },
         StyleCase { "Modern", "1", PageStyle::Modern, "<!DOCTYPE html>\r\n", "<title>\xE6\x97\x85</title>",
-            "<span class=\"caption\">p3.jpg</span></a></li>\r\n</ul>\r\n",
+            "<span class=\"caption\">p3.<wbr>jpg</span></a></li>\r\n</ul>\r\n",
             { u"index.html"_qs, modernStyleSheetName() } }),
     [](const auto& info) { return std::string(info.param.name); });
 

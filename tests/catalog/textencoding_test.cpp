@@ -211,6 +211,22 @@ INSTANTIATE_TEST_SUITE_P(Names, LinkTarget,
         u'a' + QString(QChar(0xA0)), QStringLiteral("x:y"), QStringLiteral(" x:y "), QStringLiteral("#"),
         QStringLiteral("?"), QStringLiteral("%41"), QStringLiteral("a b,c")));
 
+// A caption's name may wrap after "_", "-", "." and a blank, never inside a part; markup in the
+// name stays text.
+TEST(HtmlNames, BreakableNamesWrapBetweenTheirParts)
+{
+    const std::pair<const char16_t*, const char*> cases[] = {
+        { u"IMG_0001.jpg", "IMG_<wbr>0001.<wbr>jpg" },
+        { u"2024-08-15 槍ヶ岳.JPG", "2024-<wbr>08-<wbr>15 <wbr>槍ヶ岳.<wbr>JPG" },
+        { u"DSC0001", "DSC0001" },
+        { u"a&b_<c>.jpg", "a&amp;b_<wbr>&lt;c&gt;.<wbr>jpg" },
+        { u"__x.", "_<wbr>_<wbr>x." }, // nothing after the last character
+        { u"", "" },
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(htmlBreakableName(name), QString::fromUtf8(expected)) << QString::fromUtf16(name).toStdString();
+}
+
 TEST(HtmlNames, BlanksAtTheEndsAreEncodedAndOrdinaryNamesKeepTheirBytes)
 {
     EXPECT_EQ(htmlLinkName(u" lead.jpg"), QStringLiteral("%20lead.jpg"));

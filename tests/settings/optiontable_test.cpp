@@ -30,6 +30,7 @@ TEST(OptionTable, DefaultsOfAFirstStart)
         { "AutoRotate", u"1"_qs },
         { "OnlyChanged", u"0"_qs },
         { "ConvertToSrgb", u"1"_qs },
+        { "OpenCatalogWhenDone", u"0"_qs },
         { "Title", u"JPEG File Catalog"_qs },
         { "Column", u"5"_qs },
         { "Row", u"4"_qs },
@@ -60,7 +61,7 @@ TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
         (field.section == OptionSection::Main ? mainCount : htmlCount)++;
         EXPECT_EQ(findOptionField(optionName(field)), &field);
     }
-    EXPECT_EQ(mainCount, 13);
+    EXPECT_EQ(mainCount, 14);
     EXPECT_EQ(htmlCount, 30);
     EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
 }

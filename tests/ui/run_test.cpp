@@ -267,35 +267,70 @@ TEST_F(RunTest, AnErrorLeavesTheBrowserButtonAsItWasBeforeTheRun)
 }
 
 // After a run the status bar says how it went, with the counts of the WorkLog's last line, until
-// the user does something next in the window; what is done in another window leaves it.
-TEST_F(RunTest, TheRunsCountsStayInTheStatusBarUntilTheNextAction)
+// the next run or until another folder is opened; clicks and keys in the window leave it.
+TEST_F(RunTest, TheRunsCountsStayInTheStatusBarUntilTheNextRunOrFolder)
 {
     writePicture(pictures, QStringLiteral("small.jpg"), 100, 100);
     writePicture(pictures, QStringLiteral("broken.jpg"));
     QFile broken(pictures + QStringLiteral("/broken.jpg"));
     ASSERT_TRUE(broken.resize(40));
+    makeFolder(QStringLiteral("pictures/sub"));
+    sourceFolders()->refresh();
     sourceFiles()->reread();
     sourceFiles()->selectAll();
     ui().checkboxHTML->setChecked(false);
     values().IgnoreX = 100;
     values().IgnoreY = 100;
+    const QString counts = QStringLiteral("完了：3 枚作成、1 枚は対象外、1 枚は失敗");
 
     ui().bitbtnSave->click();
 
-    EXPECT_EQ(ui().statusPanel0->text(), QStringLiteral("完了：3 枚作成、1 枚は対象外、1 枚は失敗"));
+    EXPECT_EQ(ui().statusPanel0->text(), counts);
     EXPECT_EQ(formLogViewer->logLines().last(), QStringLiteral("Result : 3 written, 1 skipped, 1 failed"));
 
     formLogViewer->show();
     QTest::keyClick(formLogViewer, Qt::Key_A);
     QTest::mouseClick(formLogViewer, Qt::LeftButton);
-    EXPECT_EQ(ui().statusPanel0->text(), QStringLiteral("完了：3 枚作成、1 枚は対象外、1 枚は失敗"));
-
     QTest::mouseClick(sourceFiles()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(sourceFiles(), Qt::Key_Down);
+    ui().menuFileRefresh->trigger();
+    ui().MakeSubDir->click(); // the folder lists read again, the folder stays
+    EXPECT_EQ(ui().statusPanel0->text(), counts);
+
+    // Another folder.
+    enterFolder(sourceFolders(), QStringLiteral("sub"));
     EXPECT_EQ(ui().statusPanel0->text(), QString());
-    // and it stays empty after the next run is refused at its start
+    enterFolder(sourceFolders(), QStringLiteral("pictures"));
+
+    // The next run, even one refused at its start.
+    ui().bitbtnAll->click();
+    ui().bitbtnSave->click();
+    ASSERT_EQ(ui().statusPanel0->text(), counts);
     sourceFiles()->clearSelection();
     ui().bitbtnSave->click();
     EXPECT_EQ(ui().statusPanel0->text(), QString());
+}
+
+// With nothing selected, create says so and nothing else: the button never turns into the stop
+// button, and nothing is locked.
+TEST_F(RunTest, CreateWithNothingSelectedWarnsWithoutBecomingTheStopButton)
+{
+    sourceFiles()->clearSelection();
+    QString buttonWhileWarned;
+    bool listsEnabledWhileWarned = false;
+    sink.whileShown = [&](const RecordingMessageSink::Box&) {
+        buttonWhileWarned = ui().bitbtnSave->text();
+        listsEnabledWhileWarned = sourceFiles()->isEnabled() && sourceFolders()->isEnabled();
+    };
+
+    ui().bitbtnSave->click();
+
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, QStringLiteral("ファイルが選択されていません！"));
+    EXPECT_EQ(buttonWhileWarned, QStringLiteral("作成(&S)"));
+    EXPECT_TRUE(listsEnabledWhileWarned);
+    EXPECT_FALSE(formMain->isRunning());
+    EXPECT_EQ(ui().bitbtnSave->text(), QStringLiteral("作成(&S)"));
 }
 
 // Locking a control that holds the keyboard focus moves the focus on; it comes back once the run

@@ -74,7 +74,8 @@ TEST_F(MainWindowTest, AFirstExitStoresEveryValueOfTheThreeWindows)
     const std::pair<const char*, QStringList> sections[] = {
         { "formMain",
             { "Left", "Top", "Width", "Height", "Preamble", "Postamble", "ThumDirName", "Drive", "Directory", "ThumbX",
-                "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged", "ConvertToSrgb" } },
+                "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged", "ConvertToSrgb",
+                "OpenCatalogWhenDone" } },
         { "formHTML",
             { "Left", "Top", "Width", "Height", "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
                 "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption",
