@@ -55,8 +55,8 @@ public:
     // The run went through the whole list: the files it wrote are there to be shown
     virtual void finished() { }
 
-    // The run has ended, through its list or stopped: what it did, for the user to see until
-    // their next action. The WorkLog already holds the same counts.
+    // The run has ended, through its list or stopped: what it did, for the user to see until the
+    // next run or another folder. The WorkLog already holds the same counts.
     virtual void ended(const RunSummary& summary) { (void)summary; }
 };
 
