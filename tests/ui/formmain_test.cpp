@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, OpeningAMenuOrLeavingTheWindowDoesNotCheckASizeBox)
     // The keyboard way into the menus: the menu bar holds the focus while it is navigated.
     ui().editSizeX->setFocus();
     QTest::keyClick(ui().editSizeX, Qt::Key_F, Qt::AltModifier);
-    QTRY_VERIFY(ui().menuFile->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui().menuFile->isVisible(); }));
     ui().menuFile->close();
     QTest::keyClick(ui().editSizeX, Qt::Key_Alt); // Alt alone: the menu bar's keyboard mode
     QTest::keyClick(formMain->menuBar(), Qt::Key_Escape);

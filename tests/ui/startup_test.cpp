@@ -229,7 +229,7 @@ TEST(Splash, IsReleasedByTheFirstTurnOfAnEventLoop)
     EXPECT_EQ(splash->size(), QSize(406, 152));
     EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
 
-    QTRY_VERIFY(splash.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }));
 }
 
 } // namespace
