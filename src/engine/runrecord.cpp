@@ -5,19 +5,22 @@
 
 #include "imaging/doublethumbnail.h"
 #include "imaging/jpegcodec.h"
+#include "imaging/screencopy.h"
 #include "base/error.h"
 #include "base/paths.h"
 
 namespace orvinet {
 
 RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
-    bool doubleThumbnails)
+    bool doubleThumbnails, bool smoothThumbnails, int screenCopySize)
     : m_sourceFolder(sourceFolder)
     , m_thumbnailFolder(thumbnailFolder)
     , m_pictureFolder(sameFolder(sourceFolder, thumbnailFolder) ? PictureFolder::Same : PictureFolder::Parent)
     , m_autoRotate(autoRotate)
     , m_onlyChanged(onlyChanged)
     , m_doubleThumbnails(doubleThumbnails)
+    , m_thumbnailVersion(thumbnailRendererVersion(smoothThumbnails))
+    , m_screenCopySize(screenCopySize)
     , m_sameFolder(m_pictureFolder == PictureFolder::Same)
     , m_lock(thumbnailFolder)
     , m_journal(joinPath(thumbnailFolder, ThumbnailRecord::journalName()))
@@ -50,18 +53,23 @@ const RecordedThumbnail* RunRecord::currentThumbnail(
         return nullptr;
     const ThumbnailOrigin origin { m_pictureFolder, fileName, *picture, *box, m_autoRotate, thumbnailName };
     const RecordedThumbnail* current
-        = orvinet::currentThumbnail(m_record, origin, FileStamp::of(thumbnailPath(thumbnailName)));
-    if (current && m_doubleThumbnails) {
-        const QString doubleName = doubleThumbnailName(thumbnailName);
-        const ThumbnailOrigin doubleOrigin { m_pictureFolder, fileName, *picture, doubleBox(*box), m_autoRotate,
-            doubleName };
-        if (!orvinet::currentThumbnail(m_record, doubleOrigin, FileStamp::of(thumbnailPath(doubleName))))
-            return nullptr;
-    }
+        = orvinet::currentThumbnail(m_record, origin, FileStamp::of(thumbnailPath(thumbnailName)), m_thumbnailVersion);
+    // The files that go with the thumbnail must be current too.
+    const auto companionCurrent = [&](const QString& name, QSize inBox, int version) {
+        const ThumbnailOrigin companion { m_pictureFolder, fileName, *picture, inBox, m_autoRotate, name };
+        return orvinet::currentThumbnail(m_record, companion, FileStamp::of(thumbnailPath(name)), version) != nullptr;
+    };
+    if (current && m_doubleThumbnails
+        && !companionCurrent(doubleThumbnailName(thumbnailName), doubleBox(*box), m_thumbnailVersion))
+        return nullptr;
+    if (current && m_screenCopySize > 0
+        && !companionCurrent(
+            screenCopyName(thumbnailName), screenCopyBox(m_screenCopySize), kScreenCopyRendererVersion))
+        return nullptr;
     return current;
 }
 
-ThumbnailTarget RunRecord::target(const QString& thumbnailName, QSize expected, int boxScale)
+ThumbnailTarget RunRecord::target(const QString& thumbnailName, QSize expected, ThumbnailKind kind)
 {
     const QString path = thumbnailPath(thumbnailName);
     const std::optional<FileStamp> existing = FileStamp::of(path);
@@ -77,7 +85,7 @@ ThumbnailTarget RunRecord::target(const QString& thumbnailName, QSize expected, 
         const std::lock_guard guard(m_journalMutex);
         readJournal();
     }
-    return thumbnailTarget(m_record, thumbnailName, existing, sizeOfExisting, expected, boxScale);
+    return thumbnailTarget(m_record, thumbnailName, existing, sizeOfExisting, expected, kind);
 }
 
 void RunRecord::readJournal()
@@ -95,11 +103,11 @@ void RunRecord::readJournal()
 }
 
 void RunRecord::placing(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
-    QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail)
+    QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail, ThumbnailKind kind)
 {
     RecordedThumbnail entry;
     entry.origin = { m_pictureFolder, fileName, picture, box, m_autoRotate, thumbnailName };
-    entry.rendererVersion = kRendererVersion;
+    entry.rendererVersion = kind == ThumbnailKind::ScreenCopy ? kScreenCopyRendererVersion : m_thumbnailVersion;
     entry.thumbnail = thumbnail;
     entry.uprightSize = uprightSize;
     entry.thumbnailSize = thumbnailSize;

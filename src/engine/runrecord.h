@@ -27,9 +27,11 @@ class RunRecord
 {
 public:
     // Reads the records of both folders (one record when they are the same folder). With
-    // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box.
+    // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box, and with a
+    // screenCopySize above 0 only with its screen-size copy of that size; with smoothThumbnails
+    // only when the Resampler made it.
     RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
-        bool doubleThumbnails = false);
+        bool doubleThumbnails = false, bool smoothThumbnails = false, int screenCopySize = 0);
     ~RunRecord();
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
@@ -55,13 +57,17 @@ public:
     // What stands where a thumbnail of the pixel size `expected` is to be written; boxScale 2 for
     // one at twice the box. A file the run does not know is looked for in what other runs have
     // journalled meanwhile.
-    ThumbnailTarget target(const QString& thumbnailName, QSize expected, int boxScale = 1);
+    ThumbnailTarget target(
+        const QString& thumbnailName, QSize expected, ThumbnailKind kind = ThumbnailKind::Thumbnail);
 
     // A thumbnail is about to take its place, made from the picture as it was before it was read,
     // and will have the stamp `thumbnail` there: its entry is journalled (raises Error when the
     // journal cannot be written, and the thumbnail must not take its place). Safe on any thread.
+    // The entry names the renderer of the kind: a screen-size copy's, or the thumbnails' this run
+    // uses.
     void placing(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
-        QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail);
+        QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail,
+        ThumbnailKind kind = ThumbnailKind::Thumbnail);
     // A thumbnail was written: the same, with the stamp the file has.
     void written(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
         QSize uprightSize, QSize thumbnailSize);
@@ -89,6 +95,8 @@ private:
     bool m_autoRotate;
     bool m_onlyChanged;
     bool m_doubleThumbnails;
+    int m_thumbnailVersion;
+    int m_screenCopySize;
     bool m_sameFolder;
     FolderLock m_lock;
     QStringList m_ignored;

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 #include <stop_token>
 #include <utility>
 
@@ -61,13 +63,38 @@ std::optional<Raster> renderThumbnail(
 std::optional<std::pair<Raster, Raster>> renderThumbnailPair(
     const LoadedPicture& picture, QSize size, QSize secondSize, std::stop_token stop = {});
 
+// Scaled copies of the picture from one decode, each fitted to its (upright) size by the
+// Resampler: decoded at the smallest of libjpeg's scales M/8 that is at least the largest size,
+// then filtered down, and turned upright when its orientation says so. Greyscale is filtered as
+// it is stored (not dithered), CMYK after its conversion to RGB. Nothing means a draw failure, as
+// for renderThumbnail.
+std::optional<std::vector<Raster>> renderResampled(
+    const LoadedPicture& picture, std::span<const QSize> sizes, std::stop_token stop = {});
+
 // Raised whenever a picture, a box and an orientation setting that were rendered before would
-// now give other thumbnail bytes, so that thumbnails kept from earlier runs are made again.
-inline constexpr int kRendererVersion = 1;
+// now give other thumbnail bytes, so that thumbnails kept from earlier runs are made again. The
+// files made by the Resampler have versions of their own, from the same sequence: a version that
+// is raised takes the next number none of them has had, so that no file made one way is ever
+// taken for one made another way.
+inline constexpr int kRendererVersion = 1; // thumbnails picked pixel by pixel
+inline constexpr int kSmoothRendererVersion = 2; // thumbnails made by the Resampler
+inline constexpr int kScreenCopyRendererVersion = 3; // screen-size copies
+
+constexpr int thumbnailRendererVersion(bool smoothThumbnails)
+{
+    return smoothThumbnails ? kSmoothRendererVersion : kRendererVersion;
+}
 
 // The raster as a baseline JFIF file at quality 90, YCbCr with 2x2 chroma subsampling, always
 // three components, no markers beyond JFIF. Raises Error when the encoder fails.
 QByteArray encodeThumbnail(const Raster& raster);
+
+// The raster as the screen-size copy of a picture page: a progressive JFIF file at quality 85,
+// YCbCr with 2x2 chroma subsampling, Huffman tables made for the picture, no markers beyond JFIF
+// (so nothing of the camera's EXIF, GPS, XMP or maker data). A copy travels over the network to
+// be looked at: progressive scans make it a few percent smaller than baseline ones and show the
+// whole picture at once, coarse first. Raises Error when the encoder fails.
+QByteArray encodeScreenCopy(const Raster& raster);
 
 // Writes the encoded raster to path, replacing an existing file whole or not at all. Raises Error
 // when the file cannot be created or written, and refuses a path that is the picture

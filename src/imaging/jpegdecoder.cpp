@@ -14,7 +14,9 @@
 #include "imaging/exiforientation.h"
 #include "imaging/greydither.h"
 #include "imaging/jpegdecompressor.h"
+#include "imaging/resampler.h"
 #include "imaging/samplingplan.h"
+#include "imaging/uprightraster.h"
 
 namespace orvinet {
 
@@ -287,7 +289,85 @@ std::optional<std::vector<Raster>> renderThumbnails(
     }
 }
 
+
 } // namespace
+
+std::optional<std::vector<Raster>> renderResampled(
+    const LoadedPicture& picture, std::span<const QSize> sizes, std::stop_token stop)
+{
+    const bool hasData = picture.file ? picture.file->size() > 0 : !picture.data.isEmpty();
+    if (!hasData || sizes.empty())
+        return std::nullopt;
+    // Scaled as stored, turned once small.
+    const bool turned = swapsSides(picture.orientation);
+    std::vector<QSize> stored;
+    QSize largest(1, 1);
+    for (const QSize size : sizes) {
+        if (size.width() < 1 || size.height() < 1 || qint64(size.width()) * size.height() > kMaxPicturePixels)
+            return std::nullopt;
+        stored.push_back(turned ? size.transposed() : size);
+        largest = largest.expandedTo(stored.back());
+    }
+    if (picture.file && !picture.file->rewind())
+        return std::nullopt;
+    try {
+        const DecompressorPtr decompressor
+            = picture.file ? decompressorWithHeader(*picture.file) : decompressorWithHeader(picture.data);
+        if (!decompressor)
+            return std::nullopt;
+        jpeg_decompress_struct& info = decompressor->info;
+        if (qint64(info.image_width) * qint64(info.image_height) > kMaxPicturePixels)
+            return std::nullopt;
+        if (stop.stop_possible())
+            decompressor->stop = &stop;
+        // Grey as it is, not dithered: the filter makes levels of its own between them anyway.
+        const ScanlineKind kind = chooseOutput(info, GreyLevels::Caller);
+        if (!scaleToCover(decompressor.get(), largest.width(), largest.height())
+            || !startDecompress(decompressor.get()))
+            return std::nullopt;
+
+        const int width = int(info.output_width);
+        const int height = int(info.output_height);
+        std::vector<Resampler> resamplers;
+        resamplers.reserve(stored.size());
+        for (const QSize size : stored)
+            resamplers.emplace_back(width, height, size.width(), size.height());
+        const std::size_t pixelSize = kind == ScanlineKind::Grey ? 1 : std::size_t(info.output_components);
+        constexpr JDIMENSION kBlockRows = 16;
+        std::vector<JSAMPLE> block(std::size_t(width) * pixelSize * kBlockRows);
+        JSAMPROW rows[kBlockRows];
+        for (JDIMENSION i = 0; i < kBlockRows; ++i)
+            rows[i] = block.data() + std::size_t(width) * pixelSize * i;
+        std::vector<std::uint8_t> rgb(std::size_t(width) * 3);
+        while (info.output_scanline < info.output_height) {
+            if (stop.stop_requested())
+                return std::nullopt;
+            const JDIMENSION read
+                = readScanlines(decompressor.get(), rows, std::min(kBlockRows, info.output_height - info.output_scanline));
+            if (read == 0)
+                return std::nullopt;
+            for (JDIMENSION r = 0; r < read; ++r) {
+                const std::uint8_t* row = rows[r];
+                if (kind != ScanlineKind::Rgb) {
+                    for (int x = 0; x < width; ++x)
+                        pixelToRgb(kind, info, rows[r] + std::size_t(x) * pixelSize, rgb.data() + std::size_t(x) * 3);
+                    row = rgb.data();
+                }
+                for (Resampler& resampler : resamplers)
+                    resampler.addRow(row);
+            }
+        }
+        if (picture.file && std::ferror(picture.file->stream()))
+            return std::nullopt;
+        std::vector<Raster> out;
+        for (Resampler& resampler : resamplers)
+            out.push_back(uprightRaster(resampler.take(), picture.orientation));
+        return out;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 
 std::optional<Raster> renderThumbnail(
     const LoadedPicture& picture, qint32 newWidth, qint32 newHeight, RowReading reading, std::stop_token stop)

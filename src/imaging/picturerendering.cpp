@@ -1,5 +1,8 @@
 #include "imaging/picturerendering.h"
 
+#include <span>
+#include <vector>
+
 #include <QFileInfo>
 
 #include "imaging/jpegcodec.h"
@@ -33,10 +36,20 @@ void writeDoubleThumbnail(const RenderedPicture& picture, const QString& path, c
     writeEncoded(picture.doubleThumbnailJpeg, picture.doubleThumbnail, path, sourcePicturePath, beforeRename);
 }
 
+void writeScreenCopy(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
+    const BeforeRename& beforeRename)
+{
+    if (!picture.screenCopyJpeg.isEmpty())
+        writeThumbnailFile(picture.screenCopyJpeg, path, sourcePicturePath, beforeRename);
+    else
+        writeThumbnailFile(encodeScreenCopy(picture.screenCopy), path, sourcePicturePath, beforeRename);
+}
+
 bool RenderedPicture::isCurrent(const QString& path, const RenderOptions& current, Since since) const
 {
     if (options.box != current.box || options.autoRotate != current.autoRotate
-        || options.doubleThumbnail != current.doubleThumbnail || !QFileInfo::exists(path))
+        || options.doubleThumbnail != current.doubleThumbnail || options.smoothThumbnails != current.smoothThumbnails
+        || options.screenCopySize != current.screenCopySize || !QFileInfo::exists(path))
         return false;
     return FileStamp::ofEntry(path) == (since == Since::Read ? after : before);
 }
@@ -65,24 +78,52 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
         return result;
 
     const QSize size = FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height());
+    const QSize doubleSize
+        = FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height());
     std::optional<Raster> thumbnail;
-    if (options.doubleThumbnail) {
-        const QSize doubleSize
-            = FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height());
-        if (auto pair = renderThumbnailPair(*picture, size, doubleSize, stop)) {
-            thumbnail = std::move(pair->first);
-            result.doubleThumbnail = std::move(pair->second);
+    bool drawn = true;
+    if (options.smoothThumbnails) {
+        // One decode, at the scale the largest of them needs, for every file of the picture.
+        std::vector<QSize> sizes { size };
+        if (options.doubleThumbnail)
+            sizes.push_back(doubleSize);
+        if (options.screenCopySize > 0)
+            sizes.push_back(FitInBox(upright.width(), upright.height(), options.screenCopySize, options.screenCopySize));
+        if (auto rasters = renderResampled(*picture, sizes, stop)) {
+            thumbnail = std::move((*rasters)[0]);
+            if (options.doubleThumbnail)
+                result.doubleThumbnail = std::move((*rasters)[1]);
+            if (options.screenCopySize > 0)
+                result.screenCopy = std::move(rasters->back());
         }
     } else {
-        thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop);
+        if (options.doubleThumbnail) {
+            if (auto pair = renderThumbnailPair(*picture, size, doubleSize, stop)) {
+                thumbnail = std::move(pair->first);
+                result.doubleThumbnail = std::move(pair->second);
+            }
+        } else {
+            thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop);
+        }
+        // The thumbnails pick pixels of the full-size picture; the copy is filtered from a decode
+        // at its own scale, which costs less than filtering the full-size rows down.
+        if (thumbnail && options.screenCopySize > 0) {
+            const QSize copySize
+                = FitInBox(upright.width(), upright.height(), options.screenCopySize, options.screenCopySize);
+            if (auto copy = renderResampled(*picture, std::span<const QSize>(&copySize, 1), stop))
+                result.screenCopy = std::move(copy->front());
+            else
+                drawn = false;
+        }
     }
+    result.screenCopySize = QSize(result.screenCopy.width, result.screenCopy.height);
     // The picture is read as it is decoded: the file as read is the file once it is drawn.
     result.after = FileStamp::ofEntry(path);
     if (stop.stop_requested()) {
         result.outcome = RenderedPicture::Outcome::Stopped;
         return result;
     }
-    if (!thumbnail) {
+    if (!thumbnail || !drawn) {
         result.outcome = RenderedPicture::Outcome::DrawFailure;
         return result;
     }
@@ -93,6 +134,10 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
             result.thumbnailJpeg = encodeThumbnail(result.thumbnail);
             if (options.doubleThumbnail)
                 result.doubleThumbnailJpeg = encodeThumbnail(result.doubleThumbnail);
+            if (!result.screenCopy.isEmpty()) {
+                result.screenCopyJpeg = encodeScreenCopy(result.screenCopy);
+                result.screenCopy = Raster();
+            }
         } catch (const Error&) {
             // Written from the raster, the thumbnail raises the encoder's error where it is saved.
         }

@@ -23,6 +23,12 @@ struct RenderOptions
     bool encode = true; // also encode the thumbnail as the file it will be written as
     // Also a thumbnail at twice the box, for high-density screens, from the same decode.
     bool doubleThumbnail = false;
+    // Thumbnails filtered by the Resampler from a scaled decode, rather than each pixel picked
+    // from the full-size picture.
+    bool smoothThumbnails = false;
+    // The longest side of a screen-size copy of the picture (its own size when it is smaller);
+    // 0 for none.
+    int screenCopySize = 0;
 
     bool operator==(const RenderOptions&) const = default;
 };
@@ -52,6 +58,11 @@ struct RenderedPicture
     // The thumbnail at twice the box, when asked for, and its encoding.
     Raster doubleThumbnail;
     QByteArray doubleThumbnailJpeg;
+    // The screen-size copy, when asked for: its size, and its encoding; the raster is let go once
+    // encoded (it is a few megabytes, and only the file needs it), and kept when the encoder failed.
+    QSize screenCopySize;
+    Raster screenCopy;
+    QByteArray screenCopyJpeg;
 
     // Which file state a rendering is held against when it is used.
     enum class Since {
@@ -71,6 +82,10 @@ struct RenderedPicture
 void writeThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
     const BeforeRename& beforeRename = {});
 void writeDoubleThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
+    const BeforeRename& beforeRename = {});
+
+// Writes the rendering's screen-size copy, likewise.
+void writeScreenCopy(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
     const BeforeRename& beforeRename = {});
 
 // Renders the picture at path. Safe on any thread; a stop asked for through `stop` ends it early.

@@ -362,6 +362,9 @@ void TformMain::buildMenus()
     m_ui.menuOptionOnlyChanged = m_ui.menuOption->addAction(QStringLiteral("変更された画像だけ変換(&C)"));
     m_ui.menuOptionOnlyChanged->setCheckable(true);
     m_ui.menuOptionOnlyChanged->setChecked(false);
+    m_ui.menuOptionSmoothThumbnails = m_ui.menuOption->addAction(QStringLiteral("なめらかに縮小(&M)"));
+    m_ui.menuOptionSmoothThumbnails->setCheckable(true);
+    m_ui.menuOptionSmoothThumbnails->setChecked(false);
     m_ui.menuIgnoreSizeSetting = m_ui.menuOption->addAction(QStringLiteral("最低処理サイズの設定...(&S)"));
     m_ui.Break = m_ui.menuOption->addSeparator();
     // Design captions; WriteOptions replaces them before the window is first shown.
@@ -481,6 +484,7 @@ void TformMain::bindOptions()
         [this](const QString& text) { m_values.Warning = tryParseInteger(text).value_or(0) != 0; });
     m_options.bind("AutoRotate", m_ui.menuOptionAutoRotate);
     m_options.bind("OnlyChanged", m_ui.menuOptionOnlyChanged);
+    m_options.bind("SmoothThumbnails", m_ui.menuOptionSmoothThumbnails);
 }
 
 void TformMain::restoreSourceFolder(const QString& storedDirectory)
@@ -673,6 +677,7 @@ void TformMain::setRunControlsEnabled(bool enabled)
     // what is made again.
     m_ui.menuOptionAutoRotate->setEnabled(enabled);
     m_ui.menuOptionOnlyChanged->setEnabled(enabled);
+    m_ui.menuOptionSmoothThumbnails->setEnabled(enabled);
 }
 
 const OptionsSource& TformMain::htmlOptions() const

@@ -134,6 +134,7 @@ public:
         QAction* menuOptionWarning = nullptr;
         QAction* menuOptionAutoRotate = nullptr;
         QAction* menuOptionOnlyChanged = nullptr;
+        QAction* menuOptionSmoothThumbnails = nullptr;
         QAction* menuIgnoreSizeSetting = nullptr;
         QAction* Break = nullptr;
         QAction* menuOptionIgnoreSizeX = nullptr;
