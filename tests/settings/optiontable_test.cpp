@@ -59,8 +59,8 @@ TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
         (field.section == OptionSection::Main ? mainCount : htmlCount)++;
         EXPECT_EQ(findOptionField(optionName(field)), &field);
     }
-    EXPECT_EQ(mainCount, 12);
-    EXPECT_EQ(htmlCount, 30);
+    EXPECT_EQ(mainCount, 13);
+    EXPECT_EQ(htmlCount, 32);
     EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
 }
 
@@ -79,7 +79,8 @@ TEST(OptionTable, NamesInTheProgramAndFromOutsideFindTheSameOption)
         { "Preamble", u"Preamble", OptionSection::Main, OptionKind::Text }, // first in the table
         { "ThumbX", u"ThumbX", OptionSection::Main, OptionKind::IntegerText },
         { "HEADBlock", u"HEADBlock", OptionSection::Html, OptionKind::MultiLineText },
-        { "PageStyle", u"PageStyle", OptionSection::Html, OptionKind::Integer }, // last
+        { "PageStyle", u"PageStyle", OptionSection::Html, OptionKind::Integer },
+        { "LinkOriginal", u"LinkOriginal", OptionSection::Html, OptionKind::Flag }, // last
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, WarningToggleAndMinimumSizeShowInTheOptionsMenu)
     EXPECT_EQ(ui().menuOptionIgnoreSizeY->text(), QStringLiteral("Ignore Size Y=-5"));
 }
 
-TEST_F(MainWindowTest, TheOptionsMenuHoldsTheTwoPictureSwitchesBelowTheWarning)
+TEST_F(MainWindowTest, TheOptionsMenuHoldsThePictureSwitchesBelowTheWarning)
 {
     startProgramIn(pictures);
     QStringList items;
@@ -262,16 +262,21 @@ TEST_F(MainWindowTest, TheOptionsMenuHoldsTheTwoPictureSwitchesBelowTheWarning)
     EXPECT_EQ(items,
         (QStringList { QStringLiteral("HTMLの設定...(&H)"), QStringLiteral("警告を表示する(&W)"),
             QStringLiteral("画像の向きを自動補正(&R)"), QStringLiteral("変更された画像だけ変換(&C)"),
+            QStringLiteral("なめらかに縮小(&M)"),
             QStringLiteral("最低処理サイズの設定...(&S)"), QStringLiteral("-"), QStringLiteral("Ignore Size X=0"),
             QStringLiteral("Ignore Size Y=0") }));
     EXPECT_TRUE(ui().menuOptionAutoRotate->isCheckable());
     EXPECT_TRUE(ui().menuOptionOnlyChanged->isCheckable());
+    EXPECT_TRUE(ui().menuOptionSmoothThumbnails->isCheckable());
+    EXPECT_FALSE(ui().menuOptionSmoothThumbnails->isChecked());
 
     // Each item is the option: what it shows is what a run reads.
     ui().menuOptionAutoRotate->trigger();
     ui().menuOptionOnlyChanged->trigger();
+    ui().menuOptionSmoothThumbnails->trigger();
     EXPECT_EQ(formMain->options().text("AutoRotate"), QStringLiteral("0"));
     EXPECT_EQ(formMain->options().text("OnlyChanged"), QStringLiteral("1"));
+    EXPECT_EQ(formMain->options().text("SmoothThumbnails"), QStringLiteral("1"));
 }
 
 TEST_F(MainWindowTest, TheMenusShowTheOtherWindowsWithoutEndingAnything)
