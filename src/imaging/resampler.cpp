@@ -37,8 +37,9 @@ Resampler::Axis Resampler::planAxis(int in, int out)
 {
     Axis axis;
     const double ratio = double(in) / double(out);
-    // Averaging boxes leaves the filter a reduction of two to four, never less than two.
-    axis.box = ratio >= 4.0 ? int(ratio / 2.0) : 1;
+    // Averaging boxes leaves the filter a reduction of three to six, never less than three: at
+    // less, fine detail the boxes fold over (stripes of a box's width) would come through.
+    axis.box = ratio >= 6.0 ? int(ratio / 3.0) : 1;
     axis.boxedCount = (in + axis.box - 1) / axis.box;
     const double scale = std::max(1.0, ratio / axis.box); // the filter's stretch, in boxed positions
     const double radius = kLobes * scale;

@@ -8,9 +8,9 @@
 namespace orvinet {
 
 // Scales an RGB picture that arrives row by row, top to bottom, with a Lanczos-3 filter (a = 3),
-// separable, in the picture's own (gamma-encoded) values as JPEG stores them. A reduction by more
-// than four along a side first averages whole boxes of pixels, so that the filter that follows
-// reduces by two to four: the result is that of a wide Lanczos filter at a fraction of its cost.
+// separable, in the picture's own (gamma-encoded) values as JPEG stores them. A reduction by six
+// or more along a side first averages whole boxes of pixels, so that the filter that follows
+// reduces by three to six: the result is that of a wide Lanczos filter at a fraction of its cost.
 // At the edges the taps that fall outside the picture are left out and the rest weighed up to
 // one, so an edge is neither darkened nor mirrored. All arithmetic is in integers (weights of 14
 // bits that add up exactly, intermediate values with 7 bits below the unit), so a picture gives
