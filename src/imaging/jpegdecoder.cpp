@@ -211,28 +211,39 @@ bool renderGreyRows(Decompressor* decompressor, const std::vector<MergedLine>& l
     return true;
 }
 
-std::optional<std::vector<Raster>> renderThumbnails(
-    const LoadedPicture& picture, std::span<const QSize> sizes, RowReading reading, std::stop_token stop)
+// What every rendering checks before it decodes: data to decode, sizes it can make, and a
+// decompressor over the picture's header, armed with the stop, for a picture not too large.
+// Null when any of that fails: a draw failure.
+DecompressorPtr openForRendering(const LoadedPicture& picture, std::span<const QSize> sizes, const std::stop_token& stop)
 {
     const bool hasData = picture.file ? picture.file->size() > 0 : !picture.data.isEmpty();
     if (!hasData || sizes.empty())
-        return std::nullopt;
+        return nullptr;
     for (const QSize size : sizes) {
         if (size.width() < 1 || size.height() < 1 || qint64(size.width()) * size.height() > kMaxPicturePixels)
-            return std::nullopt;
+            return nullptr;
     }
     if (picture.file && !picture.file->rewind())
-        return std::nullopt;
+        return nullptr;
+    DecompressorPtr decompressor
+        = picture.file ? decompressorWithHeader(*picture.file) : decompressorWithHeader(picture.data);
+    if (!decompressor)
+        return nullptr;
+    if (qint64(decompressor->info.image_width) * qint64(decompressor->info.image_height) > kMaxPicturePixels)
+        return nullptr;
+    if (stop.stop_possible())
+        decompressor->stop = &stop;
+    return decompressor;
+}
+
+std::optional<std::vector<Raster>> renderThumbnails(
+    const LoadedPicture& picture, std::span<const QSize> sizes, RowReading reading, std::stop_token stop)
+{
     try {
-        const DecompressorPtr decompressor
-            = picture.file ? decompressorWithHeader(*picture.file) : decompressorWithHeader(picture.data);
+        const DecompressorPtr decompressor = openForRendering(picture, sizes, stop);
         if (!decompressor)
             return std::nullopt;
         jpeg_decompress_struct& info = decompressor->info;
-        if (qint64(info.image_width) * qint64(info.image_height) > kMaxPicturePixels)
-            return std::nullopt;
-        if (stop.stop_possible())
-            decompressor->stop = &stop;
         // The reference reading lets libjpeg dither greyscale itself; the own dithering is
         // checked against it.
         const ScanlineKind kind
@@ -295,31 +306,19 @@ std::optional<std::vector<Raster>> renderThumbnails(
 std::optional<std::vector<Raster>> renderResampled(
     const LoadedPicture& picture, std::span<const QSize> sizes, std::stop_token stop)
 {
-    const bool hasData = picture.file ? picture.file->size() > 0 : !picture.data.isEmpty();
-    if (!hasData || sizes.empty())
-        return std::nullopt;
     // Scaled as stored, turned once small.
     const bool turned = swapsSides(picture.orientation);
     std::vector<QSize> stored;
     QSize largest(1, 1);
     for (const QSize size : sizes) {
-        if (size.width() < 1 || size.height() < 1 || qint64(size.width()) * size.height() > kMaxPicturePixels)
-            return std::nullopt;
         stored.push_back(turned ? size.transposed() : size);
         largest = largest.expandedTo(stored.back());
     }
-    if (picture.file && !picture.file->rewind())
-        return std::nullopt;
     try {
-        const DecompressorPtr decompressor
-            = picture.file ? decompressorWithHeader(*picture.file) : decompressorWithHeader(picture.data);
+        const DecompressorPtr decompressor = openForRendering(picture, sizes, stop);
         if (!decompressor)
             return std::nullopt;
         jpeg_decompress_struct& info = decompressor->info;
-        if (qint64(info.image_width) * qint64(info.image_height) > kMaxPicturePixels)
-            return std::nullopt;
-        if (stop.stop_possible())
-            decompressor->stop = &stop;
         // Grey as it is, not dithered: the filter makes levels of its own between them anyway.
         const ScanlineKind kind = chooseOutput(info, GreyLevels::Caller);
         if (!scaleToCover(decompressor.get(), largest.width(), largest.height())

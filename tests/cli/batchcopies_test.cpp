@@ -15,14 +15,6 @@ using test::Outcome;
 
 namespace {
 
-ino_t inodeOf(const QString& path)
-{
-    struct stat status
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
-}
-
 class ScreenCopyRuns : public BatchCommand
 {
 protected:
