@@ -59,7 +59,7 @@ RunFileNames runFileNames(const CatalogPlan& plan, const RunRequest& request, co
     RunFileNames names;
     if (plan.modernPages)
         names.pairWithDoubleThumbnails();
-    if (request.render.screenCopySize > 0)
+    if (request.render.displaySize > 0)
         names.pairWithScreenCopies();
     QStringList catalogPages;
     if (plan.catalogOn) {
@@ -84,7 +84,7 @@ struct Conversion::Pass
         , catalogOn(catalogOn)
         , minimum(minimum)
         , record(request.sourceFolder, request.thumbnailFolder, request.render.autoRotate, onlyChanged,
-              request.pageStyle == PageStyle::Modern, request.render.smoothThumbnails, request.render.screenCopySize)
+              request.pageStyle == PageStyle::Modern, request.render.smoothThumbnails, request.render.displaySize)
         , pictures(observer, request.render, request.jobs, stop, std::move(renderer))
     {
         for (int i = 0; i < request.entryCount(); ++i) {
@@ -142,7 +142,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     request.pageStyle = pageStyleOf(m_options);
     // Copies are for the picture pages, which only a catalog has.
     if (!request.catalogOn || !m_catalog)
-        request.render.screenCopySize = 0;
+        request.render.displaySize = 0;
 
     m_observer.progressRange(1, request.entryCount());
     const QSize minimum(m_options.integer("IgnoreX"), m_options.integer("IgnoreY"));
@@ -208,7 +208,7 @@ bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
     RunFileNames checkNames;
     if (pass.request.pageStyle == PageStyle::Modern)
         checkNames.pairWithDoubleThumbnails();
-    if (pass.request.render.screenCopySize > 0)
+    if (pass.request.render.displaySize > 0)
         checkNames.pairWithScreenCopies();
     if (sameFolder(pass.request.sourceFolder, pass.request.thumbnailFolder))
         checkNames.reserveThumbnailNames(pass.pictureNames);
@@ -478,7 +478,7 @@ bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const Ren
     const QString thumbnailPath = joinPath(thumbnailFolder, picture.thumbName);
     const QString doubleName = doubleThumbnailName(picture.thumbName);
     const QString doublePath = joinPath(thumbnailFolder, doubleName);
-    const int displaySize = pass.request.render.screenCopySize;
+    const int displaySize = pass.request.render.displaySize;
     const bool withCopy = made ? !made->screenCopySize.isEmpty() : displaySize > 0;
     const QString copyName = screenCopyName(picture.thumbName);
     const QString copyPath = joinPath(thumbnailFolder, copyName);

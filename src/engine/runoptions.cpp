@@ -20,7 +20,7 @@ RenderOptions renderOptionsOf(const OptionsSource& options)
     render.smoothThumbnails = options.flag("SmoothThumbnails");
     // Only a modern picture page shows a copy.
     if (modern && options.flag("CreateImgHTML"))
-        render.screenCopySize = std::clamp(options.integer("DisplaySize"), 0, optionField("DisplaySize").maximum.value_or(0));
+        render.displaySize = std::clamp(options.integer("DisplaySize"), 0, optionField("DisplaySize").maximum.value_or(0));
     return render;
 }
 

@@ -12,7 +12,7 @@
 namespace orvinet {
 
 RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
-    bool doubleThumbnails, bool smoothThumbnails, int screenCopySize)
+    bool doubleThumbnails, bool smoothThumbnails, int displaySize)
     : m_sourceFolder(sourceFolder)
     , m_thumbnailFolder(thumbnailFolder)
     , m_pictureFolder(sameFolder(sourceFolder, thumbnailFolder) ? PictureFolder::Same : PictureFolder::Parent)
@@ -20,7 +20,7 @@ RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder
     , m_onlyChanged(onlyChanged)
     , m_doubleThumbnails(doubleThumbnails)
     , m_thumbnailVersion(thumbnailRendererVersion(smoothThumbnails))
-    , m_screenCopySize(screenCopySize)
+    , m_displaySize(displaySize)
     , m_sameFolder(m_pictureFolder == PictureFolder::Same)
     , m_lock(thumbnailFolder)
     , m_journal(joinPath(thumbnailFolder, ThumbnailRecord::journalName()))
@@ -62,9 +62,9 @@ const RecordedThumbnail* RunRecord::currentThumbnail(
     if (current && m_doubleThumbnails
         && !companionCurrent(doubleThumbnailName(thumbnailName), doubleBox(*box), m_thumbnailVersion))
         return nullptr;
-    if (current && m_screenCopySize > 0
+    if (current && m_displaySize > 0
         && !companionCurrent(
-            screenCopyName(thumbnailName), screenCopyBox(m_screenCopySize), kScreenCopyRendererVersion))
+            screenCopyName(thumbnailName), screenCopyBox(m_displaySize), kScreenCopyRendererVersion))
         return nullptr;
     return current;
 }

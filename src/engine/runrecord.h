@@ -28,10 +28,10 @@ class RunRecord
 public:
     // Reads the records of both folders (one record when they are the same folder). With
     // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box, and with a
-    // screenCopySize above 0 only with its screen-size copy of that size; with smoothThumbnails
+    // displaySize above 0 only with its screen-size copy of that size; with smoothThumbnails
     // only when the Resampler made it.
     RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
-        bool doubleThumbnails = false, bool smoothThumbnails = false, int screenCopySize = 0);
+        bool doubleThumbnails = false, bool smoothThumbnails = false, int displaySize = 0);
     ~RunRecord();
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
@@ -96,7 +96,7 @@ private:
     bool m_onlyChanged;
     bool m_doubleThumbnails;
     int m_thumbnailVersion;
-    int m_screenCopySize;
+    int m_displaySize;
     bool m_sameFolder;
     FolderLock m_lock;
     QStringList m_ignored;

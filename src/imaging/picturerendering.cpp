@@ -49,7 +49,7 @@ bool RenderedPicture::isCurrent(const QString& path, const RenderOptions& curren
 {
     if (options.box != current.box || options.autoRotate != current.autoRotate
         || options.doubleThumbnail != current.doubleThumbnail || options.smoothThumbnails != current.smoothThumbnails
-        || options.screenCopySize != current.screenCopySize || !QFileInfo::exists(path))
+        || options.displaySize != current.displaySize || !QFileInfo::exists(path))
         return false;
     return FileStamp::ofEntry(path) == (since == Since::Read ? after : before);
 }
@@ -87,13 +87,13 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
         std::vector<QSize> sizes { size };
         if (options.doubleThumbnail)
             sizes.push_back(doubleSize);
-        if (options.screenCopySize > 0)
-            sizes.push_back(FitInBox(upright.width(), upright.height(), options.screenCopySize, options.screenCopySize));
+        if (options.displaySize > 0)
+            sizes.push_back(FitInBox(upright.width(), upright.height(), options.displaySize, options.displaySize));
         if (auto rasters = renderResampled(*picture, sizes, stop)) {
             thumbnail = std::move((*rasters)[0]);
             if (options.doubleThumbnail)
                 result.doubleThumbnail = std::move((*rasters)[1]);
-            if (options.screenCopySize > 0)
+            if (options.displaySize > 0)
                 result.screenCopy = std::move(rasters->back());
         }
     } else {
@@ -107,9 +107,9 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
         }
         // The thumbnails pick pixels of the full-size picture; the copy is filtered from a decode
         // at its own scale, which costs less than filtering the full-size rows down.
-        if (thumbnail && options.screenCopySize > 0) {
+        if (thumbnail && options.displaySize > 0) {
             const QSize copySize
-                = FitInBox(upright.width(), upright.height(), options.screenCopySize, options.screenCopySize);
+                = FitInBox(upright.width(), upright.height(), options.displaySize, options.displaySize);
             if (auto copy = renderResampled(*picture, std::span<const QSize>(&copySize, 1), stop))
                 result.screenCopy = std::move(copy->front());
             else

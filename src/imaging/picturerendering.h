@@ -28,7 +28,7 @@ struct RenderOptions
     bool smoothThumbnails = false;
     // The longest side of a screen-size copy of the picture (its own size when it is smaller);
     // 0 for none.
-    int screenCopySize = 0;
+    int displaySize = 0;
 
     bool operator==(const RenderOptions&) const = default;
 };

@@ -21,7 +21,7 @@ bool PicturePreview::LoadAndPreview(const QString& path)
     RenderOptions options = renderOptionsOf(m_options);
     options.encode = false;
     options.doubleThumbnail = false;
-    options.screenCopySize = 0;
+    options.displaySize = 0;
     return showRendering(m_observer, m_messages, m_options.flag("Warning"), path, renderPicture(path, options));
 }
 

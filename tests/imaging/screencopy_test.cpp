@@ -26,7 +26,7 @@ RenderOptions withCopy(int displaySize)
     options.box = QSize(160, 120);
     options.autoRotate = true;
     options.doubleThumbnail = true;
-    options.screenCopySize = displaySize;
+    options.displaySize = displaySize;
     return options;
 }
 
