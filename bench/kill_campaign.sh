@@ -7,9 +7,10 @@
 # N trials (200 by default). Each trial links the JPEG files of CORPUS into a folder of its own
 # (hard links: the command never writes a picture), sometimes lets an earlier run finish there
 # first, then starts a run with --jobs 1, 2 or 8 at random, in the classic style without the
-# catalog or the modern style with it, kills it with SIGKILL after a random delay (up to the time
+# catalog or the modern style with it and its picture pages (so with screen-size copies), kills it with SIGKILL after a random delay (up to the time
 # a whole run takes), and makes a normal run with the same options. A trial fails when:
-#   - a file a run makes only from one of its own thumbnails is there ("__*", "*~2*", "*@2x@2x*"),
+#   - a file a run makes only from one of its own thumbnails or copies is there ("__*", "*~2*",
+#     "*@2x@2x*", "*@screen@*"),
 #   - the normal run selects another number of files than the corpus has photos,
 #   - the catalog or the work log names such a file,
 #   - a thumbnail ("_*.jpg") does not decode whole with djpeg.
@@ -33,10 +34,10 @@ mkdir -p "$XDG_CONFIG_HOME"
 photos=$(find "$corpus" -maxdepth 1 -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | wc -l)
 [ "$photos" -gt 0 ] || { echo "no JPEG file in $corpus" >&2; exit 2; }
 
-# Options of one style: 0 classic without the catalog, 1 modern with it.
+# Options of one style: 0 classic without the catalog, 1 modern with it and its picture pages.
 style_options() {
     if [ "$1" = 1 ]; then
-        echo "--set PageStyle=1"
+        echo "--set PageStyle=1 --set CreateImgHTML=1"
     else
         echo "--no-html"
     fi
@@ -46,7 +47,7 @@ style_options() {
 mkdir -p "$work/probe"
 find "$corpus" -maxdepth 1 -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) -exec ln {} "$work/probe/" \;
 start_ns=$(date +%s%N)
-"$batch" --quiet --jobs 2 --set PageStyle=1 "$work/probe" >/dev/null 2>&1
+"$batch" --quiet --jobs 2 --set PageStyle=1 --set CreateImgHTML=1 "$work/probe" >/dev/null 2>&1
 full_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
 rm -rf "$work/probe"
 [ "$full_ms" -gt 50 ] || full_ms=50
@@ -82,7 +83,7 @@ for ((trial = 1; trial <= trials; trial++)); do
 
     # shellcheck disable=SC2046
     log=$("$batch" --quiet --jobs "$jobs" $(style_options "$style") "$folder" 2>/dev/null)
-    strays=$(cd "$folder" && find . -maxdepth 1 -type f \( -name '__*' -o -name '*~2*' -o -name '*@2x@2x*' \) | sort)
+    strays=$(cd "$folder" && find . -maxdepth 1 -type f \( -name '__*' -o -name '*~2*' -o -name '*@2x@2x*' -o -name '*@screen@*' \) | sort)
     if [ -n "$strays" ]; then
         fail "$trial" "$jobs" "$style" "$earlier" "$delay" "thumbnails of thumbnails: $(echo $strays)"
         rm -rf "$folder"
@@ -94,8 +95,8 @@ for ((trial = 1; trial <= trials; trial++)); do
         rm -rf "$folder"
         continue
     fi
-    if printf '%s\n' "$log" | grep -q -e '/__' -e '@2x@2x' -e '~2\.jpg' ||
-        cat "$folder"/*.html 2>/dev/null | grep -q -e '"__' -e '/__' -e '@2x@2x' -e '~2\.jpg'; then
+    if printf '%s\n' "$log" | grep -q -e '/__' -e '@2x@2x' -e '@screen@' -e '~2\.jpg' ||
+        cat "$folder"/*.html 2>/dev/null | grep -q -e '"__' -e '/__' -e '@2x@2x' -e '@screen@' -e '~2\.jpg'; then
         fail "$trial" "$jobs" "$style" "$earlier" "$delay" "the catalog or the work log names a thumbnail of a thumbnail"
         rm -rf "$folder"
         continue

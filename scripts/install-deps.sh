@@ -34,6 +34,9 @@ test_packages=(
     dpkg-dev file desktop-file-utils appstream
     # fuzzing (scripts/fuzz.sh) and the generated test inputs
     clang python3
+    # the benchmarks of the screen-size copies (bench/screencopy_*.sh): the thumbnailer they are
+    # set beside, the metadata reader, the peak memory and the arithmetic of the timings
+    libvips-tools libimage-exiftool-perl time bc
 )
 
 if ! $only_run; then

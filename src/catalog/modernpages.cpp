@@ -14,6 +14,11 @@
 
 namespace orvinet {
 
+QString thumbnailLinkFolder(const ConversionRun& run)
+{
+    return run.relThumbFolder.endsWith(u'/') ? run.relThumbFolder.chopped(1) : run.relThumbFolder;
+}
+
 namespace {
 
 // The user's attributes for a tag, after a blank; nothing when there are none.
@@ -197,7 +202,7 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
     file.write(u" href=\"");
     file.writeLinkName(run.picturePagesOn ? picture->pageName : picture->fileName);
     file.write(u"\"><span class=\"box\"><img src=\"");
-    const QString folder = run.relThumbFolder.endsWith(u'/') ? run.relThumbFolder.chopped(1) : run.relThumbFolder;
+    const QString folder = thumbnailLinkFolder(run);
     file.writeLinkPath(folder, picture->thumbName);
     file.write(u"\"");
     if (!picture->doubleThumbName.isEmpty()) {

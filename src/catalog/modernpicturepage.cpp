@@ -1,7 +1,10 @@
 #include "modernpicturepage.h"
 
+#include <QSize>
+
 #include "base/paths.h"
 #include "engine/conversionrun.h"
+#include "modernpages.h"
 #include "modernstylesheet.h"
 #include "optionlines.h"
 #include "pagefile.h"
@@ -22,18 +25,31 @@ constexpr QStringView kArrowKeysScript
       u"document.querySelector(\"a.prev\") : e.key === "
       u"\"ArrowRight\" ? document.querySelector(\"a.next\") : null; if (a) location.href = a.href; });</script>";
 
-// The picture at its own size at most, and no larger than the window. A template page may not
-// load the style sheet, so the picture carries its scaling with it.
-void writePhoto(PageFile& file, const PictureValues& picture, bool inlineScaling)
+// The picture at its own size at most, and no larger than the window: its screen-size copy when
+// the run made one, and then, when asked, a link that downloads the original. A template page may
+// not load the style sheet, so the picture carries its scaling with it.
+void writePhoto(PageFile& file, const ConversionRun& run, const PictureValues& picture, bool linkOriginal,
+    bool inlineScaling)
 {
+    const bool copy = !picture.screenCopyName.isEmpty();
     file.write(u"<img class=\"photo\" src=\"");
-    file.writeLinkName(picture.fileName);
+    if (copy)
+        file.writeLinkPath(thumbnailLinkFolder(run), picture.screenCopyName);
+    else
+        file.writeLinkName(picture.fileName);
     file.write(u"\" alt=\"");
     file.writeName(picture.fileName);
-    file.write(QStringLiteral("\" width=\"%1\" height=\"%2\"").arg(picture.sourceWidth).arg(picture.sourceHeight));
+    const QSize shown = copy ? QSize(picture.screenCopyWidth, picture.screenCopyHeight)
+                             : QSize(picture.sourceWidth, picture.sourceHeight);
+    file.write(QStringLiteral("\" width=\"%1\" height=\"%2\"").arg(shown.width()).arg(shown.height()));
     if (inlineScaling)
         file.write(u" style=\"max-width: 100%; max-height: 100vh; width: auto; height: auto\"");
     file.writeLine(u">");
+    if (copy && linkOriginal) {
+        file.write(u"<a class=\"original\" href=\"");
+        file.writeLinkName(picture.fileName);
+        file.writeLine(u"\" download>元の画像</a>");
+    }
 }
 
 void writeStep(PageFile& file, const QString& page, QStringView className, QStringView text)
@@ -69,7 +85,8 @@ void writeLinks(PageFile& file, const PicturePageLinks& links)
     file.writeLine(kArrowKeysScript);
 }
 
-void writeBuiltInPage(PageFile& file, const PictureValues& picture, const PicturePageLinks& links)
+void writeBuiltInPage(PageFile& file, const ConversionRun& run, const PictureValues& picture, bool linkOriginal,
+    const PicturePageLinks& links)
 {
     writeModernHeadStart(file);
     file.write(u"<title>");
@@ -80,7 +97,7 @@ void writeBuiltInPage(PageFile& file, const PictureValues& picture, const Pictur
     file.writeLine(u"<body class=\"picture\">");
     file.writeLine(u"<main>");
     writeLinks(file, links);
-    writePhoto(file, picture, false);
+    writePhoto(file, run, picture, linkOriginal, false);
     file.write(u"<h1>");
     file.writeName(picture.fileName);
     file.writeLine(u"</h1>");
@@ -89,13 +106,13 @@ void writeBuiltInPage(PageFile& file, const PictureValues& picture, const Pictur
     file.writeLine(u"</html>");
 }
 
-void writeTemplatePage(
-    PageFile& file, const QStringList& lines, const PictureValues& picture, const PicturePageLinks& links)
+void writeTemplatePage(PageFile& file, const QStringList& lines, const ConversionRun& run,
+    const PictureValues& picture, bool linkOriginal, const PicturePageLinks& links)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         file.writeLine(lines[i]);
         if (lines[i] == kImageMarkerLine) {
-            writePhoto(file, picture, true);
+            writePhoto(file, run, picture, linkOriginal, true);
             ++i;
         } else if (lines[i] == kLinksMarkerLine) {
             writeLinks(file, links);
@@ -111,13 +128,14 @@ void writeModernPicturePage(
 {
     const QStringList lines = splitOptionLines(options.text("ImgHTML"));
     PageFile file(joinPath(run.sourceFolder, picture.pageName), PageEncoding::Utf8);
+    const bool linkOriginal = options.flag("LinkOriginal");
     if (lines.isEmpty()) {
-        writeBuiltInPage(file, picture, links);
+        writeBuiltInPage(file, run, picture, linkOriginal, links);
     } else {
         // The page is UTF-8, but a template written for the classic pages declares their
         // Shift_JIS. A byte order mark goes before any declaration in every browser.
         file.write(u"\uFEFF");
-        writeTemplatePage(file, lines, picture, links);
+        writeTemplatePage(file, lines, run, picture, linkOriginal, links);
     }
     file.close();
 }

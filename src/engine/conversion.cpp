@@ -1,7 +1,9 @@
 #include "conversion.h"
 
+#include <exception>
 #include <future>
 #include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +31,8 @@
 #include "engine/runtexts.h"
 #include "engine/sizecheck.h"
 #include "imaging/doublethumbnail.h"
+#include "imaging/screencopy.h"
+#include "imaging/thumbnailgeometry.h"
 #include "settings/optionssource.h"
 
 namespace orvinet {
@@ -58,6 +62,8 @@ RunFileNames runFileNames(const CatalogPlan& plan, const RunRequest& request, co
     RunFileNames names;
     if (plan.modernPages)
         names.pairWithDoubleThumbnails();
+    if (request.render.displaySize > 0)
+        names.pairWithScreenCopies();
     QStringList catalogPages;
     if (plan.catalogOn) {
         for (qint32 page = 1; page <= std::max(1, plan.pageCount); ++page)
@@ -81,7 +87,8 @@ struct Conversion::Pass
         , catalogOn(catalogOn)
         , minimum(minimum)
         , record(request.sourceFolder, request.thumbnailFolder, request.render.autoRotate, onlyChanged,
-              request.pageStyle == PageStyle::Modern, rendererVersionOf(request.render))
+              request.pageStyle == PageStyle::Modern, rendererVersionOf(request.render), request.render.displaySize,
+              screenCopyRendererVersionOf(request.render))
         , pictures(observer, request.render, request.jobs, stop, std::move(renderer))
     {
         for (int i = 0; i < request.entryCount(); ++i) {
@@ -147,6 +154,9 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
         return refuse(noSelectionMessage(), false);
     request.render = renderOptionsOf(m_options);
     request.pageStyle = pageStyleOf(m_options);
+    // Copies are for the picture pages, which only a catalog has.
+    if (!request.catalogOn || !m_catalog)
+        request.render.displaySize = 0;
 
     const QSize minimum(m_options.integer("IgnoreX"), m_options.integer("IgnoreY"));
     startLog(request);
@@ -213,6 +223,8 @@ bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
     RunFileNames checkNames;
     if (pass.request.pageStyle == PageStyle::Modern)
         checkNames.pairWithDoubleThumbnails();
+    if (pass.request.render.displaySize > 0)
+        checkNames.pairWithScreenCopies();
     if (sameFolder(pass.request.sourceFolder, pass.request.thumbnailFolder))
         checkNames.reserveThumbnailNames(pass.pictureNames);
     pass.pictures.setKeeping(true);
@@ -482,16 +494,19 @@ QString Conversion::takeThumbnailName(
         {
             QString name;
             QSize size;
-            int boxScale;
+            ThumbnailKind kind;
         };
-        std::vector<Place> places { { name, QSize(made->thumbnail.width, made->thumbnail.height), 1 } };
+        std::vector<Place> places { { name, QSize(made->thumbnail.width, made->thumbnail.height),
+            ThumbnailKind::Thumbnail } };
         if (withDouble)
-            places.push_back(
-                { doubleThumbnailName(name), QSize(made->doubleThumbnail.width, made->doubleThumbnail.height), 2 });
+            places.push_back({ doubleThumbnailName(name),
+                QSize(made->doubleThumbnail.width, made->doubleThumbnail.height), ThumbnailKind::Double });
+        if (!made->screenCopySize.isEmpty())
+            places.push_back({ screenCopyName(name), made->screenCopySize, ThumbnailKind::ScreenCopy });
         replaced.clear();
         bool free = true;
         for (const Place& place : places) {
-            const ThumbnailTarget target = pass.record.target(place.name, place.size, place.boxScale);
+            const ThumbnailTarget target = pass.record.target(place.name, place.size, place.kind);
             if (!mayWriteThumbnail(target)) {
                 kept.append(place.name);
                 pass.names.reserveThumbnailNames({ place.name });
@@ -519,6 +534,10 @@ bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const Ren
     const QString thumbnailPath = joinPath(thumbnailFolder, picture.thumbName);
     const QString doubleName = doubleThumbnailName(picture.thumbName);
     const QString doublePath = joinPath(thumbnailFolder, doubleName);
+    const int displaySize = pass.request.render.displaySize;
+    const bool withCopy = made ? !made->screenCopySize.isEmpty() : displaySize > 0;
+    const QString copyName = screenCopyName(picture.thumbName);
+    const QString copyPath = joinPath(thumbnailFolder, copyName);
     try {
         if (!made) {
             if (run.modernPages)
@@ -530,41 +549,59 @@ bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const Ren
             const QSize box = made->options.box.value_or(QSize());
             // Each file's entry is journalled before the file takes its place, so that the next
             // run knows it whatever becomes of this one.
-            const auto journalled
-                = [&record, &picture, source, upright](const QString& name, QSize inBox, QSize size) -> BeforeRename {
-                return [&record, &picture, source, upright, name, inBox, size](const FileStamp& stamp) {
-                    record.placing(picture.fileName, source, inBox, name, upright, size, stamp);
+            const auto journalled = [&record, &picture, source, upright](const QString& name, QSize inBox, QSize size,
+                                        ThumbnailKind kind = ThumbnailKind::Thumbnail) -> BeforeRename {
+                return [&record, &picture, source, upright, name, inBox, size, kind](const FileStamp& stamp) {
+                    record.placing(picture.fileName, source, inBox, name, upright, size, stamp, kind);
                 };
             };
-            // Each file waits for the disk to hold it before it takes its place; the two files of
-            // one picture wait side by side, and both are in place before the run goes on.
-            std::future<void> doubleWritten;
+            // Each file waits for the disk to hold it before it takes its place; the files of one
+            // picture wait side by side, and all are in place before the run goes on.
+            std::vector<std::future<void>> companions;
             if (withDouble) {
-                doubleWritten = std::async(std::launch::async,
+                companions.push_back(std::async(std::launch::async,
                     [&,
                         before = journalled(doubleName, doubleBox(box),
                             QSize(made->doubleThumbnail.width, made->doubleThumbnail.height))] {
                         writeDoubleThumbnail(*made, doublePath, picture.picturePath, before);
-                    });
+                    }));
             }
+            if (withCopy) {
+                companions.push_back(std::async(std::launch::async,
+                    [&,
+                        before = journalled(
+                            copyName, screenCopyBox(displaySize), made->screenCopySize, ThumbnailKind::ScreenCopy)] {
+                        writeScreenCopy(*made, copyPath, picture.picturePath, before);
+                    }));
+            }
+            // Every file is awaited, whatever fails; the first failure is the one told.
+            std::exception_ptr failure;
             try {
                 writeThumbnail(*made, thumbnailPath, picture.picturePath,
                     journalled(picture.thumbName, box, QSize(picture.thumbWidth, picture.thumbHeight)));
             } catch (...) {
-                // The file at twice the box is awaited all the same; the first failure is the one told.
-                if (withDouble) {
-                    try {
-                        doubleWritten.get();
-                    } catch (...) { }
+                failure = std::current_exception();
+            }
+            for (std::future<void>& written : companions) {
+                try {
+                    written.get();
+                } catch (...) {
+                    if (!failure)
+                        failure = std::current_exception();
                 }
-                throw;
             }
-            if (withDouble) {
-                doubleWritten.get();
+            if (failure)
+                std::rethrow_exception(failure);
+            if (withDouble)
                 picture.doubleThumbName = doubleName;
-            }
             for (const QString& path : replaced)
                 m_observer.logLine(unrecordedThumbnailReplacedLogLine(picture.picturePath, path));
+        }
+        if (withCopy) {
+            picture.screenCopyName = copyName;
+            const QSize copySize = FitInBox(picture.sourceWidth, picture.sourceHeight, displaySize, displaySize);
+            picture.screenCopyWidth = copySize.width();
+            picture.screenCopyHeight = copySize.height();
         }
         // The page before the cell, so that a cell never links to a page that could not be written.
         if (run.catalogOn && run.picturePagesOn) {

@@ -55,6 +55,11 @@ struct PictureValues
     QString thumbName;
     // The thumbnail at twice the box beside it; empty when the run has none for this picture.
     QString doubleThumbName;
+    // The screen-size copy beside it, which the modern picture page shows, and its size; empty
+    // when the run makes none.
+    QString screenCopyName;
+    qint32 screenCopyWidth = 0;
+    qint32 screenCopyHeight = 0;
     QString pageName; // set only when picture pages are written
 };
 

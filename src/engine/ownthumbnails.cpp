@@ -9,19 +9,31 @@ namespace orvinet {
 
 namespace {
 
-// The largest thumbnail box there can be: a larger picture was never a thumbnail of this program.
-QSize largestBox()
+// The largest box there can be for the kind: a larger picture was never such a file of this
+// program.
+QSize largestBox(ThumbnailKind kind)
 {
-    return QSize(optionField("ThumbX").maximum.value_or(0), optionField("ThumbY").maximum.value_or(0));
+    const QSize box(optionField("ThumbX").maximum.value_or(0), optionField("ThumbY").maximum.value_or(0));
+    switch (kind) {
+    case ThumbnailKind::Thumbnail:
+        return box;
+    case ThumbnailKind::Double:
+        return box * 2;
+    case ThumbnailKind::ScreenCopy: {
+        const int side = optionField("DisplaySize").maximum.value_or(0);
+        return QSize(side, side);
+    }
+    }
+    return box;
 }
 
 // An entry the program could have written: its box one the program has, its thumbnail the size
 // that box gives the picture, and the file that size. A line made by hand that names a user's
 // photo with its size and time is none.
-bool isWrittenByTheProgram(const RecordedThumbnail& entry, QSize pixelSize, int boxScale)
+bool isWrittenByTheProgram(const RecordedThumbnail& entry, QSize pixelSize, ThumbnailKind kind)
 {
     const QSize box = entry.origin.box;
-    const QSize largest = largestBox() * boxScale;
+    const QSize largest = largestBox(kind);
     const QSize upright = entry.uprightSize;
     return entry.thumbnailSize == pixelSize && box.width() <= largest.width() && box.height() <= largest.height()
         && FitInBox(upright.width(), upright.height(), box.width(), box.height()) == entry.thumbnailSize;
@@ -71,7 +83,7 @@ QStringList picturesAmong(const QStringList& fileNames, const ThumbnailRecord& r
 
 ThumbnailTarget thumbnailTarget(const ThumbnailRecord& record, const QString& thumbnailName,
     const std::optional<FileStamp>& existing, const std::function<std::optional<QSize>()>& existingPixelSize,
-    QSize expected, int boxScale)
+    QSize expected, ThumbnailKind kind)
 {
     if (!existing)
         return ThumbnailTarget::Free;
@@ -79,7 +91,7 @@ ThumbnailTarget thumbnailTarget(const ThumbnailRecord& record, const QString& th
     if (!size)
         return ThumbnailTarget::UsersPicture;
     if (const RecordedThumbnail* entry = record.find(thumbnailName, existing)) {
-        return *size == expected || isWrittenByTheProgram(*entry, *size, boxScale) ? ThumbnailTarget::OwnThumbnail
+        return *size == expected || isWrittenByTheProgram(*entry, *size, kind) ? ThumbnailTarget::OwnThumbnail
                                                                                    : ThumbnailTarget::UsersPicture;
     }
     // Thumbnails written before the record existed, or after it was lost, are known by their

@@ -35,13 +35,20 @@ enum class ThumbnailTarget {
     UsersPicture, // anything else: it is left alone
 };
 
+// The files the program writes for a picture, each named after the thumbnail.
+enum class ThumbnailKind {
+    Thumbnail,
+    Double, // the thumbnail at twice the box
+    ScreenCopy, // the screen-size copy a modern picture page shows, in a box of the display size
+};
+
 // The file at the place is known by its stamp and its pixel size (nothing: not a picture whose
 // size can be read). A file is replaced only when it is what the program writes there: a JPEG of
-// exactly the size `expected` the thumbnail will have, or the recorded thumbnail of that name,
-// the size its entry gives. boxScale is 2 for a thumbnail at twice the box.
+// exactly the size `expected` the file will have, or the recorded file of that name, the size
+// its entry gives.
 ThumbnailTarget thumbnailTarget(const ThumbnailRecord& record, const QString& thumbnailName,
     const std::optional<FileStamp>& existing, const std::function<std::optional<QSize>()>& existingPixelSize,
-    QSize expected, int boxScale = 1);
+    QSize expected, ThumbnailKind kind = ThumbnailKind::Thumbnail);
 
 inline bool mayWriteThumbnail(ThumbnailTarget target)
 {

@@ -12,6 +12,11 @@ RememberedThumbnails::RememberedThumbnails(qint64 memoryBudget)
 
 RememberedThumbnails::~RememberedThumbnails() = default;
 
+qint64 RememberedThumbnails::encodedBytes(const RenderedPicture& picture)
+{
+    return picture.thumbnailJpeg.size() + picture.doubleThumbnailJpeg.size() + picture.screenCopyJpeg.size();
+}
+
 void RememberedThumbnails::keep(const QString& path, const RenderedPicture& picture)
 {
     if (!picture.rendered() || picture.thumbnailJpeg.isEmpty())
@@ -28,18 +33,24 @@ void RememberedThumbnails::keep(const QString& path, const RenderedPicture& pict
     kept.picture.thumbnail.height = picture.thumbnail.height;
     kept.picture.doubleThumbnail.width = picture.doubleThumbnail.width;
     kept.picture.doubleThumbnail.height = picture.doubleThumbnail.height;
+    kept.picture.screenCopySize = picture.screenCopySize;
+    // A copy whose encoding failed is rendered again, so that its error is the one reported.
+    if (!picture.screenCopySize.isEmpty() && picture.screenCopyJpeg.isEmpty())
+        return;
     kept.doubleSize = qint32(picture.doubleThumbnailJpeg.size());
-    const qint64 bytes = picture.thumbnailJpeg.size() + picture.doubleThumbnailJpeg.size();
+    kept.copySize = qint32(picture.screenCopyJpeg.size());
+    const qint64 bytes = encodedBytes(picture);
     if (m_bytesInMemory + bytes <= m_memoryBudget) {
         kept.picture.thumbnailJpeg = picture.thumbnailJpeg;
         kept.picture.doubleThumbnailJpeg = picture.doubleThumbnailJpeg;
+        kept.picture.screenCopyJpeg = picture.screenCopyJpeg;
         m_bytesInMemory += bytes;
-    } else if (!spill(kept, picture.thumbnailJpeg + picture.doubleThumbnailJpeg)) {
+    } else if (!spill(kept, picture.thumbnailJpeg + picture.doubleThumbnailJpeg + picture.screenCopyJpeg)) {
         return;
     }
     // A picture met twice keeps its latest rendering.
     if (const auto old = m_kept.constFind(path); old != m_kept.cend())
-        m_bytesInMemory -= old->picture.thumbnailJpeg.size() + old->picture.doubleThumbnailJpeg.size();
+        m_bytesInMemory -= encodedBytes(old->picture);
     m_kept.insert(path, std::move(kept));
 }
 
@@ -73,15 +84,17 @@ std::optional<RenderedPicture> RememberedThumbnails::take(const QString& path)
     m_kept.erase(it);
     RenderedPicture picture = std::move(kept.picture);
     if (kept.spillOffset < 0) {
-        m_bytesInMemory -= picture.thumbnailJpeg.size() + picture.doubleThumbnailJpeg.size();
+        m_bytesInMemory -= encodedBytes(picture);
     } else {
         if (!m_spillFile->flush() || !m_spillFile->seek(kept.spillOffset))
             return std::nullopt;
         const QByteArray both = m_spillFile->read(kept.spillSize);
         if (both.size() != kept.spillSize)
             return std::nullopt;
-        picture.thumbnailJpeg = both.first(both.size() - kept.doubleSize);
-        picture.doubleThumbnailJpeg = both.last(kept.doubleSize);
+        const qsizetype thumbnailSize = both.size() - kept.doubleSize - kept.copySize;
+        picture.thumbnailJpeg = both.first(thumbnailSize);
+        picture.doubleThumbnailJpeg = both.sliced(thumbnailSize, kept.doubleSize);
+        picture.screenCopyJpeg = both.last(kept.copySize);
     }
     if (!decodeKept(picture.thumbnailJpeg, picture.thumbnail))
         return std::nullopt;

@@ -12,7 +12,8 @@ class QTemporaryFile;
 
 namespace orvinet {
 
-// The thumbnails the size check rendered, kept encoded (a few kilobytes each) so that the
+// The thumbnails the size check rendered, kept encoded (a few kilobytes each, with a screen-size
+// copy a few hundred) so that the
 // conversion after it need not decode the same pictures again. Past a memory budget they go to
 // a temporary file, so that a folder of any size keeps the run's memory bounded; one that cannot
 // be kept is simply rendered again.
@@ -43,9 +44,13 @@ private:
     {
         RenderedPicture picture; // without raster; the encoding is empty while it is spilled
         qint64 spillOffset = -1;
-        qint32 spillSize = 0; // the thumbnail's encoding followed by the one at twice the box
+        // The thumbnail's encoding followed by the one at twice the box and the screen-size copy's.
+        qint32 spillSize = 0;
         qint32 doubleSize = 0; // of the encoding at twice the box
+        qint32 copySize = 0; // of the screen-size copy's encoding
     };
+
+    static qint64 encodedBytes(const RenderedPicture& picture);
 
     bool spill(Kept& kept, const QByteArray& jpeg);
     // The raster of a kept encoding, at the size the raster holds.

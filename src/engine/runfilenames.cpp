@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imaging/doublethumbnail.h"
+#include "imaging/screencopy.h"
 
 namespace orvinet {
 
@@ -37,9 +38,8 @@ QString RunFileNames::thumbnailStem(const QString& fileName, const QString& prea
 QString RunFileNames::takeThumbnailName(const QString& fileName, const QString& preamble, const QString& postamble)
 {
     const QString name = firstFreeThumbnail(thumbnailStem(fileName, preamble, postamble));
-    m_thumbnails.insert(key(name));
-    if (m_doubleThumbnails)
-        m_thumbnails.insert(key(doubleThumbnailName(name)));
+    for (const QString& taken : namesTakenWith(name))
+        m_thumbnails.insert(key(taken));
     return name;
 }
 
@@ -48,13 +48,28 @@ QString RunFileNames::thumbnailName(const QString& fileName, const QString& prea
     return firstFreeThumbnail(thumbnailStem(fileName, preamble, postamble));
 }
 
+QStringList RunFileNames::namesTakenWith(const QString& thumbnailName) const
+{
+    QStringList names { thumbnailName };
+    if (m_doubleThumbnails)
+        names.append(doubleThumbnailName(thumbnailName));
+    if (m_screenCopies)
+        names.append(screenCopyName(thumbnailName));
+    return names;
+}
+
 QString RunFileNames::firstFreeThumbnail(const QString& stem) const
 {
     const QString extension = QStringLiteral(".jpg");
-    if (!m_doubleThumbnails)
+    if (!m_doubleThumbnails && !m_screenCopies)
         return firstFree(m_thumbnails, stem, extension);
+    const auto isFree = [&](const QString& name) {
+        const QStringList names = namesTakenWith(name);
+        return std::none_of(
+            names.cbegin(), names.cend(), [&](const QString& taken) { return m_thumbnails.contains(key(taken)); });
+    };
     QString name = stem + extension;
-    for (int n = 2; m_thumbnails.contains(key(name)) || m_thumbnails.contains(key(doubleThumbnailName(name))); ++n)
+    for (int n = 2; !isFree(name); ++n)
         name = stem + u'~' + QString::number(n) + extension;
     return name;
 }

@@ -23,6 +23,8 @@ public:
 
     // From now on each thumbnail name is taken with its name at twice the box, both free.
     void pairWithDoubleThumbnails() { m_doubleThumbnails = true; }
+    // The same with the name of the screen-size copy.
+    void pairWithScreenCopies() { m_screenCopies = true; }
 
     // Preamble + the name without its last extension + Postamble + ".jpg", whatever the source's
     // extension was; taken for this picture.
@@ -37,11 +39,14 @@ private:
     static QString take(QSet<QString>& used, const QString& stem, const QString& extension);
     static QString firstFree(const QSet<QString>& used, const QString& stem, const QString& extension);
     QString firstFreeThumbnail(const QString& stem) const;
+    // The thumbnail's name and the names taken with it.
+    QStringList namesTakenWith(const QString& thumbnailName) const;
     static QString thumbnailStem(const QString& fileName, const QString& preamble, const QString& postamble);
 
     QSet<QString> m_thumbnails;
     QSet<QString> m_pages;
     bool m_doubleThumbnails = false;
+    bool m_screenCopies = false;
 };
 
 } // namespace orvinet

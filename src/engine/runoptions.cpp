@@ -1,5 +1,7 @@
 #include "engine/runoptions.h"
 
+#include <algorithm>
+
 #include "base/integerconversion.h"
 #include "settings/optionssource.h"
 
@@ -14,7 +16,13 @@ RenderOptions renderOptionsOf(const OptionsSource& options)
         render.box = QSize(*x, *y);
     render.autoRotate = options.flag("AutoRotate");
     render.convertToSrgb = options.flag("ConvertToSrgb");
-    render.doubleThumbnail = pageStyleOf(options) == PageStyle::Modern;
+    const bool modern = pageStyleOf(options) == PageStyle::Modern;
+    render.doubleThumbnail = modern;
+    render.smoothThumbnails = options.flag("SmoothThumbnails");
+    // Only a modern picture page shows a copy.
+    if (modern && options.flag("CreateImgHTML"))
+        render.displaySize
+            = std::clamp(options.integer("DisplaySize"), 0, optionField("DisplaySize").maximum.value_or(0));
     return render;
 }
 

@@ -9,8 +9,9 @@ class OptionsSource;
 
 // What every picture of a run is rendered with: the thumbnail box as the size boxes hold it
 // (nothing when one holds no number), the EXIF orientation followed or not, embedded colour
-// profiles turned into sRGB or not, and the thumbnail at twice the box, which the modern pages
-// offer beside each thumbnail. Read once when a run starts.
+// profiles turned into sRGB or not, the thumbnail at twice the box, which the modern pages offer
+// beside each thumbnail, the filter the thumbnails are made with, and the size of the screen-size
+// copy a modern picture page shows. Read once when a run starts.
 RenderOptions renderOptionsOf(const OptionsSource& options);
 
 } // namespace orvinet

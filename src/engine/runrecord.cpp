@@ -5,20 +5,23 @@
 
 #include "imaging/doublethumbnail.h"
 #include "imaging/jpegcodec.h"
+#include "imaging/screencopy.h"
 #include "base/error.h"
 #include "base/paths.h"
 
 namespace orvinet {
 
 RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
-    bool doubleThumbnails, int rendererVersion)
+    bool doubleThumbnails, int thumbnailVersion, int displaySize, int screenCopyVersion)
     : m_sourceFolder(sourceFolder)
     , m_thumbnailFolder(thumbnailFolder)
     , m_pictureFolder(sameFolder(sourceFolder, thumbnailFolder) ? PictureFolder::Same : PictureFolder::Parent)
     , m_autoRotate(autoRotate)
     , m_onlyChanged(onlyChanged)
     , m_doubleThumbnails(doubleThumbnails)
-    , m_rendererVersion(rendererVersion)
+    , m_thumbnailVersion(thumbnailVersion)
+    , m_displaySize(displaySize)
+    , m_screenCopyVersion(screenCopyVersion)
     , m_sameFolder(m_pictureFolder == PictureFolder::Same)
     , m_lock(thumbnailFolder)
     , m_journal(joinPath(thumbnailFolder, ThumbnailRecord::journalName()))
@@ -51,19 +54,22 @@ const RecordedThumbnail* RunRecord::currentThumbnail(
         return nullptr;
     const ThumbnailOrigin origin { m_pictureFolder, fileName, *picture, *box, m_autoRotate, thumbnailName };
     const RecordedThumbnail* current
-        = orvinet::currentThumbnail(m_record, origin, FileStamp::of(thumbnailPath(thumbnailName)), m_rendererVersion);
-    if (current && m_doubleThumbnails) {
-        const QString doubleName = doubleThumbnailName(thumbnailName);
-        const ThumbnailOrigin doubleOrigin { m_pictureFolder, fileName, *picture, doubleBox(*box), m_autoRotate,
-            doubleName };
-        if (!orvinet::currentThumbnail(
-                m_record, doubleOrigin, FileStamp::of(thumbnailPath(doubleName)), m_rendererVersion))
-            return nullptr;
-    }
+        = orvinet::currentThumbnail(m_record, origin, FileStamp::of(thumbnailPath(thumbnailName)), m_thumbnailVersion);
+    // The files that go with the thumbnail must be current too.
+    const auto companionCurrent = [&](const QString& name, QSize inBox, int version) {
+        const ThumbnailOrigin companion { m_pictureFolder, fileName, *picture, inBox, m_autoRotate, name };
+        return orvinet::currentThumbnail(m_record, companion, FileStamp::of(thumbnailPath(name)), version) != nullptr;
+    };
+    if (current && m_doubleThumbnails
+        && !companionCurrent(doubleThumbnailName(thumbnailName), doubleBox(*box), m_thumbnailVersion))
+        return nullptr;
+    if (current && m_displaySize > 0
+        && !companionCurrent(screenCopyName(thumbnailName), screenCopyBox(m_displaySize), m_screenCopyVersion))
+        return nullptr;
     return current;
 }
 
-ThumbnailTarget RunRecord::target(const QString& thumbnailName, QSize expected, int boxScale)
+ThumbnailTarget RunRecord::target(const QString& thumbnailName, QSize expected, ThumbnailKind kind)
 {
     const QString path = thumbnailPath(thumbnailName);
     // Another run over the folder may replace the file while it is looked at: its stamp and its
@@ -88,7 +94,7 @@ ThumbnailTarget RunRecord::target(const QString& thumbnailName, QSize expected, 
             return QSize(file->width, file->height);
         };
         const ThumbnailTarget found
-            = thumbnailTarget(m_record, thumbnailName, existing, sizeOfExisting, expected, boxScale);
+            = thumbnailTarget(m_record, thumbnailName, existing, sizeOfExisting, expected, kind);
         if (!measured || FileStamp::of(path) == existing)
             return found;
         // Still changing after several looks: what stands there is kept, the safe side.
@@ -112,11 +118,11 @@ void RunRecord::readJournal()
 }
 
 void RunRecord::placing(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
-    QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail)
+    QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail, ThumbnailKind kind)
 {
     RecordedThumbnail entry;
     entry.origin = { m_pictureFolder, fileName, picture, box, m_autoRotate, thumbnailName };
-    entry.rendererVersion = m_rendererVersion;
+    entry.rendererVersion = kind == ThumbnailKind::ScreenCopy ? m_screenCopyVersion : m_thumbnailVersion;
     entry.thumbnail = thumbnail;
     entry.uprightSize = uprightSize;
     entry.thumbnailSize = thumbnailSize;

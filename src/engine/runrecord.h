@@ -27,10 +27,13 @@ class RunRecord
 {
 public:
     // Reads the records of both folders (one record when they are the same folder). With
-    // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box. The run's
-    // thumbnails are drawn by the renderer of `rendererVersion` (rendererVersionOf its options).
+    // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box, and with a
+    // displaySize above 0 only with its screen-size copy of that size. The run's thumbnails are
+    // drawn by the renderer of `thumbnailVersion`, its copies by that of `screenCopyVersion`
+    // (rendererVersionOf and screenCopyRendererVersionOf its options).
     RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
-        bool doubleThumbnails = false, int rendererVersion = kRendererVersion);
+        bool doubleThumbnails = false, int thumbnailVersion = kRendererVersion, int displaySize = 0,
+        int screenCopyVersion = kScreenCopyRendererVersion);
     ~RunRecord();
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
@@ -56,13 +59,16 @@ public:
     // What stands where a thumbnail of the pixel size `expected` is to be written; boxScale 2 for
     // one at twice the box. A file the run does not know is looked for in what other runs have
     // journalled meanwhile.
-    ThumbnailTarget target(const QString& thumbnailName, QSize expected, int boxScale = 1);
+    ThumbnailTarget target(const QString& thumbnailName, QSize expected, ThumbnailKind kind = ThumbnailKind::Thumbnail);
 
     // A thumbnail is about to take its place, made from the picture as it was before it was read,
     // and will have the stamp `thumbnail` there: its entry is journalled (raises Error when the
     // journal cannot be written, and the thumbnail must not take its place). Safe on any thread.
+    // The entry names the renderer of the kind: a screen-size copy's, or the thumbnails' this run
+    // uses.
     void placing(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
-        QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail);
+        QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail,
+        ThumbnailKind kind = ThumbnailKind::Thumbnail);
     // A thumbnail was written: the same, with the stamp the file has.
     void written(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
         QSize uprightSize, QSize thumbnailSize);
@@ -90,7 +96,9 @@ private:
     bool m_autoRotate;
     bool m_onlyChanged;
     bool m_doubleThumbnails;
-    int m_rendererVersion;
+    int m_thumbnailVersion;
+    int m_displaySize;
+    int m_screenCopyVersion;
     bool m_sameFolder;
     FolderLock m_lock;
     QStringList m_ignored;

@@ -2,12 +2,17 @@
 
 namespace orvinet {
 
-QString doubleThumbnailName(const QString& thumbnailName)
+QString taggedThumbnailName(const QString& thumbnailName, QStringView tag)
 {
     const qsizetype dot = thumbnailName.lastIndexOf(u'.');
     if (dot < 0)
-        return thumbnailName + QStringLiteral("@2x");
-    return thumbnailName.left(dot) + QStringLiteral("@2x") + thumbnailName.mid(dot);
+        return thumbnailName + tag.toString();
+    return thumbnailName.left(dot) + tag.toString() + thumbnailName.mid(dot);
+}
+
+QString doubleThumbnailName(const QString& thumbnailName)
+{
+    return taggedThumbnailName(thumbnailName, u"@2x");
 }
 
 QSize doubleBox(QSize box)

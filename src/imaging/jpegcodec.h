@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 #include <stop_token>
 #include <utility>
 
@@ -76,17 +78,38 @@ std::optional<Raster> renderThumbnail(const LoadedPicture& picture, qint32 newWi
 std::optional<std::pair<Raster, Raster>> renderThumbnailPair(const LoadedPicture& picture, QSize size, QSize secondSize,
     std::stop_token stop = {}, PictureFault* fault = nullptr);
 
+// Scaled copies of the picture from one decode, each fitted to its (upright) size by the
+// Resampler: decoded at the smallest of libjpeg's scales M/8 that is at least the largest size,
+// then filtered down, and turned upright when its orientation says so. Greyscale is filtered as
+// it is stored (not dithered), CMYK after its conversion to RGB. Nothing means a draw failure, as
+// for renderThumbnail; `fault`, when given, says why, or the damage it was drawn through.
+std::optional<std::vector<Raster>> renderResampled(const LoadedPicture& picture, std::span<const QSize> sizes,
+    std::stop_token stop = {}, PictureFault* fault = nullptr);
+
 // Raised whenever a picture, a box and an orientation setting that were rendered before would
-// now give other thumbnail bytes, so that thumbnails kept from earlier runs are made again.
-inline constexpr int kRendererVersion = 1;
-// The version of thumbnails drawn with the conversion to sRGB: a picture that embeds a colour
-// profile gives other bytes with it, so turning it on or off makes them again, and thumbnails of
-// earlier versions are made again once with it.
-inline constexpr int kSrgbRendererVersion = 2;
+// now give other thumbnail bytes, so that thumbnails kept from earlier runs are made again. The
+// files made another way (with the conversion to sRGB, by the Resampler, the screen-size copies)
+// have versions of their own, from the same sequence: a version that is raised takes the next
+// number none of them has had, so that no file made one way is ever taken for one made another
+// way. A picture that embeds a colour profile gives other bytes with the conversion, so turning
+// it on or off makes its files again.
+inline constexpr int kRendererVersion = 1; // thumbnails picked pixel by pixel, colours as stored
+inline constexpr int kSrgbRendererVersion = 2; // picked, colours turned into sRGB
+inline constexpr int kSmoothRendererVersion = 3; // made by the Resampler, colours as stored
+inline constexpr int kSmoothSrgbRendererVersion = 4; // made by the Resampler, colours turned into sRGB
+inline constexpr int kScreenCopyRendererVersion = 5; // screen-size copies, colours as stored
+inline constexpr int kSrgbScreenCopyRendererVersion = 6; // screen-size copies, colours turned into sRGB
 
 // The raster as a baseline JFIF file at quality 90, YCbCr with 2x2 chroma subsampling, always
 // three components, no markers beyond JFIF. Raises Error when the encoder fails.
 QByteArray encodeThumbnail(const Raster& raster);
+
+// The raster as the screen-size copy of a picture page: a progressive JFIF file at quality 85,
+// YCbCr with 2x2 chroma subsampling, Huffman tables made for the picture, no markers beyond JFIF
+// (so nothing of the camera's EXIF, GPS, XMP or maker data). A copy travels over the network to
+// be looked at: progressive scans make it a few percent smaller than baseline ones and show the
+// whole picture at once, coarse first. Raises Error when the encoder fails.
+QByteArray encodeScreenCopy(const Raster& raster);
 
 // Writes the encoded raster to path, replacing an existing file whole or not at all. Raises Error
 // when the file cannot be created or written, and refuses a path that is the picture

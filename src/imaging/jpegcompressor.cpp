@@ -42,7 +42,7 @@ void closeCompressor(Compressor* compressor)
     std::free(compressor);
 }
 
-bool compressThumbnail(Compressor* compressor, const std::uint8_t* rgb, int width, int height)
+bool compressPicture(Compressor* compressor, const std::uint8_t* rgb, int width, int height, int quality, JpegScans scans)
 {
     if (setjmp(compressor->trap.jump))
         return false;
@@ -52,7 +52,9 @@ bool compressThumbnail(Compressor* compressor, const std::uint8_t* rgb, int widt
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_set_quality(&info, quality, TRUE);
+    if (scans == JpegScans::Progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     const std::size_t stride = std::size_t(width) * 3;
     while (info.next_scanline < info.image_height) {

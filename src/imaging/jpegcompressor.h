@@ -31,9 +31,11 @@ struct CloseCompressor
 };
 using CompressorPtr = std::unique_ptr<Compressor, CloseCompressor>;
 
-// Encodes rows of three bytes a pixel with libjpeg's defaults at quality 90, baseline tables
-// forced: a sequential JFIF file, YCbCr with 2x2 chroma subsampling, standard Huffman tables, no
-// restart markers and no other markers. False on a libjpeg error, its message in the trap.
-bool compressThumbnail(Compressor* compressor, const std::uint8_t* rgb, int width, int height);
+// Encodes rows of three bytes a pixel with libjpeg's defaults at `quality`, baseline tables
+// forced: a JFIF file, YCbCr with 2x2 chroma subsampling, no restart markers and no other
+// markers; sequential with the standard Huffman tables, or progressive (libjpeg's default scan
+// script, Huffman tables made for the picture). False on a libjpeg error, its message in the trap.
+enum class JpegScans { Baseline, Progressive };
+bool compressPicture(Compressor* compressor, const std::uint8_t* rgb, int width, int height, int quality, JpegScans scans);
 
 } // namespace orvinet

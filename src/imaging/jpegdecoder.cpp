@@ -16,7 +16,9 @@
 #include "imaging/exiforientation.h"
 #include "imaging/greydither.h"
 #include "imaging/jpegdecompressor.h"
+#include "imaging/resampler.h"
 #include "imaging/samplingplan.h"
+#include "imaging/uprightraster.h"
 
 namespace orvinet {
 
@@ -256,15 +258,16 @@ bool renderGreyRows(Decompressor* decompressor, const std::vector<MergedLine>& l
     return true;
 }
 
-// Renders the thumbnails and sets `fault`: why it failed, or the damage it was drawn through.
-std::optional<std::vector<Raster>> renderThumbnails(const LoadedPicture& picture, std::span<const QSize> sizes,
-    RowReading reading, const std::stop_token& stop, PictureFault& fault)
+// What every rendering checks before it decodes: data to decode, sizes it can make, and a
+// decompressor over the picture's header, armed with the stop, for a picture not too large.
+// Null when any of that fails, with `fault` saying why: a draw failure.
+DecompressorPtr openForRendering(
+    const LoadedPicture& picture, std::span<const QSize> sizes, const std::stop_token& stop, PictureFault& fault)
 {
-    const auto failed = [&fault](PictureFault why) -> std::optional<std::vector<Raster>> {
+    const auto failed = [&fault](PictureFault why) -> DecompressorPtr {
         fault = why;
-        return std::nullopt;
+        return nullptr;
     };
-    fault = PictureFault::None;
     const bool hasData = picture.file ? picture.file->size() > 0 : !picture.data.isEmpty();
     if (!hasData)
         return failed(PictureFault::Empty);
@@ -278,18 +281,33 @@ std::optional<std::vector<Raster>> renderThumbnails(const LoadedPicture& picture
     }
     if (picture.file && !picture.file->rewind())
         return failed(PictureFault::Unreadable);
+    PictureFault headerFault = PictureFault::None;
+    DecompressorPtr decompressor = picture.file
+        ? decompressorWithHeader(*picture.file, SavedSegments::None, &headerFault)
+        : decompressorWithHeader(picture.data, SavedSegments::None, &headerFault);
+    if (!decompressor)
+        return failed(headerFault);
+    if (qint64(decompressor->info.image_width) * qint64(decompressor->info.image_height) > kMaxPicturePixels)
+        return failed(PictureFault::TooLarge);
+    if (stop.stop_possible())
+        decompressor->stop = &stop;
+    return decompressor;
+}
+
+// Renders the thumbnails and sets `fault`: why it failed, or the damage it was drawn through.
+std::optional<std::vector<Raster>> renderThumbnails(const LoadedPicture& picture, std::span<const QSize> sizes,
+    RowReading reading, const std::stop_token& stop, PictureFault& fault)
+{
+    const auto failed = [&fault](PictureFault why) -> std::optional<std::vector<Raster>> {
+        fault = why;
+        return std::nullopt;
+    };
+    fault = PictureFault::None;
     try {
-        PictureFault headerFault = PictureFault::None;
-        const DecompressorPtr decompressor = picture.file
-            ? decompressorWithHeader(*picture.file, SavedSegments::None, &headerFault)
-            : decompressorWithHeader(picture.data, SavedSegments::None, &headerFault);
+        const DecompressorPtr decompressor = openForRendering(picture, sizes, stop, fault);
         if (!decompressor)
-            return failed(headerFault);
+            return std::nullopt;
         jpeg_decompress_struct& info = decompressor->info;
-        if (qint64(info.image_width) * qint64(info.image_height) > kMaxPicturePixels)
-            return failed(PictureFault::TooLarge);
-        if (stop.stop_possible())
-            decompressor->stop = &stop;
         // A read error ends the stream like a file cut short; it is a failure all the same.
         const auto readError = [&] { return picture.file && std::ferror(picture.file->stream()); };
         const auto decodingFailed
@@ -355,6 +373,81 @@ std::optional<std::vector<Raster>> renderThumbnails(const LoadedPicture& picture
 }
 
 } // namespace
+
+std::optional<std::vector<Raster>> renderResampled(
+    const LoadedPicture& picture, std::span<const QSize> sizes, std::stop_token stop, PictureFault* fault)
+{
+    PictureFault found = PictureFault::None;
+    const auto failed = [&](PictureFault why) -> std::optional<std::vector<Raster>> {
+        if (fault)
+            *fault = why;
+        return std::nullopt;
+    };
+    // Scaled as stored, turned once small.
+    const bool turned = swapsSides(picture.orientation);
+    std::vector<QSize> stored;
+    QSize largest(1, 1);
+    for (const QSize size : sizes) {
+        stored.push_back(turned ? size.transposed() : size);
+        largest = largest.expandedTo(stored.back());
+    }
+    try {
+        const DecompressorPtr decompressor = openForRendering(picture, sizes, stop, found);
+        if (!decompressor)
+            return failed(found);
+        jpeg_decompress_struct& info = decompressor->info;
+        const auto readError = [&] { return picture.file && std::ferror(picture.file->stream()); };
+        const auto decodingFailed
+            = [&] { return failed(readError() ? PictureFault::Unreadable : decodingFault(*decompressor)); };
+        // Grey as it is, not dithered: the filter makes levels of its own between them anyway.
+        const ScanlineKind kind = chooseOutput(info, GreyLevels::Caller);
+        if (!scaleToCover(decompressor.get(), largest.width(), largest.height())
+            || !startDecompress(decompressor.get()))
+            return decodingFailed();
+
+        const int width = int(info.output_width);
+        const int height = int(info.output_height);
+        std::vector<Resampler> resamplers;
+        resamplers.reserve(stored.size());
+        for (const QSize size : stored)
+            resamplers.emplace_back(width, height, size.width(), size.height());
+        const std::size_t pixelSize = kind == ScanlineKind::Grey ? 1 : std::size_t(info.output_components);
+        constexpr JDIMENSION kBlockRows = 16;
+        std::vector<JSAMPLE> block(std::size_t(width) * pixelSize * kBlockRows);
+        JSAMPROW rows[kBlockRows];
+        for (JDIMENSION i = 0; i < kBlockRows; ++i)
+            rows[i] = block.data() + std::size_t(width) * pixelSize * i;
+        std::vector<std::uint8_t> rgb(std::size_t(width) * 3);
+        while (info.output_scanline < info.output_height) {
+            if (stop.stop_requested())
+                return decodingFailed();
+            const JDIMENSION read = readScanlines(
+                decompressor.get(), rows, std::min(kBlockRows, info.output_height - info.output_scanline));
+            if (read == 0)
+                return decodingFailed();
+            for (JDIMENSION r = 0; r < read; ++r) {
+                const std::uint8_t* row = rows[r];
+                if (kind != ScanlineKind::Rgb) {
+                    for (int x = 0; x < width; ++x)
+                        pixelToRgb(kind, info, rows[r] + std::size_t(x) * pixelSize, rgb.data() + std::size_t(x) * 3);
+                    row = rgb.data();
+                }
+                for (Resampler& resampler : resamplers)
+                    resampler.addRow(row);
+            }
+        }
+        if (readError())
+            return decodingFailed();
+        std::vector<Raster> out;
+        for (Resampler& resampler : resamplers)
+            out.push_back(uprightRaster(resampler.take(), picture.orientation));
+        if (fault)
+            *fault = decompressor->trap.endedEarly ? PictureFault::CutShort : PictureFault::None;
+        return out;
+    } catch (const std::bad_alloc&) {
+        return failed(PictureFault::NoMemory);
+    }
+}
 
 std::optional<Raster> renderThumbnail(const LoadedPicture& picture, qint32 newWidth, qint32 newHeight,
     RowReading reading, std::stop_token stop, PictureFault* fault)

@@ -285,6 +285,29 @@ bool skipScanlines(Decompressor* decompressor, JDIMENSION count)
     return jpeg_skip_scanlines(&decompressor->info, count) == count;
 }
 
+namespace {
+
+void chooseScale(jpeg_decompress_struct& info, JDIMENSION width, JDIMENSION height)
+{
+    for (unsigned int eighths = 1; eighths <= 8; ++eighths) {
+        info.scale_num = eighths;
+        info.scale_denom = 8;
+        jpeg_calc_output_dimensions(&info);
+        if (info.output_width >= width && info.output_height >= height)
+            return;
+    }
+}
+
+} // namespace
+
+bool scaleToCover(Decompressor* decompressor, int width, int height)
+{
+    if (setjmp(decompressor->trap.jump))
+        return false;
+    chooseScale(decompressor->info, JDIMENSION(width), JDIMENSION(height));
+    return true;
+}
+
 ScanlineKind chooseOutput(jpeg_decompress_struct& info, GreyLevels greyLevels)
 {
     // libjpeg's defaults, set here so that a library built with other defaults draws the same.

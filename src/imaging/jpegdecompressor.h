@@ -127,6 +127,11 @@ enum class GreyLevels {
 // size, the accurate integer IDCT (JDCT_ISLOW), fancy upsampling.
 ScanlineKind chooseOutput(jpeg_decompress_struct& info, GreyLevels greyLevels = GreyLevels::Library);
 
+// After chooseOutput: decodes at the smallest of libjpeg's scales M/8 (M = 1..8) whose output is
+// at least width by height pixels (as stored), full size when none is smaller; the output size is
+// then in info.output_width and info.output_height. False on a libjpeg error.
+bool scaleToCover(Decompressor* decompressor, int width, int height);
+
 // One pixel of a scanline as three bytes of RGB.
 inline void pixelToRgb(ScanlineKind kind, const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint8_t* out)
 {

@@ -52,16 +52,30 @@ FileNameError wouldOverwriteSourceError(const QString& path)
 
 } // namespace
 
-QByteArray encodeThumbnail(const Raster& raster)
+namespace {
+
+QByteArray encoded(const Raster& raster, int quality, JpegScans scans)
 {
     if (raster.rgb.size() < std::size_t(qMax(raster.width, 0)) * std::size_t(qMax(raster.height, 0)) * 3)
         throw Error(QStringLiteral("JPEG: the thumbnail raster is smaller than its size"));
     const CompressorPtr compressor(openCompressor());
     if (!compressor)
         throw Error(QStringLiteral("JPEG: cannot start the encoder"));
-    if (!compressThumbnail(compressor.get(), raster.rgb.data(), raster.width, raster.height))
+    if (!compressPicture(compressor.get(), raster.rgb.data(), raster.width, raster.height, quality, scans))
         throw Error(QStringLiteral("JPEG: %1").arg(QString::fromLatin1(compressor->trap.message)));
     return QByteArray(reinterpret_cast<const char*>(compressor->output), qsizetype(compressor->outputSize));
+}
+
+} // namespace
+
+QByteArray encodeThumbnail(const Raster& raster)
+{
+    return encoded(raster, 90, JpegScans::Baseline);
+}
+
+QByteArray encodeScreenCopy(const Raster& raster)
+{
+    return encoded(raster, 85, JpegScans::Progressive);
 }
 
 namespace {

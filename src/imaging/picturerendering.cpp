@@ -1,5 +1,8 @@
 #include "imaging/picturerendering.h"
 
+#include <span>
+#include <vector>
+
 #include <QFileInfo>
 
 #include "imaging/jpegcodec.h"
@@ -24,7 +27,14 @@ void writeEncoded(const QByteArray& jpeg, const Raster& raster, const QString& p
 
 int rendererVersionOf(const RenderOptions& options)
 {
+    if (options.smoothThumbnails)
+        return options.convertToSrgb ? kSmoothSrgbRendererVersion : kSmoothRendererVersion;
     return options.convertToSrgb ? kSrgbRendererVersion : kRendererVersion;
+}
+
+int screenCopyRendererVersionOf(const RenderOptions& options)
+{
+    return options.convertToSrgb ? kSrgbScreenCopyRendererVersion : kScreenCopyRendererVersion;
 }
 
 void writeThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
@@ -39,10 +49,20 @@ void writeDoubleThumbnail(const RenderedPicture& picture, const QString& path, c
     writeEncoded(picture.doubleThumbnailJpeg, picture.doubleThumbnail, path, sourcePicturePath, beforeRename);
 }
 
+void writeScreenCopy(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
+    const BeforeRename& beforeRename)
+{
+    if (!picture.screenCopyJpeg.isEmpty())
+        writeThumbnailFile(picture.screenCopyJpeg, path, sourcePicturePath, beforeRename);
+    else
+        writeThumbnailFile(encodeScreenCopy(picture.screenCopy), path, sourcePicturePath, beforeRename);
+}
+
 bool RenderedPicture::isCurrent(const QString& path, const RenderOptions& current, Since since) const
 {
     if (options.box != current.box || options.autoRotate != current.autoRotate
         || options.doubleThumbnail != current.doubleThumbnail || options.convertToSrgb != current.convertToSrgb
+        || options.smoothThumbnails != current.smoothThumbnails || options.displaySize != current.displaySize
         || !QFileInfo::exists(path))
         return false;
     return FileStamp::ofEntry(path) == (since == Since::Read ? after : before);
@@ -75,17 +95,48 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
     }
 
     const QSize size = FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height());
+    const QSize doubleSize
+        = FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height());
     std::optional<Raster> thumbnail;
-    if (options.doubleThumbnail) {
-        const QSize doubleSize
-            = FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height());
-        if (auto pair = renderThumbnailPair(*picture, size, doubleSize, stop, &result.fault)) {
-            thumbnail = std::move(pair->first);
-            result.doubleThumbnail = std::move(pair->second);
+    bool drawn = true;
+    if (options.smoothThumbnails) {
+        // One decode, at the scale the largest of them needs, for every file of the picture.
+        std::vector<QSize> sizes { size };
+        if (options.doubleThumbnail)
+            sizes.push_back(doubleSize);
+        if (options.displaySize > 0)
+            sizes.push_back(FitInBox(upright.width(), upright.height(), options.displaySize, options.displaySize));
+        if (auto rasters = renderResampled(*picture, sizes, stop, &result.fault)) {
+            thumbnail = std::move((*rasters)[0]);
+            if (options.doubleThumbnail)
+                result.doubleThumbnail = std::move((*rasters)[1]);
+            if (options.displaySize > 0)
+                result.screenCopy = std::move(rasters->back());
         }
     } else {
-        thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop, &result.fault);
+        if (options.doubleThumbnail) {
+            if (auto pair = renderThumbnailPair(*picture, size, doubleSize, stop, &result.fault)) {
+                thumbnail = std::move(pair->first);
+                result.doubleThumbnail = std::move(pair->second);
+            }
+        } else {
+            thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop, &result.fault);
+        }
+        // The thumbnails pick pixels of the full-size picture; the copy is filtered from a decode
+        // at its own scale, which costs less than filtering the full-size rows down.
+        if (thumbnail && options.displaySize > 0) {
+            const QSize copySize
+                = FitInBox(upright.width(), upright.height(), options.displaySize, options.displaySize);
+            PictureFault copyFault = PictureFault::None;
+            if (auto copy = renderResampled(*picture, std::span<const QSize>(&copySize, 1), stop, &copyFault)) {
+                result.screenCopy = std::move(copy->front());
+            } else {
+                drawn = false;
+                result.fault = copyFault;
+            }
+        }
     }
+    result.screenCopySize = QSize(result.screenCopy.width, result.screenCopy.height);
     // The picture is read as it is decoded: the file as read is the file once it is drawn.
     result.after = FileStamp::ofEntry(path);
     if (stop.stop_requested()) {
@@ -93,7 +144,7 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
         result.fault = PictureFault::None;
         return result;
     }
-    if (!thumbnail) {
+    if (!thumbnail || !drawn) {
         result.outcome = RenderedPicture::Outcome::DrawFailure;
         return result;
     }
@@ -107,11 +158,17 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
     convertToSrgb(result.thumbnail, conversion);
     if (options.doubleThumbnail)
         convertToSrgb(result.doubleThumbnail, conversion);
+    if (!result.screenCopy.isEmpty())
+        convertToSrgb(result.screenCopy, conversion);
     if (options.encode) {
         try {
             result.thumbnailJpeg = encodeThumbnail(result.thumbnail);
             if (options.doubleThumbnail)
                 result.doubleThumbnailJpeg = encodeThumbnail(result.doubleThumbnail);
+            if (!result.screenCopy.isEmpty()) {
+                result.screenCopyJpeg = encodeScreenCopy(result.screenCopy);
+                result.screenCopy = Raster();
+            }
         } catch (const Error&) {
             // Written from the raster, the thumbnail raises the encoder's error where it is saved.
         }

@@ -24,8 +24,14 @@ struct RenderOptions
     bool encode = true; // also encode the thumbnail as the file it will be written as
     // Also a thumbnail at twice the box, for high-density screens, from the same decode.
     bool doubleThumbnail = false;
-    // The thumbnails of a picture that embeds a colour profile other than sRGB turned into sRGB.
+    // The files of a picture that embeds a colour profile other than sRGB turned into sRGB.
     bool convertToSrgb = false;
+    // Thumbnails filtered by the Resampler from a scaled decode, rather than each pixel picked
+    // from the full-size picture.
+    bool smoothThumbnails = false;
+    // The longest side of a screen-size copy of the picture (its own size when it is smaller);
+    // 0 for none.
+    int displaySize = 0;
 
     bool operator==(const RenderOptions&) const = default;
 };
@@ -58,6 +64,11 @@ struct RenderedPicture
     // The thumbnail at twice the box, when asked for, and its encoding.
     Raster doubleThumbnail;
     QByteArray doubleThumbnailJpeg;
+    // The screen-size copy, when asked for: its size, and its encoding; the raster is let go once
+    // encoded (it is a few megabytes, and only the file needs it), and kept when the encoder failed.
+    QSize screenCopySize;
+    Raster screenCopy;
+    QByteArray screenCopyJpeg;
 
     // Which file state a rendering is held against when it is used.
     enum class Since {
@@ -70,8 +81,10 @@ struct RenderedPicture
     bool isCurrent(const QString& path, const RenderOptions& current, Since since) const;
 };
 
-// The renderer version (kRendererVersion, kSrgbRendererVersion) whose thumbnails the options give.
+// The renderer versions (jpegcodec.h) whose thumbnails, and whose screen-size copies, the options
+// give.
 int rendererVersionOf(const RenderOptions& options);
+int screenCopyRendererVersionOf(const RenderOptions& options);
 
 // Write the rendering's thumbnail, or the one at twice the box, as a JPEG file: its encoding
 // when the rendering made one, else encoded from the raster. Refuse to write over the picture it
@@ -80,6 +93,10 @@ int rendererVersionOf(const RenderOptions& options);
 void writeThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
     const BeforeRename& beforeRename = {});
 void writeDoubleThumbnail(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
+    const BeforeRename& beforeRename = {});
+
+// Writes the rendering's screen-size copy, likewise.
+void writeScreenCopy(const RenderedPicture& picture, const QString& path, const QString& sourcePicturePath,
     const BeforeRename& beforeRename = {});
 
 // Renders the picture at path. Safe on any thread; a stop asked for through `stop` ends it early.

@@ -35,6 +35,7 @@ inline constexpr auto kOptionFields = [] {
         { "ConvertToSrgb", Main, K::Flag, "1", {}, {}, 12 },
         // The window's own: the batch command never opens a browser.
         { "OpenCatalogWhenDone", Main, K::Flag, "0", {}, {}, 13 },
+        { "SmoothThumbnails", Main, K::Flag, "0", {}, {}, 14 },
 
         { "Title", Html, K::Text, "JPEG File Catalog", {}, {}, 0 },
         { "Comment", Html, K::Text, "", {}, {}, 1 },
@@ -68,6 +69,10 @@ inline constexpr auto kOptionFields = [] {
         // Stored after the values above, so a store from an earlier version loads unchanged:
         // 1 the modern pages; 0, the default, and any other number the classic ones.
         { "PageStyle", Html, K::Integer, "0", 0, 1, 29 },
+        // The longest side of the screen-size copy a modern picture page shows; 0 (or less) shows
+        // the original itself. Larger than 16384 counts as 16384.
+        { "DisplaySize", Html, K::Integer, "2048", 0, 16384, 30 },
+        { "LinkOriginal", Html, K::Flag, "1", {}, {}, 31 },
     });
 }();
 

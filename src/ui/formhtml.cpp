@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -291,6 +292,23 @@ void TformHTML::buildPageStylePage()
         m_ui.radiogroupPageStyleItems->addButton(item, i);
     }
     m_ui.radiogroupPageStyleItems->button(0)->setChecked(true);
+
+    // What the modern picture pages show: a copy for the screen instead of the original.
+    m_ui.groupboxDisplayCopy
+        = groupBox(page, "groupboxDisplayCopy", QStringLiteral("モダンの画像表示用ページ"), 8, 176, 497, 105);
+    placed(new QLabel(QStringLiteral("表示用コピーの長辺 (ピクセル)："), m_ui.groupboxDisplayCopy), "labelDisplaySize",
+        16, 26, 209, 20);
+    m_ui.spineditDisplaySize = placed(new QSpinBox(m_ui.groupboxDisplayCopy), "spineditDisplaySize", 232, 24, 81, 23);
+    const OptionField& displaySize = optionField("DisplaySize");
+    m_ui.spineditDisplaySize->setRange(displaySize.minimum.value_or(0), displaySize.maximum.value_or(0));
+    m_ui.spineditDisplaySize->setSingleStep(256);
+    m_ui.spineditDisplaySize->setValue(parseInteger(defaultText(displaySize)));
+    auto* note = placed(new QLabel(QStringLiteral("0 にすると元の画像をそのまま表示します。"), m_ui.groupboxDisplayCopy),
+        "labelDisplaySizeNote", 16, 50, 465, 20);
+    note->setWordWrap(true);
+    m_ui.checkboxLinkOriginal = checkBox(m_ui.groupboxDisplayCopy, "checkboxLinkOriginal",
+        QStringLiteral("元の画像をダウンロードできるようにする"), 16, 76, 465, 17);
+    m_ui.checkboxLinkOriginal->setChecked(true);
 }
 
 void TformHTML::FormCreate()
@@ -442,6 +460,7 @@ void TformHTML::bindFields()
         { "NewPage", m_ui.checkboxNewPage },
         { "NoAlt", m_ui.checkboxNoAlt },
         { "CreateImgHTML", m_ui.checkboxImgHTML },
+        { "LinkOriginal", m_ui.checkboxLinkOriginal },
         { "NameInfo", m_ui.checkboxName },
         { "FileSizeInfo", m_ui.checkboxFileSize },
         { "PictureSizeInfo", m_ui.checkboxPictureSize },
@@ -469,6 +488,11 @@ void TformHTML::bindFields()
         "PageStyle", [this] { return QString::number(std::max(m_ui.radiogroupPageStyleItems->checkedId(), 0)); },
         [this](const QString& text) {
             m_ui.radiogroupPageStyleItems->button(tryParseInteger(text) == 1 ? 1 : 0)->setChecked(true);
+        });
+    m_options.bind(
+        "DisplaySize", [this] { return QString::number(m_ui.spineditDisplaySize->value()); },
+        [this](const QString& text) {
+            m_ui.spineditDisplaySize->setValue(tryParseInteger(text).value_or(m_ui.spineditDisplaySize->value()));
         });
 }
 

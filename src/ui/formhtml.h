@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QRadioButton;
 class QTabWidget;
 class QWidget;
@@ -103,6 +104,9 @@ public:
         QWidget* tabsheetPageStyle = nullptr;
         QGroupBox* radiogroupPageStyle = nullptr;
         QButtonGroup* radiogroupPageStyleItems = nullptr; // ids 0 classic, 1 modern
+        QGroupBox* groupboxDisplayCopy = nullptr;
+        QSpinBox* spineditDisplaySize = nullptr; // DisplaySize
+        QCheckBox* checkboxLinkOriginal = nullptr; // LinkOriginal
     };
     const Controls& controls() const { return m_ui; }
 

@@ -452,6 +452,9 @@ void TformMain::buildMenus()
     m_ui.menuOptionOnlyChanged = m_ui.menuOption->addAction(QStringLiteral("変更された画像だけ変換(&C)"));
     m_ui.menuOptionOnlyChanged->setCheckable(true);
     m_ui.menuOptionOnlyChanged->setChecked(false);
+    m_ui.menuOptionSmoothThumbnails = m_ui.menuOption->addAction(QStringLiteral("なめらかに縮小(&M)"));
+    m_ui.menuOptionSmoothThumbnails->setCheckable(true);
+    m_ui.menuOptionSmoothThumbnails->setChecked(false);
     m_ui.menuOptionOpenCatalog = m_ui.menuOption->addAction(QStringLiteral("作成後にカタログを開く(&O)"));
     m_ui.menuOptionOpenCatalog->setCheckable(true);
     m_ui.menuOptionOpenCatalog->setChecked(false);
@@ -589,6 +592,7 @@ void TformMain::bindOptions()
     m_options.bind("ConvertToSrgb", m_ui.menuOptionConvertToSrgb);
     m_options.bind("OnlyChanged", m_ui.menuOptionOnlyChanged);
     m_options.bind("OpenCatalogWhenDone", m_ui.menuOptionOpenCatalog);
+    m_options.bind("SmoothThumbnails", m_ui.menuOptionSmoothThumbnails);
 }
 
 void TformMain::restoreSourceFolder(const QString& storedDirectory)
@@ -952,6 +956,7 @@ void TformMain::setRunControlsEnabled(bool enabled)
     m_ui.menuOptionAutoRotate->setEnabled(enabled);
     m_ui.menuOptionConvertToSrgb->setEnabled(enabled);
     m_ui.menuOptionOnlyChanged->setEnabled(enabled);
+    m_ui.menuOptionSmoothThumbnails->setEnabled(enabled);
 }
 
 const OptionsSource& TformMain::htmlOptions() const

@@ -143,6 +143,7 @@ public:
         QAction* menuOptionConvertToSrgb = nullptr;
         QAction* menuOptionOnlyChanged = nullptr;
         QAction* menuOptionOpenCatalog = nullptr;
+        QAction* menuOptionSmoothThumbnails = nullptr;
         QAction* menuIgnoreSizeSetting = nullptr;
         QAction* Break = nullptr;
         QAction* menuOptionIgnoreSizeX = nullptr;

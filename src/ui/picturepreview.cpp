@@ -17,10 +17,11 @@ PicturePreview::PicturePreview(RunObserver& observer, MessageSink& messages, con
 bool PicturePreview::LoadAndPreview(const QString& path)
 {
     const BusyCursor busy(m_observer);
-    // Only shown: neither encoded nor drawn at twice the box.
+    // Only shown: neither encoded nor drawn at twice the box, and no screen-size copy.
     RenderOptions options = renderOptionsOf(m_options);
     options.encode = false;
     options.doubleThumbnail = false;
+    options.displaySize = 0;
     return showRendering(m_observer, m_messages, m_options.flag("Warning"), path, renderPicture(path, options));
 }
 

@@ -3,7 +3,8 @@
 // - at 400 px (a phone, high-density) and at 1280 px: no horizontal scroll, every thumbnail inside
 //   its cell and centred, every link, picture, style sheet and srcset entry reaching a file;
 // - the 2x thumbnail of every cell is twice the size of the 1x one;
-// - every picture page's photo fits a 400x800 and a 1280x800 window, never beyond its own size;
+// - every picture page's photo (the picture's screen-size copy) fits a 400x800 and a 1280x800
+//   window, never beyond its own size, and the page links the original;
 // - previous/next (links and arrow keys) walk every picture in catalog order and stop at the ends;
 // - axe-core finds no serious or critical violation on the catalog pages and picture pages, in
 //   light and dark mode.
@@ -190,6 +191,7 @@ function survey() {
                 height,
             };
         }),
+        original: document.querySelector('a.original')?.href ?? null,
         pictureNav: Object.fromEntries(['prev', 'next', 'back'].map((name) => {
             const a = document.querySelector(`a.${name}`);
             return [name, a && { href: a.href, rel: a.getAttribute('rel'), box: box(a), text: (a.textContent + (a.getAttribute('aria-label') ?? '')).trim() }];
@@ -364,7 +366,14 @@ for (const url of pictureOrder) {
         if (!check(info.photos.length === 1, where, `one img class="photo" (found ${info.photos.length})`))
             continue;
         const photo = info.photos[0];
-        photos.add(photo.src);
+        // A screen-size copy stands for its picture, which the page links for download.
+        const copy = /@screen\.jpg$/.test(photo.src);
+        if (copy) {
+            check(Boolean(info.original), where, 'the copy\'s page links the original');
+            check(Math.max(photo.naturalWidth, photo.naturalHeight) <= 2048, where,
+                `the copy is no larger than 2048 (${photo.naturalWidth}x${photo.naturalHeight})`);
+        }
+        photos.add(copy && info.original ? info.original : photo.src);
         check(photo.loaded, where, 'photo shown');
         check(photo.left >= -tolerance && photo.top >= -tolerance && photo.left + photo.width <= info.innerWidth + tolerance &&
             photo.top + photo.height <= info.innerHeight + tolerance, where,

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -64,6 +67,15 @@ protected:
     void addPicture(const QString& name, int width, int height)
     {
         dir.writeFile(u"photos/"_qs + name, encodeJpeg(texturedPixels(width, height)));
+    }
+
+    // The file's identity on disk: a file written again is a new file renamed into place.
+    static ino_t inodeOf(const QString& path)
+    {
+        struct stat status
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
     }
 
     // Every file of a folder with its bytes.

@@ -12,15 +12,6 @@ using test::Outcome;
 
 namespace {
 
-// The file's identity on disk: a thumbnail written again is a new file renamed into place.
-ino_t inodeOf(const QString& path)
-{
-    struct stat status
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
-}
-
 class ThumbnailRecordRuns : public BatchCommand
 {
 protected:

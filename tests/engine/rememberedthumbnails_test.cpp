@@ -84,4 +84,39 @@ TEST(RememberedThumbnails, GiveBackTheThumbnailAtTwiceTheBoxToo)
     EXPECT_EQ(kept.bytesInMemory(), 0);
 }
 
+// The screen-size copy comes back with both thumbnails, its encoding untouched, from memory and
+// from the file; the three encodings of one picture are told apart in the file.
+TEST(RememberedThumbnails, GiveBackTheScreenSizeCopyToo)
+{
+    test::SandBoxDir dir;
+    RenderOptions options;
+    options.box = QSize(160, 120);
+    options.doubleThumbnail = true;
+    options.displaySize = 400;
+    std::vector<std::pair<QString, RenderedPicture>> rendered;
+    for (int i = 0; i < 4; ++i) {
+        const QString path = dir.filePath(QStringLiteral("p%1.jpg").arg(i));
+        dir.writeFile(QStringLiteral("p%1.jpg").arg(i), test::encodeJpeg(test::texturedPixels(640 + 20 * i, 480)));
+        rendered.emplace_back(path, renderPicture(path, options));
+        ASSERT_FALSE(rendered.back().second.screenCopyJpeg.isEmpty());
+    }
+    const RenderedPicture& first = rendered[0].second;
+    // Room for one picture's files in memory; the others go to the file.
+    RememberedThumbnails kept(
+        first.thumbnailJpeg.size() + first.doubleThumbnailJpeg.size() + first.screenCopyJpeg.size() * 3 / 2);
+    for (const auto& [path, picture] : rendered)
+        kept.keep(path, picture);
+    for (const auto& [path, picture] : rendered) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<RenderedPicture> back = kept.take(path);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->thumbnailJpeg, picture.thumbnailJpeg);
+        EXPECT_EQ(back->doubleThumbnailJpeg, picture.doubleThumbnailJpeg);
+        EXPECT_EQ(back->screenCopyJpeg, picture.screenCopyJpeg);
+        EXPECT_EQ(back->screenCopySize, picture.screenCopySize);
+        EXPECT_TRUE(back->isCurrent(path, options, RenderedPicture::Since::BeforeRead));
+    }
+    EXPECT_EQ(kept.bytesInMemory(), 0);
+}
+
 } // namespace

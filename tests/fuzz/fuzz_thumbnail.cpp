@@ -2,7 +2,8 @@
 // thumbnail box and the orientation the picture is drawn in (bytes after the end of a JPEG file
 // are never read), so boxes other than the default and every turn and flip are reached too. The
 // embedded colour profile is read and the thumbnail converted with it, as renderPicture does with
-// ConvertToSrgb on.
+// ConvertToSrgb on; the same thumbnail is then made by the resampler from a scaled decode, with a
+// copy of the size the box's width gives.
 #include <cstdint>
 #include <cstdlib>
 
@@ -49,5 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (pick % 16 == 0)
         (void)encodeThumbnail(*thumbnail);
+    const QSize copy = FitInBox(upright.width(), upright.height(), boxWidth * 4, boxWidth * 4);
+    const QSize sizes[] = { fitted, copy };
+    const auto resampled = renderResampled(picture, sizes);
+    if (!resampled)
+        return 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Raster& raster = (*resampled)[i];
+        if (raster.width != sizes[i].width() || raster.height != sizes[i].height()
+            || raster.rgb.size() != std::size_t(raster.width) * std::size_t(raster.height) * 3)
+            std::abort();
+    }
+    if (pick % 16 == 1)
+        (void)encodeScreenCopy(resampled->back());
     return 0;
 }

@@ -61,8 +61,8 @@ TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
         (field.section == OptionSection::Main ? mainCount : htmlCount)++;
         EXPECT_EQ(findOptionField(optionName(field)), &field);
     }
-    EXPECT_EQ(mainCount, 14);
-    EXPECT_EQ(htmlCount, 30);
+    EXPECT_EQ(mainCount, 15);
+    EXPECT_EQ(htmlCount, 32);
     EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
 }
 
@@ -81,7 +81,8 @@ TEST(OptionTable, NamesInTheProgramAndFromOutsideFindTheSameOption)
         { "Preamble", u"Preamble", OptionSection::Main, OptionKind::Text }, // first in the table
         { "ThumbX", u"ThumbX", OptionSection::Main, OptionKind::IntegerText },
         { "HEADBlock", u"HEADBlock", OptionSection::Html, OptionKind::MultiLineText },
-        { "PageStyle", u"PageStyle", OptionSection::Html, OptionKind::Integer }, // last
+        { "PageStyle", u"PageStyle", OptionSection::Html, OptionKind::Integer },
+        { "LinkOriginal", u"LinkOriginal", OptionSection::Html, OptionKind::Flag }, // last
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

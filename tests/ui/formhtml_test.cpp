@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -90,6 +91,17 @@ TEST_F(FormHtmlTest, PageStyleIsChosenOnItsOwnTabAndStartsClassic)
     EXPECT_EQ(form.text("PageStyle"), "1");
     ui.radiogroupPageStyleItems->button(0)->click();
     EXPECT_EQ(form.text("PageStyle"), "0");
+
+    // The copy the modern picture pages show, on the same tab: 2048 pixels and the original
+    // linked at first; 0 shows the original.
+    EXPECT_EQ(ui.spineditDisplaySize->parentWidget()->parentWidget(), ui.tabsheetPageStyle);
+    EXPECT_EQ(ui.checkboxLinkOriginal->parentWidget()->parentWidget(), ui.tabsheetPageStyle);
+    EXPECT_EQ(form.text("DisplaySize"), "2048");
+    EXPECT_EQ(form.text("LinkOriginal"), "1");
+    ui.spineditDisplaySize->setValue(0);
+    ui.checkboxLinkOriginal->click();
+    EXPECT_EQ(form.text("DisplaySize"), "0");
+    EXPECT_EQ(form.text("LinkOriginal"), "0");
 }
 
 TEST_F(FormHtmlTest, PageModeEnablesTheRowControlsAndKeepsTheirValues)
@@ -365,9 +377,10 @@ TEST_F(FormHtmlTest, EveryOptionSurvivesARestart)
         ui.memoFooter->setPlainText(QStringLiteral("\nfooter"));
         form.setPageModeIndex(1);
         ui.radiogroupPageStyleItems->button(1)->setChecked(true);
+        ui.spineditDisplaySize->setValue(1280);
         for (QCheckBox* box : { ui.checkboxPageNum, ui.checkboxDirName, ui.checkboxCentering, ui.checkboxImgBorder,
                  ui.checkboxNewPage, ui.checkboxNoAlt, ui.checkboxImgHTML, ui.checkboxName, ui.checkboxFileSize,
-                 ui.checkboxPictureSize, ui.checkboxNumbering, ui.checkboxDateTime })
+                 ui.checkboxPictureSize, ui.checkboxNumbering, ui.checkboxDateTime, ui.checkboxLinkOriginal })
             box->setChecked(!box->isChecked());
         form.move(40, 50);
 

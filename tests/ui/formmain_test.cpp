@@ -262,21 +262,25 @@ TEST_F(MainWindowTest, TheOptionsMenuHoldsThePictureSwitchesBelowTheWarning)
     EXPECT_EQ(items,
         (QStringList { QStringLiteral("HTMLの設定...(&H)"), QStringLiteral("警告を表示する(&W)"),
             QStringLiteral("画像の向きを自動補正(&R)"), QStringLiteral("色をsRGBに変換(&G)"),
-            QStringLiteral("変更された画像だけ変換(&C)"), QStringLiteral("作成後にカタログを開く(&O)"),
-            QStringLiteral("最低処理サイズの設定...(&S)"), QStringLiteral("-"), QStringLiteral("Ignore Size X=0"),
-            QStringLiteral("Ignore Size Y=0") }));
+            QStringLiteral("変更された画像だけ変換(&C)"), QStringLiteral("なめらかに縮小(&M)"),
+            QStringLiteral("作成後にカタログを開く(&O)"), QStringLiteral("最低処理サイズの設定...(&S)"),
+            QStringLiteral("-"), QStringLiteral("Ignore Size X=0"), QStringLiteral("Ignore Size Y=0") }));
     EXPECT_TRUE(ui().menuOptionAutoRotate->isCheckable());
     EXPECT_TRUE(ui().menuOptionConvertToSrgb->isCheckable());
     EXPECT_TRUE(ui().menuOptionOnlyChanged->isCheckable());
     EXPECT_TRUE(ui().menuOptionConvertToSrgb->isChecked());
+    EXPECT_TRUE(ui().menuOptionSmoothThumbnails->isCheckable());
+    EXPECT_FALSE(ui().menuOptionSmoothThumbnails->isChecked());
 
     // Each item is the option: what it shows is what a run reads.
     ui().menuOptionAutoRotate->trigger();
     ui().menuOptionConvertToSrgb->trigger();
     ui().menuOptionOnlyChanged->trigger();
+    ui().menuOptionSmoothThumbnails->trigger();
     EXPECT_EQ(formMain->options().text("AutoRotate"), QStringLiteral("0"));
     EXPECT_EQ(formMain->options().text("ConvertToSrgb"), QStringLiteral("0"));
     EXPECT_EQ(formMain->options().text("OnlyChanged"), QStringLiteral("1"));
+    EXPECT_EQ(formMain->options().text("SmoothThumbnails"), QStringLiteral("1"));
 }
 
 TEST_F(MainWindowTest, TheMenusShowTheOtherWindowsWithoutEndingAnything)

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "cli/batchcommand.h"
 #include "iccprofiles.h"
@@ -38,6 +39,8 @@ struct FrontEndCase
     bool catalogOn;
     bool multiPage;
     bool modern = false; // the modern page style, with a thumbnail at twice the box beside each
+    // Smooth thumbnails and screen-size copies of 200 pixels, set in the window's menu and dialog.
+    bool smoothCopies = false;
 };
 
 class FrontEnds : public MainWindowTest, public ::testing::WithParamInterface<FrontEndCase>
@@ -81,6 +84,10 @@ TEST_P(FrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
     html.radiogroupPageStyleItems->button(GetParam().modern ? 1 : 0)->click();
     html.updownColumn->setPositionAndText(2);
     html.updownRow->setPositionAndText(2);
+    if (GetParam().smoothCopies) {
+        ui().menuOptionSmoothThumbnails->setChecked(true);
+        html.spineditDisplaySize->setValue(200);
+    }
     enterFolder(thumbnailFolders(), QStringLiteral("nails"));
     sourceFiles()->selectAll();
     ui().bitbtnSave->click();
@@ -102,6 +109,7 @@ TEST_P(FrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
     EXPECT_EQ(windowFiles.contains(QStringLiteral("index.html")), GetParam().catalogOn);
     EXPECT_EQ(windowFiles.contains(QStringLiteral("index2.html")), GetParam().catalogOn && GetParam().multiPage);
     EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/t_a@2x.jpg")), GetParam().modern);
+    EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/t_a@screen.jpg")), GetParam().modern);
     ASSERT_EQ(windowFiles.size(), batchFiles.size());
     for (const auto& [name, bytes] : windowFiles) {
         ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
@@ -113,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, FrontEnds,
     ::testing::Values(FrontEndCase { "SinglePageCatalog", true, false },
         FrontEndCase { "MultiPageCatalog", true, true }, FrontEndCase { "NoCatalog", false, false },
         // The page style is an option of the HTML dialog: the window's run reads it there too.
-        FrontEndCase { "ModernCatalog", true, true, true }),
+        FrontEndCase { "ModernCatalog", true, true, true },
+        FrontEndCase { "ModernSmoothCopies", true, false, true, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The colour switch of the Options menu and --set ConvertToSrgb are one setting: on, the pictures

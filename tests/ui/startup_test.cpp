@@ -75,13 +75,13 @@ TEST_F(MainWindowTest, AFirstExitStoresEveryValueOfTheThreeWindows)
         { "formMain",
             { "Left", "Top", "Width", "Height", "Preamble", "Postamble", "ThumDirName", "Drive", "Directory", "ThumbX",
                 "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged", "ConvertToSrgb",
-                "OpenCatalogWhenDone" } },
+                "OpenCatalogWhenDone", "SmoothThumbnails" } },
         { "formHTML",
             { "Left", "Top", "Width", "Height", "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
                 "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption",
                 "ImgHTML", "Header", "Footer", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder",
                 "NewPage", "NoAlt", "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo",
-                "DateAndTime", "PageStyle" } },
+                "DateAndTime", "PageStyle", "DisplaySize", "LinkOriginal" } },
         { "formLogViewer", { "Left", "Top", "Width", "Height" } },
     };
     for (const auto& [section, names] : sections) {
