@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <future>
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include <jpeglib.h>
@@ -184,6 +185,55 @@ INSTANTIATE_TEST_SUITE_P(Profiles, WideSpaceThumbnails,
         WideSpaceCase { RgbSpace::DisplayP3, "DisplayP3", 60000 },
         WideSpaceCase { RgbSpace::DisplayP3, "DisplayP3_in_parts_of_100_bytes", 100 }),
     [](const ::testing::TestParamInfo<WideSpaceCase>& info) { return std::string(info.param.name); });
+
+// Every file a picture gives goes through the same conversion, however it is made: thumbnails
+// filtered by the resampler, and the screen-size copy of either kind of thumbnail.
+TEST(ResampledFiles, AreLittleCmsConversionsOfTheirPixelsToo)
+{
+    const QByteArray profile = test::rgbProfile(RgbSpace::AdobeRgb);
+    const QByteArray tagged
+        = test::withApp2(test::encodeJpeg(test::texturedPixels(640, 400)), iccPayloads(profile, 60000));
+    const test::SandBoxDir dir;
+    dir.writeFile(QStringLiteral("p.jpg"), tagged);
+    for (const bool smooth : { false, true }) {
+        SCOPED_TRACE(smooth ? "smooth thumbnails" : "picked thumbnails");
+        const auto render = [&](bool convert) {
+            RenderOptions options = renderOptions(convert);
+            options.smoothThumbnails = smooth;
+            options.displaySize = 300;
+            options.encode = false; // the copy's raster is kept only when it is not encoded
+            RenderedPicture picture = renderPicture(dir.filePath(QStringLiteral("p.jpg")), options);
+            EXPECT_TRUE(picture.rendered());
+            return picture;
+        };
+        const RenderedPicture stored = render(false);
+        const RenderedPicture converted = render(true);
+        ASSERT_EQ(stored.screenCopySize, QSize(300, 187));
+        EXPECT_EQ(converted.thumbnail.rgb, test::lcmsToSrgb(profile, stored.thumbnail.rgb));
+        EXPECT_EQ(converted.doubleThumbnail.rgb, test::lcmsToSrgb(profile, stored.doubleThumbnail.rgb));
+        EXPECT_NE(converted.screenCopy.rgb, stored.screenCopy.rgb) << "the profile should move colours";
+        EXPECT_EQ(converted.screenCopy.rgb, test::lcmsToSrgb(profile, stored.screenCopy.rgb));
+    }
+}
+
+// The record tells apart every way a thumbnail or a copy is made, so that a kept file is never
+// one made another way.
+TEST(RendererVersions, DifferForEveryWayAFileIsMade)
+{
+    std::set<int> versions;
+    for (const bool smooth : { false, true }) {
+        for (const bool convert : { false, true }) {
+            RenderOptions options;
+            options.smoothThumbnails = smooth;
+            options.convertToSrgb = convert;
+            versions.insert(rendererVersionOf(options));
+            versions.insert(screenCopyRendererVersionOf(options));
+        }
+    }
+    EXPECT_EQ(versions.size(), 6u);
+    RenderOptions before; // thumbnails as earlier versions made them keep their version
+    EXPECT_EQ(rendererVersionOf(before), kRendererVersion);
+}
 
 struct KeptCase
 {
