@@ -20,8 +20,12 @@ class RenderAhead
 {
 public:
     // How many pictures each worker may have rendered or be rendering ahead of the run: enough
-    // that no worker waits for the run, few enough that memory stays bounded on any folder.
-    static constexpr int kAheadPerWorker = 2;
+    // that no worker waits for the run, few enough that memory stays bounded on any folder. A
+    // rendering made ahead holds only its small files; the run takes them in list order, so a
+    // worker that finished a few small pictures while the other decodes a large one goes on
+    // instead of waiting for it (with two ahead each, the cores were idle a seventh of a run over
+    // camera folders that mix 12 and 24 MP files).
+    static constexpr int kAheadPerWorker = 8;
 
     // jobs < 1: one worker per processor core. Every picture is rendered with `options`.
     RenderAhead(int jobs, const RenderOptions& options, std::stop_token stop, PictureRenderer renderer = renderPicture);
