@@ -125,6 +125,76 @@ INSTANTIATE_TEST_SUITE_P(Runs, FrontEnds,
         FrontEndCase { "ModernSmoothCopies", true, false, true, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A run again over the same folder: with 変更された画像だけ変換 (--only-changed) every thumbnail
+// the first run wrote is current, in either page style, and the two front ends still write the
+// same files; without it every picture is converted again, to the same files.
+struct RerunCase
+{
+    const char* name;
+    bool modern;
+    bool onlyChanged;
+};
+
+class RerunFrontEnds : public MainWindowTest, public ::testing::WithParamInterface<RerunCase>
+{
+};
+
+TEST_P(RerunFrontEnds, CountEveryThumbnailCurrentAndWriteTheSameFiles)
+{
+    const RerunCase& c = GetParam();
+    const auto makeFolderWithPictures = [&](const QString& parent) {
+        const QString folder = makeFolder(parent + QStringLiteral("/trip"));
+        makeFolder(parent + QStringLiteral("/trip/nails"));
+        writePicture(folder, QStringLiteral("a.jpg"), 320, 240);
+        writePicture(folder, QStringLiteral("b.JPG"), 200, 300);
+        writePicture(folder, QStringLiteral("c.jpeg"), 640, 90);
+        writePicture(folder, QStringLiteral("small.jpg"), 60, 40);
+        return folder;
+    };
+    const QString byWindow = makeFolderWithPictures(QStringLiteral("window"));
+    const QString byBatch = makeFolderWithPictures(QStringLiteral("batch"));
+
+    startProgramIn(byWindow);
+    values().IgnoreX = 64;
+    values().IgnoreY = 48;
+    ui().checkboxHTML->setChecked(true);
+    const TformHTML::Controls& html = formHTML->controls();
+    html.checkboxDateTime->setChecked(false); // the clock would differ between the runs
+    html.radiogroupPageStyleItems->button(c.modern ? 1 : 0)->click();
+    ui().menuOptionOnlyChanged->setChecked(c.onlyChanged);
+    enterFolder(thumbnailFolders(), QStringLiteral("nails"));
+    for (int run = 0; run < 2; ++run) {
+        sourceFiles()->selectAll();
+        ui().bitbtnSave->click();
+        ASSERT_TRUE(sink.errorReports.empty());
+    }
+    const QStringList log = formLogViewer->logLines();
+    EXPECT_EQ(log.contains(QStringLiteral("Number of Current Thumbnails : 3")), c.onlyChanged)
+        << log.join(u'\n').toStdString();
+    stopProgram();
+
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(runBatchCommand({ QStringLiteral("--quiet"), QStringLiteral("--thumbnail-folder"),
+                      byBatch + QStringLiteral("/nails"), byBatch }),
+            BatchExit::Done);
+    }
+    const auto windowFiles = filesBelow(byWindow);
+    const auto batchFiles = filesBelow(byBatch);
+    EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/_a@2x.jpg")), c.modern);
+    ASSERT_EQ(windowFiles.size(), batchFiles.size());
+    for (const auto& [name, bytes] : windowFiles) {
+        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
+        if (name.endsWith(QStringLiteral(".orvinet-thumbnails")))
+            continue; // the pictures' times differ
+        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reruns, RerunFrontEnds,
+    ::testing::Values(RerunCase { "Classic", false, false }, RerunCase { "ClassicOnlyChanged", false, true },
+        RerunCase { "Modern", true, false }, RerunCase { "ModernOnlyChanged", true, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The colour switch of the Options menu and --set ConvertToSrgb are one setting: on, the pictures
 // that embed a profile other than sRGB get other thumbnails than off; the others the same ones.
 class ColourFrontEnds : public MainWindowTest, public ::testing::WithParamInterface<bool>
