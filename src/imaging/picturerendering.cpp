@@ -27,6 +27,10 @@ void writeEncoded(const QByteArray& jpeg, const Raster& raster, const QString& p
 
 int rendererVersionOf(const RenderOptions& options)
 {
+    // Smooth thumbnails share the decode of the 2x thumbnail when there is one, at its scale:
+    // other bytes than those of a thumbnail made alone.
+    if (options.smoothThumbnails && options.doubleThumbnail)
+        return options.convertToSrgb ? kSmoothPairSrgbRendererVersion : kSmoothPairRendererVersion;
     if (options.smoothThumbnails)
         return options.convertToSrgb ? kSmoothSrgbRendererVersion : kSmoothRendererVersion;
     return options.convertToSrgb ? kSrgbRendererVersion : kRendererVersion;
