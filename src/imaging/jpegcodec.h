@@ -102,6 +102,9 @@ inline constexpr int kSrgbScreenCopyRendererVersion = 6; // screen-size copies, 
 // Made by the Resampler from the decode that the 2x thumbnail needs, finer than the thumbnail's own.
 inline constexpr int kSmoothPairRendererVersion = 7; // colours as stored
 inline constexpr int kSmoothPairSrgbRendererVersion = 8; // colours turned into sRGB
+// Made by the Resampler from the decode that the screen-size copy (and the 2x thumbnail) needs.
+inline constexpr int kSmoothWithCopyRendererVersion = 9; // colours as stored
+inline constexpr int kSmoothWithCopySrgbRendererVersion = 10; // colours turned into sRGB
 
 // The raster as a baseline JFIF file at quality 90, YCbCr with 2x2 chroma subsampling, always
 // three components, no markers beyond JFIF. Raises Error when the encoder fails.
