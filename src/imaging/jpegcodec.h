@@ -99,6 +99,12 @@ inline constexpr int kSmoothRendererVersion = 3; // made by the Resampler, colou
 inline constexpr int kSmoothSrgbRendererVersion = 4; // made by the Resampler, colours turned into sRGB
 inline constexpr int kScreenCopyRendererVersion = 5; // screen-size copies, colours as stored
 inline constexpr int kSrgbScreenCopyRendererVersion = 6; // screen-size copies, colours turned into sRGB
+// Made by the Resampler from the decode that the 2x thumbnail needs, finer than the thumbnail's own.
+inline constexpr int kSmoothPairRendererVersion = 7; // colours as stored
+inline constexpr int kSmoothPairSrgbRendererVersion = 8; // colours turned into sRGB
+// Made by the Resampler from the decode that the screen-size copy (and the 2x thumbnail) needs.
+inline constexpr int kSmoothWithCopyRendererVersion = 9; // colours as stored
+inline constexpr int kSmoothWithCopySrgbRendererVersion = 10; // colours turned into sRGB
 
 // The raster as a baseline JFIF file at quality 90, YCbCr with 2x2 chroma subsampling, always
 // three components, no markers beyond JFIF. Raises Error when the encoder fails.

@@ -27,6 +27,12 @@ void writeEncoded(const QByteArray& jpeg, const Raster& raster, const QString& p
 
 int rendererVersionOf(const RenderOptions& options)
 {
+    // Smooth thumbnails share the decode of the larger files made with them, at its scale: other
+    // bytes than those of a thumbnail made alone. The copy's own entry holds its DisplaySize.
+    if (options.smoothThumbnails && options.displaySize > 0)
+        return options.convertToSrgb ? kSmoothWithCopySrgbRendererVersion : kSmoothWithCopyRendererVersion;
+    if (options.smoothThumbnails && options.doubleThumbnail)
+        return options.convertToSrgb ? kSmoothPairSrgbRendererVersion : kSmoothPairRendererVersion;
     if (options.smoothThumbnails)
         return options.convertToSrgb ? kSmoothSrgbRendererVersion : kSmoothRendererVersion;
     return options.convertToSrgb ? kSrgbRendererVersion : kRendererVersion;

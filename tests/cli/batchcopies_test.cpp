@@ -153,4 +153,24 @@ TEST_F(ScreenCopyRuns, TheClassicPagesMakeNoCopy)
     EXPECT_FALSE(QFileInfo::exists(path(u"_a@2x.jpg"_qs)));
 }
 
+// Smooth thumbnails made with a copy come from the copy's finer decode: a run of the changed
+// pictures without copies makes them again, as a run that keeps nothing would make them.
+TEST_F(ScreenCopyRuns, SmoothThumbnailsMadeWithACopyAreNotKeptWithoutOne)
+{
+    addPicture(u"a.jpg"_qs, 1024, 768);
+    const QStringList smooth { u"--set"_qs, u"SmoothThumbnails=1"_qs };
+    ASSERT_EQ(convert(smooth + QStringList { u"--set"_qs, u"DisplaySize=600"_qs }).exitCode, 0);
+    ASSERT_EQ(pixelSize(dir.readFile(u"photos/_a@screen.jpg"_qs)), QSize(600, 450));
+
+    const QStringList noCopy = smooth + QStringList { u"--set"_qs, u"DisplaySize=0"_qs };
+    const Outcome again = convert(noCopy + QStringList { u"--only-changed"_qs });
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(u"Number of Current Thumbnails : 0\n"_qs)) << again.out.toStdString();
+    const QByteArray thumbnail = dir.readFile(u"photos/_a.jpg"_qs);
+    const QByteArray twice = dir.readFile(u"photos/_a@2x.jpg"_qs);
+    ASSERT_EQ(convert(noCopy).exitCode, 0);
+    EXPECT_EQ(thumbnail, dir.readFile(u"photos/_a.jpg"_qs));
+    EXPECT_EQ(twice, dir.readFile(u"photos/_a@2x.jpg"_qs));
+}
+
 } // namespace

@@ -227,3 +227,21 @@ TEST_F(ThumbnailRecordRuns, ARecordNeverClaimsAThumbnailThatIsNotThere)
 }
 
 } // namespace
+
+// Smooth thumbnails made beside their 2x thumbnails come from a decode at the 2x size's scale,
+// finer than the thumbnail alone needs: after the modern pages, a classic run of the changed
+// pictures makes them again, as a classic run that keeps nothing would make them.
+TEST_F(ThumbnailRecordRuns, SmoothThumbnailsMadeBesideATwiceTheBoxOneAreNotKeptForTheClassicPages)
+{
+    addPicture(u"a.jpg"_qs, 1024, 768);
+    const QStringList smooth { u"--set"_qs, u"SmoothThumbnails=1"_qs };
+    ASSERT_EQ(convert(smooth + QStringList { u"--set"_qs, u"PageStyle=1"_qs }).exitCode, 0);
+    ASSERT_TRUE(QFile::exists(path(u"_a@2x.jpg"_qs)));
+
+    const Outcome classic = convert(smooth + QStringList { u"--only-changed"_qs });
+    ASSERT_EQ(classic.exitCode, 0) << classic.err.toStdString();
+    const QByteArray keptOrMade = dir.readFile(u"photos/_a.jpg"_qs);
+    ASSERT_EQ(convert(smooth).exitCode, 0);
+    EXPECT_EQ(keptOrMade, dir.readFile(u"photos/_a.jpg"_qs)) << classic.out.toStdString();
+    EXPECT_TRUE(classic.out.contains(keptLine(0))) << classic.out.toStdString();
+}
