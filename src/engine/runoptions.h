@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/jpegfilelisting.h"
 #include "engine/pagestyle.h"
 #include "imaging/picturerendering.h"
 
@@ -12,5 +13,9 @@ class OptionsSource;
 // profiles turned into sRGB or not, and the thumbnail at twice the box, which the modern pages
 // offer beside each thumbnail. Read once when a run starts.
 RenderOptions renderOptionsOf(const OptionsSource& options);
+
+// Which files of a folder are its pictures, as the stored value HeifPictures says: the window's
+// list and the batch command's set both follow it.
+ListedPictures listedPicturesOf(const OptionsSource& options);
 
 } // namespace orvinet

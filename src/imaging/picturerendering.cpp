@@ -1,7 +1,11 @@
 #include "imaging/picturerendering.h"
 
+#include <memory>
+#include <vector>
+
 #include <QFileInfo>
 
+#include "imaging/heifpicture.h"
 #include "imaging/jpegcodec.h"
 #include "imaging/srgbconversion.h"
 #include "imaging/thumbnailgeometry.h"
@@ -18,6 +22,72 @@ void writeEncoded(const QByteArray& jpeg, const Raster& raster, const QString& p
         writeThumbnailFile(jpeg, path, sourcePicturePath, beforeRename);
     else
         writeThumbnailFile(raster, path, sourcePicturePath, beforeRename);
+}
+
+// The thumbnails made, converted and encoded as the options ask, whatever the picture was read
+// from.
+void finishRendering(RenderedPicture& result, const QByteArray& colourProfile, bool cmyk)
+{
+    result.outcome = RenderedPicture::Outcome::Rendered;
+    // The sampled pixels are converted, not the decoded picture: a thumbnail's worth of pixels
+    // costs next to nothing, and every raster of the rendering goes through the same step.
+    const SrgbConversion conversion = result.options.convertToSrgb
+        ? srgbConversionFor(colourProfile, cmyk ? ProfiledPixels::Cmyk : ProfiledPixels::Rgb)
+        : nullptr;
+    convertToSrgb(result.thumbnail, conversion);
+    if (result.options.doubleThumbnail)
+        convertToSrgb(result.doubleThumbnail, conversion);
+    if (result.options.encode) {
+        try {
+            result.thumbnailJpeg = encodeThumbnail(result.thumbnail);
+            if (result.options.doubleThumbnail)
+                result.doubleThumbnailJpeg = encodeThumbnail(result.doubleThumbnail);
+        } catch (const Error&) {
+            // Written from the raster, the thumbnail raises the encoder's error where it is saved.
+        }
+    }
+}
+
+// A HEIF picture: the container is read and its image shown as the phone meant, whatever the
+// orientation setting (its rotation and mirroring are part of the picture, not a note beside it).
+RenderedPicture renderHeifPicture(const QString& path, RenderedPicture result, const std::stop_token& stop)
+{
+    const RenderOptions& options = result.options;
+    const std::unique_ptr<HeifPicture> picture = HeifPicture::open(path, result.fault);
+    result.after = FileStamp::ofEntry(path);
+    if (!picture) {
+        // As for a JPEG file, an empty one is a picture that cannot be drawn.
+        if (result.fault == PictureFault::Empty)
+            result.outcome = RenderedPicture::Outcome::DrawFailure;
+        return result;
+    }
+    const QSize upright = picture->uprightSize();
+    result.pictureWidth = upright.width();
+    result.pictureHeight = upright.height();
+    if (!options.box) {
+        result.fault = PictureFault::NoBox;
+        return result;
+    }
+    std::vector<QSize> sizes { FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height()) };
+    if (options.doubleThumbnail)
+        sizes.push_back(
+            FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height()));
+    std::optional<std::vector<Raster>> rasters = picture->renderThumbnails(sizes, stop, result.fault);
+    result.after = FileStamp::ofEntry(path);
+    if (stop.stop_requested()) {
+        result.outcome = RenderedPicture::Outcome::Stopped;
+        result.fault = PictureFault::None;
+        return result;
+    }
+    if (!rasters) {
+        result.outcome = RenderedPicture::Outcome::DrawFailure;
+        return result;
+    }
+    result.thumbnail = std::move(rasters->front());
+    if (options.doubleThumbnail)
+        result.doubleThumbnail = std::move(rasters->back());
+    finishRendering(result, picture->colourProfile(), false);
+    return result;
 }
 
 } // namespace
@@ -57,6 +127,8 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
         return result;
     }
     result.before = FileStamp::ofEntry(path);
+    if (hasHeifSuffix(path))
+        return renderHeifPicture(path, std::move(result), stop);
     // With the setting on, a picture is the upright picture everywhere: its thumbnail and every
     // size that is tested, logged or written.
     std::optional<LoadedPicture> picture
@@ -97,25 +169,8 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
         result.outcome = RenderedPicture::Outcome::DrawFailure;
         return result;
     }
-    result.outcome = RenderedPicture::Outcome::Rendered;
     result.thumbnail = std::move(*thumbnail);
-    // The sampled pixels are converted, not the decoded picture: a thumbnail's worth of pixels
-    // costs next to nothing, and every raster of the rendering goes through the same step.
-    const SrgbConversion conversion = options.convertToSrgb
-        ? srgbConversionFor(picture->colourProfile, picture->cmyk ? ProfiledPixels::Cmyk : ProfiledPixels::Rgb)
-        : nullptr;
-    convertToSrgb(result.thumbnail, conversion);
-    if (options.doubleThumbnail)
-        convertToSrgb(result.doubleThumbnail, conversion);
-    if (options.encode) {
-        try {
-            result.thumbnailJpeg = encodeThumbnail(result.thumbnail);
-            if (options.doubleThumbnail)
-                result.doubleThumbnailJpeg = encodeThumbnail(result.doubleThumbnail);
-        } catch (const Error&) {
-            // Written from the raster, the thumbnail raises the encoder's error where it is saved.
-        }
-    }
+    finishRendering(result, picture->colourProfile, picture->cmyk);
     return result;
 }
 

@@ -33,6 +33,8 @@ inline constexpr auto kOptionFields = [] {
         { "AutoRotate", Main, K::Flag, "1", {}, {}, 10 },
         { "OnlyChanged", Main, K::Flag, "0", {}, {}, 11 },
         { "ConvertToSrgb", Main, K::Flag, "1", {}, {}, 12 },
+        // Phone pictures (".heic", ".heif", ".hif") listed beside the JPEG files.
+        { "HeifPictures", Main, K::Flag, "1", {}, {}, 13 },
 
         { "Title", Html, K::Text, "JPEG File Catalog", {}, {}, 0 },
         { "Comment", Html, K::Text, "", {}, {}, 1 },

@@ -4,10 +4,13 @@
 
 #include <QListWidget>
 
+#include "engine/jpegfilelisting.h"
+
 namespace orvinet {
 
-// A list of the JPEG files of one folder ("*.jpg;*.jpeg", any letter case), sorted by name with
-// letter case ignored, with the usual extended selection gestures.
+// A list of the pictures of one folder (the JPEG files, "*.jpg;*.jpeg", and with HEIF on the HEIF
+// files beside them; any letter case), sorted by name with letter case ignored, with the usual
+// extended selection gestures.
 class FileListBox : public QListWidget
 {
     Q_OBJECT
@@ -19,6 +22,8 @@ public:
     void setDirectory(const QString& path);
     // Reads the folder again: the working directory moves to it and the selection is lost.
     void reread();
+    // Which files are listed; the folder is read again when that changes.
+    void setListedPictures(ListedPictures listed);
 
     // Selection changes made by the program raise no clicked().
     // Selects exactly the entries whose names pass, in one change.
@@ -33,6 +38,7 @@ private:
     void onSelectionChanged();
 
     QString m_directory;
+    ListedPictures m_listed = ListedPictures::JpegAndHeif;
     int m_changingByProgram = 0;
 };
 

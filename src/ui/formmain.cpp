@@ -362,6 +362,9 @@ void TformMain::buildMenus()
     m_ui.menuOptionConvertToSrgb = m_ui.menuOption->addAction(QStringLiteral("色をsRGBに変換(&G)"));
     m_ui.menuOptionConvertToSrgb->setCheckable(true);
     m_ui.menuOptionConvertToSrgb->setChecked(true);
+    m_ui.menuOptionHeifPictures = m_ui.menuOption->addAction(QStringLiteral("HEIF 画像も一覧に表示(&E)"));
+    m_ui.menuOptionHeifPictures->setCheckable(true);
+    m_ui.menuOptionHeifPictures->setChecked(true);
     m_ui.menuOptionOnlyChanged = m_ui.menuOption->addAction(QStringLiteral("変更された画像だけ変換(&C)"));
     m_ui.menuOptionOnlyChanged->setCheckable(true);
     m_ui.menuOptionOnlyChanged->setChecked(false);
@@ -411,6 +414,10 @@ void TformMain::connectHandlers()
     connect(m_ui.menuDisplayLogViewer, &QAction::triggered, this, &TformMain::menuDisplayLogViewerClick);
     connect(m_ui.menuDisplayHTMLSetting, &QAction::triggered, this, &TformMain::menuDisplayHTMLSettingClick);
     connect(m_ui.menuOptionWarning, &QAction::triggered, this, &TformMain::menuOptionWarningClick);
+    // The list shows what a run would take, whether the setting was clicked or loaded.
+    connect(m_ui.menuOptionHeifPictures, &QAction::toggled, this, [this](bool on) {
+        m_ui.filelistboxOriginal->setListedPictures(on ? ListedPictures::JpegAndHeif : ListedPictures::Jpeg);
+    });
     connect(m_ui.menuIgnoreSizeSetting, &QAction::triggered, this, &TformMain::menuIgnoreSizeSettingClick);
     connect(m_ui.menuHelpInJap, &QAction::triggered, this, &TformMain::menuHelpInJapClick);
     connect(m_ui.menuHelpVersion, &QAction::triggered, this, &TformMain::menuHelpVersionClick);
@@ -485,6 +492,7 @@ void TformMain::bindOptions()
     m_options.bind("AutoRotate", m_ui.menuOptionAutoRotate);
     m_options.bind("ConvertToSrgb", m_ui.menuOptionConvertToSrgb);
     m_options.bind("OnlyChanged", m_ui.menuOptionOnlyChanged);
+    m_options.bind("HeifPictures", m_ui.menuOptionHeifPictures);
 }
 
 void TformMain::restoreSourceFolder(const QString& storedDirectory)
@@ -678,6 +686,7 @@ void TformMain::setRunControlsEnabled(bool enabled)
     m_ui.menuOptionAutoRotate->setEnabled(enabled);
     m_ui.menuOptionConvertToSrgb->setEnabled(enabled);
     m_ui.menuOptionOnlyChanged->setEnabled(enabled);
+    m_ui.menuOptionHeifPictures->setEnabled(enabled);
 }
 
 const OptionsSource& TformMain::htmlOptions() const
@@ -753,7 +762,8 @@ RunRequest TformMain::runRequest() const
     RunRequest request;
     request.sourceFolder = m_ui.directorylistboxOriginal->directory();
     request.thumbnailFolder = m_ui.directorylistboxThumbnail->directory();
-    request.unreadableNames = listUnreadableJpegNames(request.sourceFolder);
+    request.unreadableNames = listUnreadableJpegNames(
+        request.sourceFolder, m_ui.menuOptionHeifPictures->isChecked() ? ListedPictures::JpegAndHeif : ListedPictures::Jpeg);
     const FileListBox* list = m_ui.filelistboxOriginal;
     request.entryNames.reserve(list->count());
     request.selected.reserve(size_t(list->count()));

@@ -134,6 +134,7 @@ public:
         QAction* menuOptionWarning = nullptr;
         QAction* menuOptionAutoRotate = nullptr;
         QAction* menuOptionConvertToSrgb = nullptr;
+        QAction* menuOptionHeifPictures = nullptr;
         QAction* menuOptionOnlyChanged = nullptr;
         QAction* menuIgnoreSizeSetting = nullptr;
         QAction* Break = nullptr;
