@@ -30,6 +30,7 @@ constexpr FaultText kFaultTexts[] = {
     { PictureFault::NoBox, u"The thumbnail size is not a number.", u"サムネイルのサイズが数値ではありません。" },
     { PictureFault::NotHeif, u"The file is not a HEIF picture.", u"HEIF 画像ではありません。" },
     { PictureFault::DamagedContainer, u"Its HEIF structure is damaged.", u"HEIF の構造が壊れています。" },
+    { PictureFault::HeifCutShort, u"The file is cut short.", u"ファイルが途中で切れています。" },
     { PictureFault::OverLimits, u"Its HEIF structure goes beyond the limits set for reading it.",
         u"HEIF の構造が読み込みの制限を超えています。" },
     { PictureFault::UnsupportedCoding, u"Its picture is coded in a way that cannot be decoded.",

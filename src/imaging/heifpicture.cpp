@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <new>
 
 #include <libheif/heif.h>
@@ -45,6 +46,9 @@ using ImagePtr = std::unique_ptr<heif_image, ImageRelease>;
 // What libheif's error says of the file.
 PictureFault faultOf(const heif_error& error)
 {
+    // libheif files a limit it enforces under the error a larger allocation would have met.
+    if (error.subcode == heif_suberror_Security_limit_exceeded)
+        return PictureFault::OverLimits;
     switch (error.code) {
     case heif_error_Ok:
         return PictureFault::None;
@@ -57,12 +61,10 @@ PictureFault faultOf(const heif_error& error)
     case heif_error_Decoder_plugin_error:
         return PictureFault::DamagedData;
     case heif_error_Invalid_input:
-        if (error.subcode == heif_suberror_Security_limit_exceeded)
-            return PictureFault::OverLimits;
         if (error.subcode == heif_suberror_No_ftyp_box)
             return PictureFault::NotHeif;
         if (error.subcode == heif_suberror_End_of_data)
-            return PictureFault::HeaderCutShort;
+            return PictureFault::HeifCutShort;
         return PictureFault::DamagedContainer;
     default:
         return PictureFault::DamagedContainer;
@@ -208,9 +210,11 @@ bool embeddedThumbnailServes(QSize primary, QSize embedded, QSize thumbnail)
     const qint64 h = primary.height();
     const qint64 ew = embedded.width();
     const qint64 eh = embedded.height();
-    // |eh - ew * h / w| <= 1 and |ew - eh * w / h| <= 1, without dividing.
+    // The embedded image is the primary fitted into a smaller box, rounded: its shorter side is
+    // within a pixel of the primary's scaled by the longer one. Without dividing: |eh - ew h / w|
+    // <= 1 when it is wider than high, |ew - eh w / h| <= 1 otherwise.
     const qint64 skew = std::llabs(eh * w - ew * h);
-    if (skew > w || skew > h)
+    if (skew > std::max(w, h))
         return false;
     return ew >= 2 * qint64(thumbnail.width()) && eh >= 2 * qint64(thumbnail.height());
 }

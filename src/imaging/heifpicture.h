@@ -26,7 +26,7 @@ inline constexpr qint64 kMaxHeifPixels = 100'000'000;
 // Whether a thumbnail of `thumbnail` pixels is sampled from an embedded thumbnail image of
 // `embedded` pixels rather than from the primary image of `primary` pixels, all upright: the
 // embedded image has the primary's shape (each side within one pixel of the primary's scaled to
-// the other) and is at least twice the thumbnail on both sides, so the nearest-pixel sampling has
+// the other, as rounding leaves it) and is at least twice the thumbnail on both sides, so the nearest-pixel sampling has
 // as many pixels to pick from as a thumbnail needs to look sharp.
 bool embeddedThumbnailServes(QSize primary, QSize embedded, QSize thumbnail);
 

@@ -21,6 +21,7 @@ enum class PictureFault {
     // A file named as a HEIF picture:
     NotHeif, // it does not begin as a HEIF file does
     DamagedContainer, // it begins as one, but its boxes are invalid or do not fit together
+    HeifCutShort, // its boxes run past the end of the file
     OverLimits, // its boxes ask for more than the reader allows a file (libheif's limits)
     UnsupportedCoding, // its images are coded in a way the decoder does not know
     // Drawn all the same: the data ends early, and libjpeg fills the rows it lacks with grey.
