@@ -362,12 +362,12 @@ void TformMain::buildMenus()
     m_ui.menuOptionConvertToSrgb = m_ui.menuOption->addAction(QStringLiteral("色をsRGBに変換(&G)"));
     m_ui.menuOptionConvertToSrgb->setCheckable(true);
     m_ui.menuOptionConvertToSrgb->setChecked(true);
-    m_ui.menuOptionHeifPictures = m_ui.menuOption->addAction(QStringLiteral("HEIF 画像も一覧に表示(&E)"));
-    m_ui.menuOptionHeifPictures->setCheckable(true);
-    m_ui.menuOptionHeifPictures->setChecked(true);
     m_ui.menuOptionOnlyChanged = m_ui.menuOption->addAction(QStringLiteral("変更された画像だけ変換(&C)"));
     m_ui.menuOptionOnlyChanged->setCheckable(true);
     m_ui.menuOptionOnlyChanged->setChecked(false);
+    m_ui.menuOptionHeifPictures = m_ui.menuOption->addAction(QStringLiteral("HEIF 画像も一覧に表示(&E)"));
+    m_ui.menuOptionHeifPictures->setCheckable(true);
+    m_ui.menuOptionHeifPictures->setChecked(true);
     m_ui.menuIgnoreSizeSetting = m_ui.menuOption->addAction(QStringLiteral("最低処理サイズの設定...(&S)"));
     m_ui.Break = m_ui.menuOption->addSeparator();
     // Design captions; WriteOptions replaces them before the window is first shown.
