@@ -9,6 +9,7 @@
 
 #include <libheif/heif.h>
 
+#include "imaging/heifcanvas.h"
 #include "imaging/heifprofile.h"
 #include "imaging/picturefile.h"
 #include "imaging/samplingplan.h"
@@ -86,7 +87,15 @@ bool turnedAQuarter(const heif_image_handle* handle)
 
 bool sizeAllowed(QSize size)
 {
-    return size.width() >= 1 && size.height() >= 1 && qint64(size.width()) * size.height() <= kMaxHeifPixels;
+    return size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxHeifSide && size.height() <= kMaxHeifSide
+        && qint64(size.width()) * size.height() <= kMaxHeifPixels;
+}
+
+// Whether the canvas of a tiled or overlaid image is within the limits (see largestHeifCanvas).
+bool canvasAllowed(const FileBytes& read, qint64 fileSize)
+{
+    const QSize canvas = largestHeifCanvas(read, fileSize);
+    return canvas.isEmpty() || sizeAllowed(canvas);
 }
 
 // The file's colours as an ICC profile: the one it embeds, else its nclx description's.
@@ -280,6 +289,19 @@ std::unique_ptr<HeifPicture> HeifPicture::open(const QString& path, PictureFault
             fault = PictureFault::NoMemory;
             return nullptr;
         }
+        const auto readFile = [stream = parts->file->stream()](qint64 offset, qint64 size) {
+            QByteArray bytes;
+            if (fseeko(stream, off_t(offset), SEEK_SET) != 0)
+                return bytes;
+            bytes.resize(qsizetype(size));
+            bytes.resize(qsizetype(std::fread(bytes.data(), 1, std::size_t(size), stream)));
+            return bytes;
+        };
+        if (!canvasAllowed(readFile, parts->file->size())) {
+            fault = PictureFault::TooLarge;
+            return nullptr;
+        }
+        std::rewind(parts->file->stream());
         heif_context_set_maximum_image_size_limit(parts->context.get(), kMaxHeifSide);
         const heif_error error
             = heif_context_read_from_reader(parts->context.get(), &kFileReader, parts->file.get(), nullptr);
@@ -305,6 +327,11 @@ std::unique_ptr<HeifPicture> HeifPicture::fromBytes(const QByteArray& bytes, Pic
         parts->context.reset(heif_context_alloc());
         if (!parts->context) {
             fault = PictureFault::NoMemory;
+            return nullptr;
+        }
+        const auto readBytes = [&bytes](qint64 offset, qint64 size) { return bytes.mid(qsizetype(offset), qsizetype(size)); };
+        if (!canvasAllowed(readBytes, bytes.size())) {
+            fault = PictureFault::TooLarge;
             return nullptr;
         }
         heif_context_set_maximum_image_size_limit(parts->context.get(), kMaxHeifSide);

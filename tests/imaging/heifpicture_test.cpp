@@ -296,6 +296,19 @@ QByteArray withIspe(QByteArray file, quint32 width, quint32 height)
     return file;
 }
 
+// The file's picture is a grid of one tile cropped to its size (libheif writes sides that are not
+// whole tiles so); its canvas claimed as 65535 by 65535 pixels, whatever its ispe box says.
+QByteArray withGridCanvas(QByteArray file)
+{
+    const qsizetype at = file.indexOf("idat");
+    if (at < 0)
+        return {};
+    // Version, flags (16-bit sizes), rows less one, columns less one, then the sizes.
+    for (int i = 8; i < 12; ++i)
+        file[at + i] = char(0xFF);
+    return file;
+}
+
 // What cannot be read fails with its reason and never crashes.
 TEST(HeifThumbnails, FilesThatFail)
 {
@@ -315,6 +328,8 @@ TEST(HeifThumbnails, FilesThatFail)
             PictureFault::TooLarge },
         { "over_the_side_limit", withIspe(whole, 40000, 100), RenderedPicture::Outcome::LoadFailure,
             PictureFault::OverLimits },
+        { "grid_canvas_over_the_limits", withGridCanvas(whole), RenderedPicture::Outcome::LoadFailure,
+            PictureFault::TooLarge },
         { "cut_short", whole.left(whole.size() - 200), RenderedPicture::Outcome::LoadFailure,
             PictureFault::HeifCutShort },
     };
