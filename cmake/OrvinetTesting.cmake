@@ -20,5 +20,5 @@ function(orvinet_add_test name)
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${test_home}/config;HOME=${test_home};ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+            "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${test_home}/config;HOME=${test_home};ASAN_OPTIONS=detect_leaks=1")
 endfunction()

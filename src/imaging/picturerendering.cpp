@@ -24,10 +24,25 @@ void writeEncoded(const QByteArray& jpeg, const Raster& raster, const QString& p
         writeThumbnailFile(raster, path, sourcePicturePath, beforeRename);
 }
 
-// The thumbnails made, converted and encoded as the options ask, whatever the picture was read
-// from.
-void finishRendering(RenderedPicture& result, const QByteArray& colourProfile, bool cmyk)
+// Every rendering's end, once its thumbnails were drawn into `result` or not: the file's stamp
+// after the reading, a stop before all else, then the thumbnails converted and encoded as the
+// options ask.
+RenderedPicture finishRendering(RenderedPicture result, const QString& path, const std::stop_token& stop, bool drawn,
+    const QByteArray& colourProfile, bool cmyk)
 {
+    // The picture is read as it is decoded: the file as read is the file once it is drawn.
+    result.after = FileStamp::ofEntry(path);
+    if (stop.stop_requested()) {
+        result.outcome = RenderedPicture::Outcome::Stopped;
+        result.fault = PictureFault::None;
+        result.thumbnail = {};
+        result.doubleThumbnail = {};
+        return result;
+    }
+    if (!drawn) {
+        result.outcome = RenderedPicture::Outcome::DrawFailure;
+        return result;
+    }
     result.outcome = RenderedPicture::Outcome::Rendered;
     // The sampled pixels are converted, not the decoded picture: a thumbnail's worth of pixels
     // costs next to nothing, and every raster of the rendering goes through the same step.
@@ -46,6 +61,7 @@ void finishRendering(RenderedPicture& result, const QByteArray& colourProfile, b
             // Written from the raster, the thumbnail raises the encoder's error where it is saved.
         }
     }
+    return result;
 }
 
 // A HEIF picture: the container is read and its image shown as the phone meant, whatever the
@@ -73,21 +89,12 @@ RenderedPicture renderHeifPicture(const QString& path, RenderedPicture result, c
         sizes.push_back(
             FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height()));
     std::optional<std::vector<Raster>> rasters = picture->renderThumbnails(sizes, stop, result.fault);
-    result.after = FileStamp::ofEntry(path);
-    if (stop.stop_requested()) {
-        result.outcome = RenderedPicture::Outcome::Stopped;
-        result.fault = PictureFault::None;
-        return result;
+    if (rasters) {
+        result.thumbnail = std::move(rasters->front());
+        if (options.doubleThumbnail)
+            result.doubleThumbnail = std::move(rasters->back());
     }
-    if (!rasters) {
-        result.outcome = RenderedPicture::Outcome::DrawFailure;
-        return result;
-    }
-    result.thumbnail = std::move(rasters->front());
-    if (options.doubleThumbnail)
-        result.doubleThumbnail = std::move(rasters->back());
-    finishRendering(result, picture->colourProfile(), false);
-    return result;
+    return finishRendering(std::move(result), path, stop, rasters.has_value(), picture->colourProfile(), false);
 }
 
 } // namespace
@@ -158,20 +165,10 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
     } else {
         thumbnail = renderThumbnail(*picture, size.width(), size.height(), stop, &result.fault);
     }
-    // The picture is read as it is decoded: the file as read is the file once it is drawn.
-    result.after = FileStamp::ofEntry(path);
-    if (stop.stop_requested()) {
-        result.outcome = RenderedPicture::Outcome::Stopped;
-        result.fault = PictureFault::None;
-        return result;
-    }
-    if (!thumbnail) {
-        result.outcome = RenderedPicture::Outcome::DrawFailure;
-        return result;
-    }
-    result.thumbnail = std::move(*thumbnail);
-    finishRendering(result, picture->colourProfile, picture->cmyk);
-    return result;
+    if (thumbnail)
+        result.thumbnail = std::move(*thumbnail);
+    return finishRendering(
+        std::move(result), path, stop, thumbnail.has_value(), picture->colourProfile, picture->cmyk);
 }
 
 } // namespace orvinet

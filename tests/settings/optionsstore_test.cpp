@@ -26,14 +26,14 @@ namespace {
 
 // Each window loads its values in this order.
 const std::vector<std::string> kMainLoadOrder = { "ThumbX", "ThumbY", "ThumDirName", "Preamble", "Postamble", "Drive",
-    "Directory", "IgnoreX", "IgnoreY", "Warning", "AutoRotate", "OnlyChanged", "ConvertToSrgb" };
+    "Directory", "IgnoreX", "IgnoreY", "Warning", "AutoRotate", "OnlyChanged", "ConvertToSrgb", "HeifPictures" };
 const std::vector<std::string> kHtmlLoadOrder = { "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
     "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption", "Header",
     "Footer", "ImgHTML", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder", "NewPage", "NoAlt",
     "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo", "DateAndTime", "PageStyle" };
 // ... and the store writes them in this order.
 const std::vector<std::string> kMainWriteOrder = { "Preamble", "Postamble", "ThumDirName", "Drive", "Directory",
-    "ThumbX", "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged", "ConvertToSrgb" };
+    "ThumbX", "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged", "ConvertToSrgb", "HeifPictures" };
 const std::vector<std::string> kHtmlWriteOrder = { "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
     "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption", "ImgHTML",
     "Header", "Footer", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder", "NewPage", "NoAlt",
@@ -50,7 +50,7 @@ std::map<std::string, QString> firstStartValues()
     std::map<std::string, QString> values = { { "ThumbX", u"160"_qs }, { "ThumbY", u"120"_qs },
         { "ThumDirName", u"nailes"_qs }, { "Preamble", u"_"_qs }, { "Postamble", QString() }, { "Drive", u"/"_qs },
         { "Directory", QDir::homePath() }, { "IgnoreX", u"200"_qs }, { "IgnoreY", u"200"_qs }, { "Warning", u"0"_qs },
-        { "AutoRotate", u"1"_qs }, { "OnlyChanged", u"0"_qs }, { "ConvertToSrgb", u"1"_qs },
+        { "AutoRotate", u"1"_qs }, { "OnlyChanged", u"0"_qs }, { "ConvertToSrgb", u"1"_qs }, { "HeifPictures", u"1"_qs },
         { "Title", u"JPEG File Catalog"_qs }, { "Column", u"5"_qs }, { "Row", u"4"_qs }, { "IndexName", u"index"_qs },
         { "IndexExt", u"html"_qs }, { "SingleMultiPage", u"0"_qs }, { "NameInfo", u"1"_qs }, { "DateAndTime", u"1"_qs },
         { "PageStyle", u"0"_qs } };

@@ -60,7 +60,7 @@ TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
         (field.section == OptionSection::Main ? mainCount : htmlCount)++;
         EXPECT_EQ(findOptionField(optionName(field)), &field);
     }
-    EXPECT_EQ(mainCount, 13);
+    EXPECT_EQ(mainCount, 14);
     EXPECT_EQ(htmlCount, 30);
     EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
 }

@@ -9,6 +9,13 @@
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 
+// x265, the encoder libheif makes the tests' files with, keeps allocations of its own past the
+// encoder's release: a leak of the library's, not of the program's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libx265.so\n";
+}
+
 namespace orvinet::test {
 
 namespace {

@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, AFirstExitStoresEveryValueOfTheThreeWindows)
     const std::pair<const char*, QStringList> sections[] = {
         { "formMain",
             { "Left", "Top", "Width", "Height", "Preamble", "Postamble", "ThumDirName", "Drive", "Directory", "ThumbX",
-                "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged", "ConvertToSrgb" } },
+                "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged", "ConvertToSrgb", "HeifPictures" } },
         { "formHTML",
             { "Left", "Top", "Width", "Height", "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
                 "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption",
