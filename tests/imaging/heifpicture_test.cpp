@@ -123,6 +123,16 @@ TEST(HeifThumbnails, EveryTurnAndFlipGivesTheUprightPrimary)
         const QSize size = FitInBox(upright.width, upright.height, 40, 40);
         EXPECT_EQ(QSize(picture.thumbnail.width, picture.thumbnail.height), size);
         EXPECT_EQ(picture.thumbnail.rgb, sampled(upright, size));
+        // The EXIF Orientation a phone writes beside the container's turn records the same turn:
+        // followed, it would turn the picture twice.
+        settings.exifOrientation = orientation == 1 ? 6 : orientation;
+        const auto withExif = made(settings);
+        RenderOptions followingExif;
+        followingExif.box = QSize(40, 40);
+        followingExif.autoRotate = true;
+        followingExif.encode = false;
+        EXPECT_EQ(renderPicture(withExif->path, followingExif).thumbnail.rgb,
+            sampled(turnedUpright(test::decodeHeif(withExif->path, HeifImage::PrimaryAsStored), orientation), size));
     }
 }
 

@@ -22,6 +22,7 @@ struct HeifSettings
     int nclxTransfer = 0;
     int bitDepth = 8; // 8, or 10 (the pattern's levels times four)
     bool alpha = false; // an alpha plane: a ramp from transparent on the left to opaque
+    int exifOrientation = 0; // an EXIF block with this Orientation (as a phone writes beside irot); 0 for none
     int thumbnailBox = 0; // an embedded thumbnail fitted into a square this long; 0 for none
     int quality = 90;
 };
