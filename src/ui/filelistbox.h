@@ -38,7 +38,7 @@ private:
     void onSelectionChanged();
 
     QString m_directory;
-    ListedPictures m_listed = ListedPictures::JpegAndHeif;
+    ListedPictures m_listed = ListedPictures::Jpeg;
     int m_changingByProgram = 0;
 };
 

@@ -282,6 +282,9 @@ void TformMain::buildControls()
     m_ui.drivecomboboxOriginal = placedInSystemFace(new DriveComboBox(m_ui.groupboxMaster), 8, 16, 145, 22);
     m_ui.directorylistboxOriginal = placedInSystemFace(new DirectoryListBox(m_ui.groupboxMaster), 8, 48, 145, 113);
     m_ui.filelistboxOriginal = placedInSystemFace(new FileListBox(m_ui.groupboxMaster), 160, 48, 185, 113);
+    // The pictures a run can take, as HeifPictures is at first; the thumbnail folder's list shows
+    // the JPEG files that thumbnails are.
+    m_ui.filelistboxOriginal->setListedPictures(ListedPictures::JpegAndHeif);
     m_ui.bitbtnAll = placedButton(QStringLiteral("全て選択(&A)"), selectAllPicture(),
         QStringLiteral("全てのファイルを選択"), m_ui.groupboxMaster, 192, 16, 121);
 

@@ -36,6 +36,8 @@ TEST_F(MainWindowTest, HeifPicturesAreListedAndPreviewedUpright)
     QListWidget* list = sourceFiles();
     ASSERT_EQ(entries(list), (QStringList { "a.HEIC", "b.jpg", "c.hif" }));
     EXPECT_TRUE(ui().menuOptionHeifPictures->isChecked());
+    // The thumbnail folder's list (here the same folder) shows what thumbnails are: JPEG files.
+    EXPECT_EQ(entries(thumbnailFiles()), (QStringList { "b.jpg" }));
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     const QImage shown = ui().imageViewArea->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
