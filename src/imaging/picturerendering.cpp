@@ -64,6 +64,19 @@ RenderedPicture finishRendering(RenderedPicture result, const QString& path, con
     return result;
 }
 
+// Every size of the rendering is the upright picture's. False, a load failure, when the size box
+// holds no number: then every picture is one.
+bool tookUprightSize(RenderedPicture& result, QSize upright)
+{
+    result.pictureWidth = upright.width();
+    result.pictureHeight = upright.height();
+    if (!result.options.box) {
+        result.fault = PictureFault::NoBox;
+        return false;
+    }
+    return true;
+}
+
 // A HEIF picture: the container is read and its image shown as the phone meant, whatever the
 // orientation setting (its rotation and mirroring are part of the picture, not a note beside it).
 RenderedPicture renderHeifPicture(const QString& path, RenderedPicture result, const std::stop_token& stop)
@@ -78,12 +91,8 @@ RenderedPicture renderHeifPicture(const QString& path, RenderedPicture result, c
         return result;
     }
     const QSize upright = picture->uprightSize();
-    result.pictureWidth = upright.width();
-    result.pictureHeight = upright.height();
-    if (!options.box) {
-        result.fault = PictureFault::NoBox;
+    if (!tookUprightSize(result, upright))
         return result;
-    }
     std::vector<QSize> sizes { FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height()) };
     if (options.doubleThumbnail)
         sizes.push_back(
@@ -145,13 +154,8 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
     if (!picture)
         return result;
     const QSize upright = picture->uprightSize();
-    result.pictureWidth = upright.width();
-    result.pictureHeight = upright.height();
-    // A size box that does not hold a number makes every picture a load failure.
-    if (!options.box) {
-        result.fault = PictureFault::NoBox;
+    if (!tookUprightSize(result, upright))
         return result;
-    }
 
     const QSize size = FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height());
     std::optional<Raster> thumbnail;
