@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a fuzzing campaign: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-#   TARGET: fuzz_thumbnail, fuzz_exiforientation, fuzz_settingsstore or fuzz_htmlnames (tests/fuzz/).
+#   TARGET: fuzz_thumbnail, fuzz_heif, fuzz_exiforientation, fuzz_settingsstore or fuzz_htmlnames
+#   (tests/fuzz/).
 # Builds the target with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-fuzz/, then fuzzes from the seed corpus in tests/fuzz/corpus/TARGET. New inputs collect in
 # build-fuzz/corpus/TARGET; an input that finds a fault is written to build-fuzz/artifacts/ and
@@ -8,7 +9,9 @@
 # The targets link libjpeg-turbo and libexif built the same way, from Debian's sources of the
 # installed versions (scripts/fuzz-libs.sh, into build-fuzz/deps/prefix; the first run fetches and
 # builds them), so the fuzzer's coverage and the sanitizers reach into the decoder too. Every
-# other build, and CI's replay of the corpus, uses Debian's libraries.
+# other build, and CI's replay of the corpus, uses Debian's libraries. libheif (fuzz_heif) is
+# Debian's everywhere: the fuzzer is guided by the program's own side of the container and the
+# thumbnail path, and the sanitizers watch what libheif hands back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target="${1:?usage: scripts/fuzz.sh TARGET SECONDS}"

@@ -18,6 +18,7 @@ packages=(
     libjpeg62-turbo-dev libjpeg-turbo-progs
     libexif-dev
     liblcms2-dev # embedded colour profiles turned into sRGB
+    libheif-dev # phone pictures (HEIC/HEIF); its library brings the HEVC decoder and, for the tests, the encoder
     # running: a Japanese font for the captions, the serif face the windows' labels are laid out for
     fonts-ipafont-gothic fonts-liberation
 )
@@ -32,10 +33,11 @@ test_packages=(
     xdotool x11-apps netpbm
     # the Debian package: library dependencies, and the checks of the menu entry and metadata
     dpkg-dev file desktop-file-utils appstream
-    # fuzzing (scripts/fuzz.sh) and the generated test inputs
-    clang python3
-    # the benchmarks of the screen-size copies (bench/screencopy_*.sh): the thumbnailer they are
-    # set beside, the metadata reader, the peak memory and the arithmetic of the timings
+    # fuzzing (scripts/fuzz.sh) and the generated test inputs; heif-enc for the HEIF seeds
+    clang python3 libheif-examples
+    # the benchmarks of the screen-size copies (bench/screencopy_*.sh) and of the HEIF thumbnails
+    # (bench/heif_bench.sh): the thumbnailer they are set beside, the metadata reader, the peak
+    # memory and the arithmetic of the timings
     libvips-tools libimage-exiftool-perl time bc
 )
 

@@ -14,6 +14,7 @@
 #include "engine/conversion.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/ownthumbnails.h"
+#include "engine/runoptions.h"
 #include "engine/runrequest.h"
 #include "engine/thumbnailrecord.h"
 #include "base/messagesink.h"
@@ -85,24 +86,8 @@ BatchExit runBatchCommand(const QStringList& arguments)
     RunRequest run;
     run.sourceFolder = sourceFolder;
     run.thumbnailFolder = thumbnailFolder;
-    run.entryNames = listJpegFiles(sourceFolder);
-    // By default every picture of the folder, but not the program's own thumbnails; a file named on
-    // the command line is converted whatever it is.
-    run.selected.assign(size_t(run.entryNames.size()), false);
-    if (request.files.isEmpty()) {
-        const ThumbnailRecord record = ThumbnailRecord::read(sourceFolder);
-        for (qsizetype i = 0; i < run.entryNames.size(); ++i)
-            run.selected[size_t(i)] = !isOwnThumbnailIn(record, sourceFolder, run.entryNames[i]);
-    }
-    for (const QString& file : request.files) {
-        const qsizetype index = run.entryNames.indexOf(file);
-        if (index < 0)
-            return usage(QStringLiteral("'%1' is not a JPEG file of %2").arg(file, sourceFolder));
-        run.selected[size_t(index)] = true;
-    }
     run.catalogOn = request.catalogOn;
     run.jobs = request.jobs;
-    run.unreadableNames = listUnreadableJpegNames(sourceFolder);
     run.namedFiles = !request.files.isEmpty();
 
     TerminalReporter terminal(!request.quiet && isTerminal(stderr));
@@ -113,6 +98,7 @@ BatchExit runBatchCommand(const QStringList& arguments)
     std::stop_source stop;
     const StopSignals stopSignals(stop);
     bool settingRefused = false;
+    QString fileRefused;
     const bool finished = runReportingErrors(terminal, [&] {
         // The stored settings, read only: the batch command never writes the store. A --set value
         // stands in for the stored text and is read by the same rules, so it runs as the same
@@ -121,6 +107,26 @@ BatchExit runBatchCommand(const QStringList& arguments)
         for (const auto& [name, value] : request.settings)
             givenTexts.insert(name, value); // the last one given counts
         loadStoredOptions(options, givenTexts);
+        // Which files are pictures is a setting too, so the folder is listed once it is read.
+        const ListedPictures listed = listedPicturesOf(options);
+        run.entryNames = listJpegFiles(sourceFolder, listed);
+        run.unreadableNames = listUnreadableJpegNames(sourceFolder, listed);
+        // By default every picture of the folder, but not the program's own thumbnails; a file
+        // named on the command line is converted whatever it is.
+        run.selected.assign(size_t(run.entryNames.size()), false);
+        if (request.files.isEmpty()) {
+            const ThumbnailRecord record = ThumbnailRecord::read(sourceFolder);
+            for (qsizetype i = 0; i < run.entryNames.size(); ++i)
+                run.selected[size_t(i)] = !isOwnThumbnailIn(record, sourceFolder, run.entryNames[i]);
+        }
+        for (const QString& file : request.files) {
+            const qsizetype index = run.entryNames.indexOf(file);
+            if (index < 0) {
+                fileRefused = QStringLiteral("'%1' is not a JPEG file of %2").arg(file, sourceFolder);
+                return;
+            }
+            run.selected[size_t(index)] = true;
+        }
         // The box and the name parts are checked before anything is written, as the window does
         // when a run starts; a setting refused is a usage error.
         for (const OptionName side : { OptionName("ThumbX"), OptionName("ThumbY") }) {
@@ -133,6 +139,8 @@ BatchExit runBatchCommand(const QStringList& arguments)
         catalog = makeHtmlCatalog(pageStyleOf(options), options);
         Conversion(terminal, terminal, options, catalog.get()).run(run, stop.get_token());
     });
+    if (!fileRefused.isEmpty())
+        return usage(fileRefused);
     if (!finished)
         return BatchExit::RunAborted;
     if (settingRefused)

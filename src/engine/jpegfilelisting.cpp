@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "imaging/heifpicture.h"
+
 namespace orvinet {
 
 namespace {
@@ -66,19 +68,25 @@ QString invalidUtf8Shown(const QByteArray& name)
     return invalid ? shown : QString();
 }
 
-bool hasJpegSuffix(const QByteArray& name)
+bool isListedName(const QByteArray& name, ListedPictures listed)
 {
     const QByteArray lower = name.toLower();
-    return lower.endsWith(".jpg") || lower.endsWith(".jpeg");
+    if (lower.endsWith(".jpg") || lower.endsWith(".jpeg"))
+        return true;
+    // The suffixes are ASCII: read as Latin-1, any other byte simply does not match them.
+    return listed == ListedPictures::JpegAndHeif && hasHeifSuffix(QString::fromLatin1(name));
 }
 
 } // namespace
 
-QStringList listJpegFiles(const QString& folder)
+QStringList listJpegFiles(const QString& folder, ListedPictures listed)
 {
     QDir dir(folder);
     dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    dir.setNameFilters({ QStringLiteral("*.jpg"), QStringLiteral("*.jpeg") });
+    QStringList patterns { QStringLiteral("*.jpg"), QStringLiteral("*.jpeg") };
+    if (listed == ListedPictures::JpegAndHeif)
+        patterns << QStringLiteral("*.heic") << QStringLiteral("*.heif") << QStringLiteral("*.hif");
+    dir.setNameFilters(patterns);
     dir.setSorting(QDir::Unsorted);
     QStringList names;
     const QFileInfoList entries = dir.entryInfoList();
@@ -94,7 +102,7 @@ QStringList listJpegFiles(const QString& folder)
     return names;
 }
 
-QStringList listUnreadableJpegNames(const QString& folder)
+QStringList listUnreadableJpegNames(const QString& folder, ListedPictures listed)
 {
     QStringList names;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(QFile::encodeName(folder).constData()), closedir);
@@ -102,7 +110,7 @@ QStringList listUnreadableJpegNames(const QString& folder)
         return names;
     while (const dirent* entry = readdir(dir.get())) {
         const QByteArray name(entry->d_name);
-        if (name.startsWith('.') || !hasJpegSuffix(name))
+        if (name.startsWith('.') || !isListedName(name, listed))
             continue;
         const QString shown = invalidUtf8Shown(name);
         if (shown.isNull())

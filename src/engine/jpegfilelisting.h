@@ -5,14 +5,18 @@
 
 namespace orvinet {
 
-// The names a file list shows for a folder: plain, non-hidden files matching "*.jpg;*.jpeg"
-// without regard to letter case, sorted by name with letter case ignored.
-QStringList listJpegFiles(const QString& folder);
+// Which files are the pictures of a folder: the JPEG files ("*.jpg;*.jpeg"), and with HEIF on
+// (the stored value HeifPictures) the HEIF files beside them ("*.heic;*.heif;*.hif").
+enum class ListedPictures { Jpeg, JpegAndHeif };
 
-// The JPEG files of the folder (as listJpegFiles counts them) whose names are not valid UTF-8.
+// The names a file list shows for a folder: plain, non-hidden files matching the pictures'
+// patterns without regard to letter case, sorted by name with letter case ignored.
+QStringList listJpegFiles(const QString& folder, ListedPictures listed = ListedPictures::Jpeg);
+
+// The pictures of the folder (as listJpegFiles counts them) whose names are not valid UTF-8.
 // Such a name has no exact form in the program's text, so the file cannot be opened by it and is
 // left out of listJpegFiles. Each comes back readable, the bytes that are not UTF-8 as "\xHH".
-QStringList listUnreadableJpegNames(const QString& folder);
+QStringList listUnreadableJpegNames(const QString& folder, ListedPictures listed = ListedPictures::Jpeg);
 
 // The work log line for such a file, by its path.
 inline QString unreadableNameLogLine(const QString& path)

@@ -28,6 +28,13 @@ constexpr FaultText kFaultTexts[] = {
     { PictureFault::TooLarge, u"The picture is too large to draw.", u"画像が大きすぎて描画できません。" },
     { PictureFault::NoMemory, u"There is not enough memory to draw it.", u"描画するためのメモリが足りません。" },
     { PictureFault::NoBox, u"The thumbnail size is not a number.", u"サムネイルのサイズが数値ではありません。" },
+    { PictureFault::NotHeif, u"The file is not a HEIF picture.", u"HEIF 画像ではありません。" },
+    { PictureFault::DamagedContainer, u"Its HEIF structure is damaged.", u"HEIF の構造が壊れています。" },
+    { PictureFault::HeifCutShort, u"The file is cut short.", u"ファイルが途中で切れています。" },
+    { PictureFault::OverLimits, u"Its HEIF structure goes beyond the limits set for reading it.",
+        u"HEIF の構造が読み込みの制限を超えています。" },
+    { PictureFault::UnsupportedCoding, u"Its picture is coded in a way that cannot be decoded.",
+        u"画像の符号化方式に対応していません。" },
     { PictureFault::CutShort, u"The file is cut short: converted with its lower part grey.",
         u"ファイルが途中で切れています。下の部分を灰色にして変換しました。" },
 };

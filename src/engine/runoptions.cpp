@@ -26,4 +26,9 @@ RenderOptions renderOptionsOf(const OptionsSource& options)
     return render;
 }
 
+ListedPictures listedPicturesOf(const OptionsSource& options)
+{
+    return options.flag("HeifPictures") ? ListedPictures::JpegAndHeif : ListedPictures::Jpeg;
+}
+
 } // namespace orvinet

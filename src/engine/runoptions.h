@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/jpegfilelisting.h"
 #include "engine/pagestyle.h"
 #include "imaging/picturerendering.h"
 
@@ -13,5 +14,9 @@ class OptionsSource;
 // beside each thumbnail, the filter the thumbnails are made with, and the size of the screen-size
 // copy a modern picture page shows. Read once when a run starts.
 RenderOptions renderOptionsOf(const OptionsSource& options);
+
+// Which files of a folder are its pictures, as the stored value HeifPictures says: the window's
+// list and the batch command's set both follow it.
+ListedPictures listedPicturesOf(const OptionsSource& options);
 
 } // namespace orvinet

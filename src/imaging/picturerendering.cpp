@@ -1,10 +1,12 @@
 #include "imaging/picturerendering.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
 #include <QFileInfo>
 
+#include "imaging/heifpicture.h"
 #include "imaging/jpegcodec.h"
 #include "imaging/srgbconversion.h"
 #include "imaging/thumbnailgeometry.h"
@@ -21,6 +23,96 @@ void writeEncoded(const QByteArray& jpeg, const Raster& raster, const QString& p
         writeThumbnailFile(jpeg, path, sourcePicturePath, beforeRename);
     else
         writeThumbnailFile(raster, path, sourcePicturePath, beforeRename);
+}
+
+// Every rendering's end, once its files were drawn into `result` or not: the file's stamp after
+// the reading, a stop before all else, then the files converted and encoded as the options ask.
+RenderedPicture finishRendering(RenderedPicture result, const QString& path, const std::stop_token& stop, bool drawn,
+    const QByteArray& colourProfile, bool cmyk)
+{
+    result.screenCopySize = QSize(result.screenCopy.width, result.screenCopy.height);
+    // The picture is read as it is decoded: the file as read is the file once it is drawn.
+    result.after = FileStamp::ofEntry(path);
+    if (stop.stop_requested()) {
+        result.outcome = RenderedPicture::Outcome::Stopped;
+        result.fault = PictureFault::None;
+        result.thumbnail = {};
+        result.doubleThumbnail = {};
+        result.screenCopy = {};
+        return result;
+    }
+    if (!drawn) {
+        result.outcome = RenderedPicture::Outcome::DrawFailure;
+        return result;
+    }
+    result.outcome = RenderedPicture::Outcome::Rendered;
+    // The sampled pixels are converted, not the decoded picture: a thumbnail's worth of pixels
+    // costs next to nothing, and every raster of the rendering goes through the same step.
+    const SrgbConversion conversion = result.options.convertToSrgb
+        ? srgbConversionFor(colourProfile, cmyk ? ProfiledPixels::Cmyk : ProfiledPixels::Rgb)
+        : nullptr;
+    convertToSrgb(result.thumbnail, conversion);
+    if (result.options.doubleThumbnail)
+        convertToSrgb(result.doubleThumbnail, conversion);
+    if (!result.screenCopy.isEmpty())
+        convertToSrgb(result.screenCopy, conversion);
+    if (result.options.encode) {
+        try {
+            result.thumbnailJpeg = encodeThumbnail(result.thumbnail);
+            if (result.options.doubleThumbnail)
+                result.doubleThumbnailJpeg = encodeThumbnail(result.doubleThumbnail);
+            if (!result.screenCopy.isEmpty()) {
+                result.screenCopyJpeg = encodeScreenCopy(result.screenCopy);
+                result.screenCopy = Raster();
+            }
+        } catch (const Error&) {
+            // Written from the raster, the thumbnail raises the encoder's error where it is saved.
+        }
+    }
+    return result;
+}
+
+// Every size of the rendering is the upright picture's. False, a load failure, when the size box
+// holds no number: then every picture is one.
+bool tookUprightSize(RenderedPicture& result, QSize upright)
+{
+    result.pictureWidth = upright.width();
+    result.pictureHeight = upright.height();
+    if (!result.options.box) {
+        result.fault = PictureFault::NoBox;
+        return false;
+    }
+    return true;
+}
+
+// A HEIF picture: the container is read and its image shown as the phone meant, whatever the
+// orientation setting (its rotation and mirroring are part of the picture, not a note beside it).
+// Its thumbnails are sampled, whatever SmoothThumbnails says, and it has no screen-size copy.
+RenderedPicture renderHeifPicture(const QString& path, RenderedPicture result, const std::stop_token& stop)
+{
+    const RenderOptions& options = result.options;
+    const std::unique_ptr<HeifPicture> picture = HeifPicture::open(path, result.fault);
+    result.after = FileStamp::ofEntry(path);
+    if (!picture) {
+        // As for a JPEG file, an empty one is a picture that cannot be drawn.
+        if (result.fault == PictureFault::Empty)
+            result.outcome = RenderedPicture::Outcome::DrawFailure;
+        return result;
+    }
+    const QSize upright = picture->uprightSize();
+    if (!tookUprightSize(result, upright))
+        return result;
+    std::vector<QSize> sizes { FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height()) };
+    if (options.doubleThumbnail)
+        sizes.push_back(
+            FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height()));
+    std::optional<std::vector<Raster>> rasters = picture->renderThumbnails(sizes, stop, result.fault);
+    if (rasters) {
+        result.thumbnail = std::move(rasters->front());
+        if (options.doubleThumbnail)
+            result.doubleThumbnail = std::move(rasters->back());
+    }
+    return finishRendering(std::move(result), path, stop, rasters.has_value(), picture->colourProfile(), false);
 }
 
 } // namespace
@@ -83,6 +175,8 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
         return result;
     }
     result.before = FileStamp::ofEntry(path);
+    if (hasHeifSuffix(path))
+        return renderHeifPicture(path, std::move(result), stop);
     // With the setting on, a picture is the upright picture everywhere: its thumbnail and every
     // size that is tested, logged or written.
     std::optional<LoadedPicture> picture
@@ -92,13 +186,8 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
     if (!picture)
         return result;
     const QSize upright = picture->uprightSize();
-    result.pictureWidth = upright.width();
-    result.pictureHeight = upright.height();
-    // A size box that does not hold a number makes every picture a load failure.
-    if (!options.box) {
-        result.fault = PictureFault::NoBox;
+    if (!tookUprightSize(result, upright))
         return result;
-    }
 
     const QSize size = FitInBox(upright.width(), upright.height(), options.box->width(), options.box->height());
     const QSize doubleSize
@@ -142,44 +231,10 @@ RenderedPicture renderPicture(const QString& path, const RenderOptions& options,
             }
         }
     }
-    result.screenCopySize = QSize(result.screenCopy.width, result.screenCopy.height);
-    // The picture is read as it is decoded: the file as read is the file once it is drawn.
-    result.after = FileStamp::ofEntry(path);
-    if (stop.stop_requested()) {
-        result.outcome = RenderedPicture::Outcome::Stopped;
-        result.fault = PictureFault::None;
-        return result;
-    }
-    if (!thumbnail || !drawn) {
-        result.outcome = RenderedPicture::Outcome::DrawFailure;
-        return result;
-    }
-    result.outcome = RenderedPicture::Outcome::Rendered;
-    result.thumbnail = std::move(*thumbnail);
-    // The sampled pixels are converted, not the decoded picture: a thumbnail's worth of pixels
-    // costs next to nothing, and every raster of the rendering goes through the same step.
-    const SrgbConversion conversion = options.convertToSrgb
-        ? srgbConversionFor(picture->colourProfile, picture->cmyk ? ProfiledPixels::Cmyk : ProfiledPixels::Rgb)
-        : nullptr;
-    convertToSrgb(result.thumbnail, conversion);
-    if (options.doubleThumbnail)
-        convertToSrgb(result.doubleThumbnail, conversion);
-    if (!result.screenCopy.isEmpty())
-        convertToSrgb(result.screenCopy, conversion);
-    if (options.encode) {
-        try {
-            result.thumbnailJpeg = encodeThumbnail(result.thumbnail);
-            if (options.doubleThumbnail)
-                result.doubleThumbnailJpeg = encodeThumbnail(result.doubleThumbnail);
-            if (!result.screenCopy.isEmpty()) {
-                result.screenCopyJpeg = encodeScreenCopy(result.screenCopy);
-                result.screenCopy = Raster();
-            }
-        } catch (const Error&) {
-            // Written from the raster, the thumbnail raises the encoder's error where it is saved.
-        }
-    }
-    return result;
+    if (thumbnail)
+        result.thumbnail = std::move(*thumbnail);
+    return finishRendering(std::move(result), path, stop, thumbnail.has_value() && drawn, picture->colourProfile,
+        picture->cmyk);
 }
 
 } // namespace orvinet

@@ -36,6 +36,8 @@ inline constexpr auto kOptionFields = [] {
         // The window's own: the batch command never opens a browser.
         { "OpenCatalogWhenDone", Main, K::Flag, "0", {}, {}, 13 },
         { "SmoothThumbnails", Main, K::Flag, "0", {}, {}, 14 },
+        // Phone pictures (".heic", ".heif", ".hif") listed beside the JPEG files.
+        { "HeifPictures", Main, K::Flag, "1", {}, {}, 15 },
 
         { "Title", Html, K::Text, "JPEG File Catalog", {}, {}, 0 },
         { "Comment", Html, K::Text, "", {}, {}, 1 },

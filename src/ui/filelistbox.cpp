@@ -53,7 +53,16 @@ void FileListBox::reread()
     const ProgramChange change(m_changingByProgram);
     QDir::setCurrent(m_directory);
     clear();
-    addItems(listJpegFiles(m_directory));
+    addItems(listJpegFiles(m_directory, m_listed));
+}
+
+void FileListBox::setListedPictures(ListedPictures listed)
+{
+    if (listed == m_listed)
+        return;
+    m_listed = listed;
+    if (!m_directory.isEmpty())
+        reread();
 }
 
 void FileListBox::follow()

@@ -4,10 +4,13 @@
 
 #include <QListWidget>
 
+#include "engine/jpegfilelisting.h"
+
 namespace orvinet {
 
-// A list of the JPEG files of one folder ("*.jpg;*.jpeg", any letter case), sorted by name with
-// letter case ignored, with the usual extended selection gestures.
+// A list of the pictures of one folder (the JPEG files, "*.jpg;*.jpeg", and with HEIF on the HEIF
+// files beside them; any letter case), sorted by name with letter case ignored, with the usual
+// extended selection gestures.
 class FileListBox : public QListWidget
 {
     Q_OBJECT
@@ -22,6 +25,8 @@ public:
     // Reads the folder again as it is now, the working directory left where it is: the files
     // still there keep their selection and the entry that had the focus keeps it.
     void follow();
+    // Which files are listed; the folder is read again when that changes.
+    void setListedPictures(ListedPictures listed);
 
     // Selection changes made by the program raise no clicked().
     // Selects exactly the entries whose names pass, in one change.
@@ -39,6 +44,7 @@ private:
     void onSelectionChanged();
 
     QString m_directory;
+    ListedPictures m_listed = ListedPictures::Jpeg;
     int m_changingByProgram = 0;
 };
 

@@ -302,6 +302,9 @@ void TformMain::buildControls()
     m_ui.drivecomboboxOriginal = placedInSystemFace(new DriveComboBox(m_ui.groupboxMaster), 8, 16, 145, 22);
     m_ui.directorylistboxOriginal = placedInSystemFace(new DirectoryListBox(m_ui.groupboxMaster), 8, 48, 145, 113);
     m_ui.filelistboxOriginal = placedInSystemFace(new FileListBox(m_ui.groupboxMaster), 160, 48, 185, 113);
+    // The pictures a run can take, as HeifPictures is at first; the thumbnail folder's list shows
+    // the JPEG files that thumbnails are.
+    m_ui.filelistboxOriginal->setListedPictures(ListedPictures::JpegAndHeif);
     m_ui.bitbtnAll = placedButton(QStringLiteral("全て選択(&A)"), selectAllPicture(),
         QStringLiteral("全てのファイルを選択"), m_ui.groupboxMaster, 192, 16, 121);
     // The count sits on the group's frame line at its right end, as the caption does at its left.
@@ -455,6 +458,9 @@ void TformMain::buildMenus()
     m_ui.menuOptionSmoothThumbnails = m_ui.menuOption->addAction(QStringLiteral("なめらかに縮小(&M)"));
     m_ui.menuOptionSmoothThumbnails->setCheckable(true);
     m_ui.menuOptionSmoothThumbnails->setChecked(false);
+    m_ui.menuOptionHeifPictures = m_ui.menuOption->addAction(QStringLiteral("HEIF 画像も一覧に表示(&E)"));
+    m_ui.menuOptionHeifPictures->setCheckable(true);
+    m_ui.menuOptionHeifPictures->setChecked(true);
     m_ui.menuOptionOpenCatalog = m_ui.menuOption->addAction(QStringLiteral("作成後にカタログを開く(&O)"));
     m_ui.menuOptionOpenCatalog->setCheckable(true);
     m_ui.menuOptionOpenCatalog->setChecked(false);
@@ -516,6 +522,10 @@ void TformMain::connectHandlers()
     connect(m_ui.menuDisplayLogViewer, &QAction::triggered, this, &TformMain::menuDisplayLogViewerClick);
     connect(m_ui.menuDisplayHTMLSetting, &QAction::triggered, this, &TformMain::menuDisplayHTMLSettingClick);
     connect(m_ui.menuOptionWarning, &QAction::triggered, this, &TformMain::menuOptionWarningClick);
+    // The list shows what a run would take, whether the setting was clicked or loaded.
+    connect(m_ui.menuOptionHeifPictures, &QAction::toggled, this, [this](bool on) {
+        m_ui.filelistboxOriginal->setListedPictures(on ? ListedPictures::JpegAndHeif : ListedPictures::Jpeg);
+    });
     connect(m_ui.menuIgnoreSizeSetting, &QAction::triggered, this, &TformMain::menuIgnoreSizeSettingClick);
     connect(m_ui.menuHelpInJap, &QAction::triggered, this, &TformMain::menuHelpInJapClick);
     connect(m_ui.menuHelpVersion, &QAction::triggered, this, &TformMain::menuHelpVersionClick);
@@ -593,6 +603,7 @@ void TformMain::bindOptions()
     m_options.bind("OnlyChanged", m_ui.menuOptionOnlyChanged);
     m_options.bind("OpenCatalogWhenDone", m_ui.menuOptionOpenCatalog);
     m_options.bind("SmoothThumbnails", m_ui.menuOptionSmoothThumbnails);
+    m_options.bind("HeifPictures", m_ui.menuOptionHeifPictures);
 }
 
 void TformMain::restoreSourceFolder(const QString& storedDirectory)
@@ -957,6 +968,7 @@ void TformMain::setRunControlsEnabled(bool enabled)
     m_ui.menuOptionConvertToSrgb->setEnabled(enabled);
     m_ui.menuOptionOnlyChanged->setEnabled(enabled);
     m_ui.menuOptionSmoothThumbnails->setEnabled(enabled);
+    m_ui.menuOptionHeifPictures->setEnabled(enabled);
 }
 
 const OptionsSource& TformMain::htmlOptions() const
@@ -1032,7 +1044,8 @@ RunRequest TformMain::runRequest() const
     RunRequest request;
     request.sourceFolder = m_ui.directorylistboxOriginal->directory();
     request.thumbnailFolder = m_ui.directorylistboxThumbnail->directory();
-    request.unreadableNames = listUnreadableJpegNames(request.sourceFolder);
+    request.unreadableNames = listUnreadableJpegNames(
+        request.sourceFolder, m_ui.menuOptionHeifPictures->isChecked() ? ListedPictures::JpegAndHeif : ListedPictures::Jpeg);
     const FileListBox* list = m_ui.filelistboxOriginal;
     request.entryNames.reserve(list->count());
     request.selected.reserve(size_t(list->count()));

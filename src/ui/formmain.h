@@ -141,6 +141,7 @@ public:
         QAction* menuOptionWarning = nullptr;
         QAction* menuOptionAutoRotate = nullptr;
         QAction* menuOptionConvertToSrgb = nullptr;
+        QAction* menuOptionHeifPictures = nullptr;
         QAction* menuOptionOnlyChanged = nullptr;
         QAction* menuOptionOpenCatalog = nullptr;
         QAction* menuOptionSmoothThumbnails = nullptr;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the seed corpora of the fuzz targets into tests/fuzz/corpus/ (kept in the repository;
 # run again only to renew them). Needs cjpeg and jpegtran (libjpeg-turbo-progs), python3 and
-# Ghostscript's profiles (libgs-common).
+# Ghostscript's profiles (libgs-common); the HEIF seeds heif-enc (libheif-examples), libheif-dev and g++.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
@@ -116,3 +116,87 @@ printf '[formMain]\r\nThumbX=160\r\nThumbY=0x78\r\nColumn=$10\r\nWarning=1\r\n[f
 printf '[formMain]\nColumn=70000\nThumbX=@Variant(\\0\\0\\0\\x7f)\nDrive=\n[formHTML]\nIndexName=\nTitle=a, b, c\n' > "$stores/odd_values.ini"
 printf '[formHTML]\nTitle="quoted \\"text\\""\nComment=@ByteArray(abc)\nFooter=@Rect(1 2 3 4)\n' > "$stores/typed_values.ini"
 printf 'no section line\n=\n[\n[formMain\nThumbX\n' > "$stores/garbage.ini"
+
+# HEIF files as phones write them, small: made by libheif's encoder (heif-enc, from
+# libheif-examples), with an embedded thumbnail, an ICC profile, ten bits, alpha; the turned and
+# mirrored ones through libheif's API, as heif-enc has no option for them (needs libheif-dev and
+# g++). Then a file cut short and one whose primary image claims a size over the limits.
+heifs="$here/corpus/fuzz_heif"
+mkdir -p "$heifs"
+python3 - "$work" <<'PY'
+import struct, sys, zlib
+out = sys.argv[1]
+w, h = 48, 32
+def png(path, depth, channels):
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for x in range(w):
+            levels = [(x * 5) % 256, (y * 8) % 256, ((x * y) * 3) % 256, x * 255 // (w - 1)][:channels]
+            for v in levels:
+                rows += struct.pack(">H", min(65535, v * 257 + (x + y) % 4)) if depth == 16 else bytes([v])
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    colour = {3: 2, 4: 6}[channels]
+    header = struct.pack(">IIBBBBB", w, h, depth, colour, 0, 0, 0)
+    open(path, "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows)))
+                           + chunk(b"IEND", b""))
+png(out + "/rgb.png", 8, 3)
+png(out + "/rgba.png", 8, 4)
+png(out + "/deep.png", 16, 3)
+PY
+python3 - "$jpegs/baseline_420.jpg" /usr/share/color/icc/ghostscript/a98.icc "$work/profiled.jpg" <<'PY'
+import struct, sys
+jpeg = open(sys.argv[1], "rb").read()
+payload = b"ICC_PROFILE\0\x01\x01" + open(sys.argv[2], "rb").read()
+open(sys.argv[3], "wb").write(jpeg[:2] + b"\xff\xe2" + struct.pack(">H", len(payload) + 2) + payload + jpeg[2:])
+PY
+heif-enc -q 40 "$work/rgb.png" -o "$heifs/plain.heic" > /dev/null
+heif-enc -q 40 -t 16 "$work/rgb.png" -o "$heifs/thumbnail.heic" > /dev/null
+heif-enc -q 40 -t 16 "$work/profiled.jpg" -o "$heifs/icc_thumbnail.heic" > /dev/null
+heif-enc -q 40 -b 10 "$work/deep.png" -o "$heifs/ten_bits.heic" > /dev/null
+heif-enc -q 40 -t 16 "$work/rgba.png" -o "$heifs/alpha_thumbnail.heic" > /dev/null
+cat > "$work/turned.cpp" <<'CPP'
+// Writes the pattern turned or mirrored by the container: turned FILE ORIENTATION (1 to 8).
+#include <cstdlib>
+#include <libheif/heif.h>
+int main(int, char** argv)
+{
+    const int w = 48, h = 32;
+    heif_image* image = nullptr;
+    heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, w, h, 8);
+    int stride = 0;
+    uint8_t* p = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            p[y * stride + x * 3] = uint8_t(x * 5);
+            p[y * stride + x * 3 + 1] = uint8_t(y * 8);
+            p[y * stride + x * 3 + 2] = uint8_t(x * y * 3);
+        }
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 40);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->image_orientation = heif_orientation(std::atoi(argv[2]));
+    heif_image_handle* handle = nullptr;
+    heif_context_encode_image(context, image, encoder, options, &handle);
+    heif_image_handle* thumbnail = nullptr;
+    heif_context_encode_thumbnail(context, image, handle, encoder, options, 16, &thumbnail);
+    return heif_context_write_to_file(context, argv[1]).code == heif_error_Ok ? 0 : 1;
+}
+CPP
+g++ -o "$work/turned" "$work/turned.cpp" $(pkg-config --cflags --libs libheif)
+"$work/turned" "$heifs/turned_right_thumbnail.heic" 6
+"$work/turned" "$heifs/mirrored_thumbnail.heic" 2
+"$work/turned" "$heifs/transversed_thumbnail.heic" 7
+head -c 600 "$heifs/thumbnail.heic" > "$heifs/cut_short.heic"
+# The primary image's size (its last ispe box) claimed as 20000 by 10000 pixels.
+python3 - "$heifs/plain.heic" "$heifs/claims_200_mp.heic" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+at = data.rfind(b"ispe")
+data[at + 8:at + 16] = struct.pack(">II", 20000, 10000)
+open(sys.argv[2], "wb").write(bytes(data))
+PY

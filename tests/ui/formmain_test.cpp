@@ -263,7 +263,8 @@ TEST_F(MainWindowTest, TheOptionsMenuHoldsThePictureSwitchesBelowTheWarning)
         (QStringList { QStringLiteral("HTMLの設定...(&H)"), QStringLiteral("警告を表示する(&W)"),
             QStringLiteral("画像の向きを自動補正(&R)"), QStringLiteral("色をsRGBに変換(&G)"),
             QStringLiteral("変更された画像だけ変換(&C)"), QStringLiteral("なめらかに縮小(&M)"),
-            QStringLiteral("作成後にカタログを開く(&O)"), QStringLiteral("最低処理サイズの設定...(&S)"),
+            QStringLiteral("HEIF 画像も一覧に表示(&E)"), QStringLiteral("作成後にカタログを開く(&O)"),
+            QStringLiteral("最低処理サイズの設定...(&S)"),
             QStringLiteral("-"), QStringLiteral("Ignore Size X=0"), QStringLiteral("Ignore Size Y=0") }));
     EXPECT_TRUE(ui().menuOptionAutoRotate->isCheckable());
     EXPECT_TRUE(ui().menuOptionConvertToSrgb->isCheckable());
