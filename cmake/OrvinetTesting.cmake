@@ -16,9 +16,14 @@ function(orvinet_add_test name)
     target_compile_features(${name} PRIVATE cxx_std_20)
     set(test_home ${CMAKE_BINARY_DIR}/test-home/${name})
     file(MAKE_DIRECTORY ${test_home}/config)
+    # The tests' variables: gtest_discover_tests would split a list given as its ENVIRONMENT
+    # property into more property names and values, so that only the first variable reached the
+    # tests. It runs every test (and its listing) through the target's emulator command instead,
+    # which env(1) makes the list of variables.
+    find_program(ORVINET_ENV env REQUIRED)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+        "${ORVINET_ENV};QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${test_home}/config;HOME=${test_home};ASAN_OPTIONS=detect_leaks=1")
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${test_home}/config;HOME=${test_home};ASAN_OPTIONS=detect_leaks=1")
+        DISCOVERY_MODE PRE_TEST)
 endfunction()

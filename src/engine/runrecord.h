@@ -56,9 +56,8 @@ public:
     const RecordedThumbnail* currentThumbnail(
         const QString& fileName, const QString& thumbnailName, const std::optional<QSize>& box) const;
 
-    // What stands where a thumbnail of the pixel size `expected` is to be written; boxScale 2 for
-    // one at twice the box. A file the run does not know is looked for in what other runs have
-    // journalled meanwhile.
+    // What stands where a file of the kind `kind` and the pixel size `expected` is to be written. A
+    // file the run does not know is looked for in what other runs have journalled meanwhile.
     ThumbnailTarget target(const QString& thumbnailName, QSize expected, ThumbnailKind kind = ThumbnailKind::Thumbnail);
 
     // A thumbnail is about to take its place, made from the picture as it was before it was read,
