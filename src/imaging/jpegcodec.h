@@ -110,11 +110,12 @@ inline constexpr int kSmoothWithCopySrgbRendererVersion = 10; // colours turned 
 // three components, no markers beyond JFIF. Raises Error when the encoder fails.
 QByteArray encodeThumbnail(const Raster& raster);
 
-// The raster as the screen-size copy of a picture page: a progressive JFIF file at quality 85,
-// YCbCr with 2x2 chroma subsampling, Huffman tables made for the picture, no markers beyond JFIF
-// (so nothing of the camera's EXIF, GPS, XMP or maker data). A copy travels over the network to
-// be looked at: progressive scans make it a few percent smaller than baseline ones and show the
-// whole picture at once, coarse first. Raises Error when the encoder fails.
+// The raster as the screen-size copy of a picture page: a baseline JFIF file at quality 85,
+// YCbCr with 2x2 chroma subsampling, the standard Huffman tables, no markers beyond JFIF (so
+// nothing of the camera's EXIF, GPS, XMP or maker data). Baseline rather than progressive: a
+// progressive encoding of a copy costs more than a tenth of a whole catalog run for 7% fewer
+// bytes, and a copy is a screen's worth of picture that loads at once. Raises Error when the
+// encoder fails.
 QByteArray encodeScreenCopy(const Raster& raster);
 
 // Writes the encoded raster to path, replacing an existing file whole or not at all. Raises Error

@@ -75,7 +75,7 @@ QByteArray encodeThumbnail(const Raster& raster)
 
 QByteArray encodeScreenCopy(const Raster& raster)
 {
-    return encoded(raster, 85, JpegScans::Progressive);
+    return encoded(raster, 85, JpegScans::Baseline);
 }
 
 namespace {

@@ -101,9 +101,9 @@ TEST(ScreenCopy, StandsUprightAsTheOrientationSays)
     EXPECT_FALSE(red(copy.width - 3, copy.height - 3)) << "bottom right";
 }
 
-// Nothing of the original's blocks goes with the copy: JFIF, the tables and the scans only, and
-// progressive scans at quality 85.
-TEST(ScreenCopy, CarriesNoMetadataAndIsProgressiveAtQuality85)
+// Nothing of the original's blocks goes with the copy: JFIF, the tables and the scan only, a
+// baseline scan at quality 85.
+TEST(ScreenCopy, CarriesNoMetadataAndIsBaselineAtQuality85)
 {
     const test::SandBoxDir sandbox;
     const QByteArray jpeg = test::withApp1(test::encodeJpeg(test::texturedPixels(640, 480)), test::orientationExif(1));
@@ -111,7 +111,7 @@ TEST(ScreenCopy, CarriesNoMetadataAndIsProgressiveAtQuality85)
     const test::JpegFacts facts = test::inspectJpeg(picture.screenCopyJpeg);
     ASSERT_TRUE(facts.valid);
     EXPECT_TRUE(facts.sawJfif);
-    EXPECT_TRUE(facts.progressive);
+    EXPECT_FALSE(facts.progressive);
     EXPECT_EQ(facts.components, 3);
     for (const int marker : facts.markers) {
         const bool application = marker >= 0xE0 && marker <= 0xEF;
