@@ -28,7 +28,7 @@ void writeClassicPicturePage(PageFile& file, const OptionsSource& options, const
     file.write(u"</B> [<A HREF=\"");
     file.writeLinkName(catalogPageName(run, openPage));
     file.writeLine(u"\">Back</A>]</P>");
-    writePictureLine(file, picture);
+    writePictureLine(file, run, picture);
     if (centred)
         file.writeLine(u"</CENTER>");
     file.writeLine(u"</BODY>");

@@ -2,6 +2,7 @@
 
 #include "classicpicturepage.h"
 #include "engine/conversionrun.h"
+#include "modernpages.h"
 #include "optionlines.h"
 #include "pagefile.h"
 #include "settings/optionssource.h"
@@ -27,19 +28,26 @@ void writePicturePage(
     for (qsizetype i = 0; i < lines.size(); ++i) {
         file.writeLine(lines[i]);
         if (lines[i] == kMarkerLine) {
-            writePictureLine(file, picture);
+            writePictureLine(file, run, picture);
             ++i; // the template line after the marker gives way to the picture
         }
     }
     file.close();
 }
 
-void writePictureLine(PageFile& file, const PictureValues& picture)
+void writePictureLine(PageFile& file, const ConversionRun& run, const PictureValues& picture)
 {
-    // The picture shown at its full size.
     file.write(u"<IMG SRC=\"");
-    file.writeLinkName(picture.fileName);
-    file.write(QStringLiteral("\" BORDER=0 WIDTH=%1 HEIGHT=%2>").arg(picture.sourceWidth).arg(picture.sourceHeight));
+    if (picture.screenCopyName.isEmpty()) {
+        file.writeLinkName(picture.fileName);
+        file.write(
+            QStringLiteral("\" BORDER=0 WIDTH=%1 HEIGHT=%2>").arg(picture.sourceWidth).arg(picture.sourceHeight));
+    } else {
+        file.writeLinkPath(thumbnailLinkFolder(run), picture.screenCopyName);
+        file.write(QStringLiteral("\" BORDER=0 WIDTH=%1 HEIGHT=%2>")
+                       .arg(picture.screenCopyWidth)
+                       .arg(picture.screenCopyHeight));
+    }
     file.endLine();
 }
 

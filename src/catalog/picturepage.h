@@ -16,7 +16,9 @@ struct PictureValues;
 void writePicturePage(
     const OptionsSource& options, const ConversionRun& run, qint32 openPage, const PictureValues& picture);
 
-// The line that shows the picture at its full size, always without a border.
-void writePictureLine(PageFile& file, const PictureValues& picture);
+// The line that shows the picture at its full size, always without a border: the picture itself,
+// or its screen-size copy when the run made one (a HEIF picture's, which most browsers cannot
+// show), at the copy's size.
+void writePictureLine(PageFile& file, const ConversionRun& run, const PictureValues& picture);
 
 } // namespace orvinet

@@ -64,6 +64,8 @@ RunFileNames runFileNames(const CatalogPlan& plan, const RunRequest& request, co
         names.pairWithDoubleThumbnails();
     if (request.render.displaySize > 0)
         names.pairWithScreenCopies();
+    if (request.render.heifCopySize > 0)
+        names.pairHeifWithScreenCopies();
     QStringList catalogPages;
     if (plan.catalogOn) {
         for (qint32 page = 1; page <= std::max(1, plan.pageCount); ++page)
@@ -88,7 +90,7 @@ struct Conversion::Pass
         , minimum(minimum)
         , record(request.sourceFolder, request.thumbnailFolder, request.render.autoRotate, onlyChanged,
               request.pageStyle == PageStyle::Modern, rendererVersionOf(request.render), request.render.displaySize,
-              screenCopyRendererVersionOf(request.render))
+              screenCopyRendererVersionOf(request.render), request.render.heifCopySize)
         , pictures(observer, request.render, request.jobs, stop, std::move(renderer))
     {
         for (int i = 0; i < request.entryCount(); ++i) {
@@ -155,8 +157,10 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     request.render = renderOptionsOf(m_options);
     request.pageStyle = pageStyleOf(m_options);
     // Copies are for the picture pages, which only a catalog has.
-    if (!request.catalogOn || !m_catalog)
+    if (!request.catalogOn || !m_catalog) {
         request.render.displaySize = 0;
+        request.render.heifCopySize = 0;
+    }
 
     const QSize minimum(m_options.integer("IgnoreX"), m_options.integer("IgnoreY"));
     startLog(request);
@@ -225,6 +229,8 @@ bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
         checkNames.pairWithDoubleThumbnails();
     if (pass.request.render.displaySize > 0)
         checkNames.pairWithScreenCopies();
+    if (pass.request.render.heifCopySize > 0)
+        checkNames.pairHeifWithScreenCopies();
     if (sameFolder(pass.request.sourceFolder, pass.request.thumbnailFolder))
         checkNames.reserveThumbnailNames(pass.pictureNames);
     pass.pictures.setKeeping(true);
@@ -534,7 +540,7 @@ bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const Ren
     const QString thumbnailPath = joinPath(thumbnailFolder, picture.thumbName);
     const QString doubleName = doubleThumbnailName(picture.thumbName);
     const QString doublePath = joinPath(thumbnailFolder, doubleName);
-    const int displaySize = pass.request.render.displaySize;
+    const int displaySize = screenCopySizeOf(pass.request.render, picture.fileName);
     const bool withCopy = made ? !made->screenCopySize.isEmpty() : displaySize > 0;
     const QString copyName = screenCopyName(picture.thumbName);
     const QString copyPath = joinPath(thumbnailFolder, copyName);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imaging/doublethumbnail.h"
+#include "imaging/heifpicture.h"
 #include "imaging/screencopy.h"
 
 namespace orvinet {
@@ -37,34 +38,40 @@ QString RunFileNames::thumbnailStem(const QString& fileName, const QString& prea
 
 QString RunFileNames::takeThumbnailName(const QString& fileName, const QString& preamble, const QString& postamble)
 {
-    const QString name = firstFreeThumbnail(thumbnailStem(fileName, preamble, postamble));
-    for (const QString& taken : namesTakenWith(name))
+    const bool withCopy = pairedWithCopy(fileName);
+    const QString name = firstFreeThumbnail(thumbnailStem(fileName, preamble, postamble), withCopy);
+    for (const QString& taken : namesTakenWith(name, withCopy))
         m_thumbnails.insert(key(taken));
     return name;
 }
 
 QString RunFileNames::thumbnailName(const QString& fileName, const QString& preamble, const QString& postamble) const
 {
-    return firstFreeThumbnail(thumbnailStem(fileName, preamble, postamble));
+    return firstFreeThumbnail(thumbnailStem(fileName, preamble, postamble), pairedWithCopy(fileName));
 }
 
-QStringList RunFileNames::namesTakenWith(const QString& thumbnailName) const
+bool RunFileNames::pairedWithCopy(const QString& fileName) const
+{
+    return m_screenCopies || (m_heifScreenCopies && hasHeifSuffix(fileName));
+}
+
+QStringList RunFileNames::namesTakenWith(const QString& thumbnailName, bool withCopy) const
 {
     QStringList names { thumbnailName };
     if (m_doubleThumbnails)
         names.append(doubleThumbnailName(thumbnailName));
-    if (m_screenCopies)
+    if (withCopy)
         names.append(screenCopyName(thumbnailName));
     return names;
 }
 
-QString RunFileNames::firstFreeThumbnail(const QString& stem) const
+QString RunFileNames::firstFreeThumbnail(const QString& stem, bool withCopy) const
 {
     const QString extension = QStringLiteral(".jpg");
-    if (!m_doubleThumbnails && !m_screenCopies)
+    if (!m_doubleThumbnails && !withCopy)
         return firstFree(m_thumbnails, stem, extension);
     const auto isFree = [&](const QString& name) {
-        const QStringList names = namesTakenWith(name);
+        const QStringList names = namesTakenWith(name, withCopy);
         return std::none_of(
             names.cbegin(), names.cend(), [&](const QString& taken) { return m_thumbnails.contains(key(taken)); });
     };

@@ -25,6 +25,8 @@ public:
     void pairWithDoubleThumbnails() { m_doubleThumbnails = true; }
     // The same with the name of the screen-size copy.
     void pairWithScreenCopies() { m_screenCopies = true; }
+    // The same for the thumbnails of HEIF pictures only.
+    void pairHeifWithScreenCopies() { m_heifScreenCopies = true; }
 
     // Preamble + the name without its last extension + Postamble + ".jpg", whatever the source's
     // extension was; taken for this picture.
@@ -38,15 +40,17 @@ public:
 private:
     static QString take(QSet<QString>& used, const QString& stem, const QString& extension);
     static QString firstFree(const QSet<QString>& used, const QString& stem, const QString& extension);
-    QString firstFreeThumbnail(const QString& stem) const;
+    QString firstFreeThumbnail(const QString& stem, bool withCopy) const;
     // The thumbnail's name and the names taken with it.
-    QStringList namesTakenWith(const QString& thumbnailName) const;
+    QStringList namesTakenWith(const QString& thumbnailName, bool withCopy) const;
+    bool pairedWithCopy(const QString& fileName) const;
     static QString thumbnailStem(const QString& fileName, const QString& preamble, const QString& postamble);
 
     QSet<QString> m_thumbnails;
     QSet<QString> m_pages;
     bool m_doubleThumbnails = false;
     bool m_screenCopies = false;
+    bool m_heifScreenCopies = false;
 };
 
 } // namespace orvinet

@@ -19,10 +19,15 @@ RenderOptions renderOptionsOf(const OptionsSource& options)
     const bool modern = pageStyleOf(options) == PageStyle::Modern;
     render.doubleThumbnail = modern;
     render.smoothThumbnails = options.flag("SmoothThumbnails");
-    // Only a modern picture page shows a copy.
-    if (modern && options.flag("CreateImgHTML"))
-        render.displaySize
-            = std::clamp(options.integer("DisplaySize"), 0, optionField("DisplaySize").maximum.value_or(0));
+    const int largest = optionField("DisplaySize").maximum.value_or(0);
+    const int displaySize = std::clamp(options.integer("DisplaySize"), 0, largest);
+    // Only a modern picture page shows a copy of a JPEG picture; a HEIF picture's page, of either
+    // style, always shows one, of the picture's own size when DisplaySize asks for none.
+    if (options.flag("CreateImgHTML")) {
+        if (modern)
+            render.displaySize = displaySize;
+        render.heifCopySize = displaySize > 0 ? displaySize : largest;
+    }
     return render;
 }
 

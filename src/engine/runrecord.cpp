@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "imaging/doublethumbnail.h"
+#include "imaging/heifpicture.h"
 #include "imaging/jpegcodec.h"
 #include "imaging/screencopy.h"
 #include "base/error.h"
@@ -12,7 +13,7 @@
 namespace orvinet {
 
 RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
-    bool doubleThumbnails, int thumbnailVersion, int displaySize, int screenCopyVersion)
+    bool doubleThumbnails, int thumbnailVersion, int displaySize, int screenCopyVersion, int heifCopySize)
     : m_sourceFolder(sourceFolder)
     , m_thumbnailFolder(thumbnailFolder)
     , m_pictureFolder(sameFolder(sourceFolder, thumbnailFolder) ? PictureFolder::Same : PictureFolder::Parent)
@@ -22,6 +23,7 @@ RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder
     , m_thumbnailVersion(thumbnailVersion)
     , m_displaySize(displaySize)
     , m_screenCopyVersion(screenCopyVersion)
+    , m_heifCopySize(heifCopySize)
     , m_sameFolder(m_pictureFolder == PictureFolder::Same)
     , m_lock(thumbnailFolder)
     , m_journal(joinPath(thumbnailFolder, ThumbnailRecord::journalName()))
@@ -63,8 +65,9 @@ const RecordedThumbnail* RunRecord::currentThumbnail(
     if (current && m_doubleThumbnails
         && !companionCurrent(doubleThumbnailName(thumbnailName), doubleBox(*box), m_thumbnailVersion))
         return nullptr;
-    if (current && m_displaySize > 0
-        && !companionCurrent(screenCopyName(thumbnailName), screenCopyBox(m_displaySize), m_screenCopyVersion))
+    const int copySize = hasHeifSuffix(fileName) ? m_heifCopySize : m_displaySize;
+    if (current && copySize > 0
+        && !companionCurrent(screenCopyName(thumbnailName), screenCopyBox(copySize), m_screenCopyVersion))
         return nullptr;
     return current;
 }

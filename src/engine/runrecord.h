@@ -28,12 +28,13 @@ class RunRecord
 public:
     // Reads the records of both folders (one record when they are the same folder). With
     // doubleThumbnails a thumbnail is current only with its thumbnail at twice the box, and with a
-    // displaySize above 0 only with its screen-size copy of that size. The run's thumbnails are
+    // displaySize above 0 only with its screen-size copy of that size (of heifCopySize for a HEIF
+    // picture). The run's thumbnails are
     // drawn by the renderer of `thumbnailVersion`, its copies by that of `screenCopyVersion`
     // (rendererVersionOf and screenCopyRendererVersionOf its options).
     RunRecord(const QString& sourceFolder, const QString& thumbnailFolder, bool autoRotate, bool onlyChanged,
         bool doubleThumbnails = false, int thumbnailVersion = kRendererVersion, int displaySize = 0,
-        int screenCopyVersion = kScreenCopyRendererVersion);
+        int screenCopyVersion = kScreenCopyRendererVersion, int heifCopySize = 0);
     ~RunRecord();
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
@@ -98,6 +99,7 @@ private:
     int m_thumbnailVersion;
     int m_displaySize;
     int m_screenCopyVersion;
+    int m_heifCopySize;
     bool m_sameFolder;
     FolderLock m_lock;
     QStringList m_ignored;

@@ -12,6 +12,7 @@
 #include "imaging/heifcanvas.h"
 #include "imaging/heifprofile.h"
 #include "imaging/picturefile.h"
+#include "imaging/resampler.h"
 #include "imaging/samplingplan.h"
 
 namespace orvinet {
@@ -197,6 +198,27 @@ Raster sample(const DecodedImage& image, QSize size)
         }
     }
     return raster;
+}
+
+// The decoded image reduced by the Resampler, fed row by row, each laid over white first.
+Raster resampled(const DecodedImage& image, QSize size)
+{
+    Resampler resampler(image.width, image.height, size.width(), size.height());
+    std::vector<std::uint8_t> row(std::size_t(image.width) * 3);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* pixel = image.pixels + std::size_t(y) * std::size_t(image.stride);
+        if (!image.alpha) {
+            resampler.addRow(pixel);
+            continue;
+        }
+        std::uint8_t* out = row.data();
+        for (int x = 0; x < image.width; ++x, pixel += 4, out += 3) {
+            for (int c = 0; c < 3; ++c)
+                out[c] = overWhite(pixel[c], pixel[3], image.premultiplied);
+        }
+        resampler.addRow(row.data());
+    }
+    return resampler.take();
 }
 
 } // namespace
@@ -407,7 +429,7 @@ std::optional<QSize> HeifPicture::embeddedThumbnailSize() const
 }
 
 std::optional<std::vector<Raster>> HeifPicture::renderThumbnails(
-    std::span<const QSize> sizes, const std::stop_token& stop, PictureFault& fault) const
+    std::span<const QSize> sizes, const std::stop_token& stop, PictureFault& fault, QSize copySize) const
 {
     fault = PictureFault::None;
     try {
@@ -430,6 +452,16 @@ std::optional<std::vector<Raster>> HeifPicture::renderThumbnails(
                     return std::nullopt;
             }
             rasters.push_back(sample(*source, size));
+        }
+        if (!copySize.isEmpty()) {
+            if (stop.stop_requested())
+                return std::nullopt;
+            if (!fromPrimary) {
+                fromPrimary = decode(m_parts->primary.get(), fault);
+                if (!fromPrimary)
+                    return std::nullopt;
+            }
+            rasters.push_back(resampled(*fromPrimary, copySize));
         }
         if (stop.stop_requested())
             return std::nullopt;

@@ -61,9 +61,11 @@ public:
     // primary image; each image is decoded at most once. More than 8 bits a sample are reduced
     // to 8; alpha is laid over white. The colours are as decoded (see colourProfile). Nothing,
     // with `fault` saying why, when an image cannot be decoded, there is no memory, or a stop
-    // came first.
-    std::optional<std::vector<Raster>> renderThumbnails(
-        std::span<const QSize> sizes, const std::stop_token& stop, PictureFault& fault) const;
+    // came first. With a copy size that is not empty, one more raster follows them: the primary
+    // image reduced to that size by the Resampler (a browser's copy of the picture must be
+    // filtered, not sampled), from the same decode.
+    std::optional<std::vector<Raster>> renderThumbnails(std::span<const QSize> sizes, const std::stop_token& stop,
+        PictureFault& fault, QSize copySize = QSize()) const;
 
 private:
     struct Parts;

@@ -87,7 +87,8 @@ bool tookUprightSize(RenderedPicture& result, QSize upright)
 
 // A HEIF picture: the container is read and its image shown as the phone meant, whatever the
 // orientation setting (its rotation and mirroring are part of the picture, not a note beside it).
-// Its thumbnails are sampled, whatever SmoothThumbnails says, and it has no screen-size copy.
+// Its thumbnails are sampled, whatever SmoothThumbnails says; its screen-size copy is filtered
+// from the primary image.
 RenderedPicture renderHeifPicture(const QString& path, RenderedPicture result, const std::stop_token& stop)
 {
     const RenderOptions& options = result.options;
@@ -106,16 +107,26 @@ RenderedPicture renderHeifPicture(const QString& path, RenderedPicture result, c
     if (options.doubleThumbnail)
         sizes.push_back(
             FitInBox(upright.width(), upright.height(), 2 * options.box->width(), 2 * options.box->height()));
-    std::optional<std::vector<Raster>> rasters = picture->renderThumbnails(sizes, stop, result.fault);
+    const QSize copySize = options.heifCopySize > 0
+        ? FitInBox(upright.width(), upright.height(), options.heifCopySize, options.heifCopySize)
+        : QSize();
+    std::optional<std::vector<Raster>> rasters = picture->renderThumbnails(sizes, stop, result.fault, copySize);
     if (rasters) {
-        result.thumbnail = std::move(rasters->front());
+        result.thumbnail = std::move((*rasters)[0]);
         if (options.doubleThumbnail)
-            result.doubleThumbnail = std::move(rasters->back());
+            result.doubleThumbnail = std::move((*rasters)[1]);
+        if (!copySize.isEmpty())
+            result.screenCopy = std::move(rasters->back());
     }
     return finishRendering(std::move(result), path, stop, rasters.has_value(), picture->colourProfile(), false);
 }
 
 } // namespace
+
+int screenCopySizeOf(const RenderOptions& options, const QString& path)
+{
+    return hasHeifSuffix(path) ? options.heifCopySize : options.displaySize;
+}
 
 int rendererVersionOf(const RenderOptions& options)
 {
@@ -161,7 +172,7 @@ bool RenderedPicture::isCurrent(const QString& path, const RenderOptions& curren
     if (options.box != current.box || options.autoRotate != current.autoRotate
         || options.doubleThumbnail != current.doubleThumbnail || options.convertToSrgb != current.convertToSrgb
         || options.smoothThumbnails != current.smoothThumbnails || options.displaySize != current.displaySize
-        || !QFileInfo::exists(path))
+        || options.heifCopySize != current.heifCopySize || !QFileInfo::exists(path))
         return false;
     return FileStamp::ofEntry(path) == (since == Since::Read ? after : before);
 }

@@ -32,6 +32,9 @@ struct RenderOptions
     // The longest side of a screen-size copy of the picture (its own size when it is smaller);
     // 0 for none.
     int displaySize = 0;
+    // The same for a HEIF picture, whose page always shows a copy: only Safari shows the file
+    // itself. 0 for none.
+    int heifCopySize = 0;
 
     bool operator==(const RenderOptions&) const = default;
 };
@@ -80,6 +83,10 @@ struct RenderedPicture
     // Whether the file still is what was read, and the options still those it was drawn with.
     bool isCurrent(const QString& path, const RenderOptions& current, Since since) const;
 };
+
+// The longest side of the screen-size copy of the picture at path: a HEIF picture's or a JPEG
+// picture's; 0 for none.
+int screenCopySizeOf(const RenderOptions& options, const QString& path);
 
 // The renderer versions (jpegcodec.h) whose thumbnails, and whose screen-size copies, the options
 // give.

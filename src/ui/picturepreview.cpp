@@ -22,6 +22,7 @@ bool PicturePreview::LoadAndPreview(const QString& path)
     options.encode = false;
     options.doubleThumbnail = false;
     options.displaySize = 0;
+    options.heifCopySize = 0;
     return showRendering(m_observer, m_messages, m_options.flag("Warning"), path, renderPicture(path, options));
 }
 

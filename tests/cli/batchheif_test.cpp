@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 #include <QSize>
 
@@ -54,10 +55,110 @@ TEST_F(BatchHeif, HeifPicturesStandBesideJpegOnes)
     const QByteArray index = dir.readFile(u"photos/index.html"_qs);
     EXPECT_TRUE(index.contains("<IMG SRC=\"_IMG_0001.jpg\" ALT=\" 480x640 ")) << index.toStdString();
     EXPECT_TRUE(index.contains("WIDTH=90 HEIGHT=120")) << index.toStdString();
-    // Until picture pages show a JPEG copy, a HEIF picture's page shows the file itself, at its
-    // upright size; its name drops the last four characters as for ".jpeg".
-    EXPECT_TRUE(dir.readFile(u"photos/IMG_0001..html"_qs).contains("<IMG SRC=\"IMG_0001.HEIC\" BORDER=0 WIDTH=480 HEIGHT=640>"));
+    // A HEIF picture's page shows its JPEG copy, here of its own upright size (DisplaySize is
+    // larger); the page's name drops the last four characters as for ".jpeg".
+    EXPECT_TRUE(dir.readFile(u"photos/IMG_0001..html"_qs)
+                    .contains("<IMG SRC=\"_IMG_0001@screen.jpg\" BORDER=0 WIDTH=480 HEIGHT=640>"));
+    const test::JpegFacts copy = test::inspectJpeg(dir.readFile(u"photos/_IMG_0001@screen.jpg"_qs));
+    EXPECT_EQ(QSize(copy.width, copy.height), QSize(480, 640));
+    EXPECT_FALSE(QFileInfo::exists(source + u"/_IMG_0001~2@screen.jpg"_qs)) << "a classic JPEG picture has no copy";
 }
+
+// Picture pages of either style show a HEIF picture through its JPEG copy, which most browsers
+// can show: of the DisplaySize, or of the picture's own size when that is 0. A JPEG picture's
+// page beside it stays as it was: the classic one byte for byte, the modern one with a copy only
+// when DisplaySize asks for one. An unchanged run of the changed pictures keeps every copy.
+struct HeifPageCase
+{
+    const char* name;
+    int pageStyle;
+    int displaySize;
+    bool pageTemplate; // the user's template with its IMAGE marker, else the built-in page
+    QSize heifCopy;
+    QSize jpegCopy; // empty for none
+};
+
+void PrintTo(const HeifPageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BatchHeifPages : public BatchHeif, public ::testing::WithParamInterface<HeifPageCase>
+{ };
+
+TEST_P(BatchHeifPages, AHeifPictureIsShownThroughItsCopy)
+{
+    const HeifPageCase& c = GetParam();
+    addPicture(u"a.jpg"_qs, 640, 480);
+    addHeif(u"p.heic"_qs, 800, 600, 6);
+    const QString jpegOnly = dir.makeDir(u"jpegonly"_qs);
+    dir.writeFile(u"jpegonly/a.jpg"_qs, dir.readFile(u"photos/a.jpg"_qs));
+    dir.makeDir(u"photos/nails"_qs);
+    dir.makeDir(u"jpegonly/nails"_qs);
+    const auto convert = [&](const QString& folder, QStringList extra = {}) {
+        QStringList arguments { u"--quiet"_qs, u"--thumbnail-folder"_qs, folder + u"/nails"_qs, u"--set"_qs,
+            u"IgnoreX=0"_qs, u"--set"_qs, u"IgnoreY=0"_qs, u"--set"_qs, u"DateAndTime=0"_qs, u"--set"_qs,
+            u"CreateImgHTML=1"_qs, u"--set"_qs, u"PageStyle=%1"_qs.arg(c.pageStyle), u"--set"_qs,
+            u"DisplaySize=%1"_qs.arg(c.displaySize) };
+        if (c.pageTemplate)
+            arguments << u"--set"_qs
+                      << u"ImgHTML=<HTML><BODY>\r\n<!--**** IMAGE Insert ****-->\r\n(picture)\r\n</BODY></HTML>"_qs;
+        return run(arguments + extra + QStringList { folder });
+    };
+    const Outcome first = convert(source);
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+
+    const test::JpegFacts copy = test::inspectJpeg(dir.readFile(u"photos/nails/_p@screen.jpg"_qs));
+    EXPECT_EQ(QSize(copy.width, copy.height), c.heifCopy);
+    const QString heifPage = QString::fromUtf8(dir.readFile(u"photos/p..html"_qs));
+    const QString jpegPage = QString::fromUtf8(dir.readFile(u"photos/a.html"_qs));
+    const QString w = QString::number(c.heifCopy.width());
+    const QString h = QString::number(c.heifCopy.height());
+    if (c.pageStyle == 0) {
+        EXPECT_TRUE(heifPage.contains(
+            u"\r\n<IMG SRC=\"nails/_p@screen.jpg\" BORDER=0 WIDTH=%1 HEIGHT=%2>\r\n"_qs.arg(w, h)))
+            << heifPage.toStdString();
+        EXPECT_FALSE(heifPage.contains(u"p.heic\""_qs)) << heifPage.toStdString();
+        ASSERT_EQ(convert(jpegOnly).exitCode, 0);
+        EXPECT_EQ(dir.readFile(u"photos/a.html"_qs), dir.readFile(u"jpegonly/a.html"_qs));
+    } else {
+        EXPECT_TRUE(heifPage.contains(u"<img class=\"photo\" src=\"nails/_p@screen.jpg\" alt=\"p.heic\" width=\"%1\" "
+                                      u"height=\"%2\""_qs.arg(w, h)))
+            << heifPage.toStdString();
+        EXPECT_TRUE(heifPage.contains(u"<a class=\"original\" href=\"p.heic\" download>元の画像</a>"_qs))
+            << heifPage.toStdString();
+        const QString jpegPhoto = c.jpegCopy.isEmpty()
+            ? u"src=\"a.jpg\" alt=\"a.jpg\" width=\"640\" height=\"480\""_qs
+            : u"src=\"nails/_a@screen.jpg\" alt=\"a.jpg\" width=\"%1\" height=\"%2\""_qs.arg(c.jpegCopy.width())
+                  .arg(c.jpegCopy.height());
+        EXPECT_TRUE(jpegPage.contains(jpegPhoto)) << jpegPage.toStdString();
+    }
+    EXPECT_EQ(QFileInfo::exists(source + u"/nails/_a@screen.jpg"_qs), !c.jpegCopy.isEmpty());
+
+    // Current: nothing is written again.
+    const auto before = filesOf(source + u"/nails"_qs);
+    const ino_t copyFile = inodeOf(source + u"/nails/_p@screen.jpg"_qs);
+    Outcome again = convert(source, { u"--only-changed"_qs });
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(u"Number of Current Thumbnails : 2\n"_qs)) << again.out.toStdString();
+    EXPECT_EQ(filesOf(source + u"/nails"_qs), before);
+    EXPECT_EQ(inodeOf(source + u"/nails/_p@screen.jpg"_qs), copyFile);
+    EXPECT_EQ(QString::fromUtf8(dir.readFile(u"photos/p..html"_qs)), heifPage);
+
+    // The copy gone, its picture is made again and the page links a file that is there.
+    ASSERT_TRUE(QFile::remove(source + u"/nails/_p@screen.jpg"_qs));
+    again = convert(source, { u"--only-changed"_qs });
+    EXPECT_TRUE(again.out.contains(u"Number of Current Thumbnails : 1\n"_qs)) << again.out.toStdString();
+    EXPECT_EQ(dir.readFile(u"photos/nails/_p@screen.jpg"_qs), before.value(u"_p@screen.jpg"_qs));
+    EXPECT_EQ(QString::fromUtf8(dir.readFile(u"photos/p..html"_qs)), heifPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BatchHeifPages,
+    ::testing::Values(HeifPageCase { "ClassicOwnSize", 0, 0, false, QSize(600, 800), QSize() },
+        HeifPageCase { "ClassicTemplate600", 0, 600, true, QSize(450, 600), QSize() },
+        HeifPageCase { "ModernOwnSize", 1, 0, false, QSize(600, 800), QSize() },
+        HeifPageCase { "ModernTemplate600", 1, 600, true, QSize(450, 600), QSize(600, 450) }),
+    [](const ::testing::TestParamInfo<HeifPageCase>& info) { return std::string(info.param.name); });
 
 // With HeifPictures off the folder is a JPEG folder as before, and a HEIF file cannot be named.
 TEST_F(BatchHeif, HeifPicturesOffListsJpegOnly)

@@ -14,6 +14,7 @@
 #include "imaging/jpegcodec.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/thumbnailrecord.h"
+#include "heiffixtures.h"
 #include "jpegfixtures.h"
 #include "qtprinters.h"
 #include "recordingcatalog.h"
@@ -37,11 +38,13 @@ class FailingCatalog : public RecordingCatalog
 public:
     int failAtCell = 0;
     QString failingPicturePage;
+    QStringList pageCopies; // each picture page's picture and the screen-size copy it shows
 
     void writePicturePage(const ConversionRun& run, const PictureValues& picture) override
     {
         if (picture.pageName == failingPicturePage)
             throw FileNameError(QStringLiteral("ファイル %1 を作成できません").arg(picture.pageName));
+        pageCopies.append(picture.fileName + u' ' + picture.screenCopyName);
         RecordingCatalog::writePicturePage(run, picture);
     }
 
@@ -84,6 +87,7 @@ protected:
         QString error;
         QStringList pictureSizes;
         QStringList doubleThumbnails;
+        QStringList pageCopies;
         std::vector<RecordingMessageSink::Box> boxes;
     };
     Outcome runOverAll(bool catalogOn = true, std::stop_token stop = {},
@@ -92,7 +96,7 @@ protected:
         RecordingRunObserver observer;
         observer.sourceFolder = folder;
         observer.thumbnailFolder = thumbnailFolder.isEmpty() ? folder : thumbnailFolder;
-        observer.entries = listJpegFiles(folder);
+        observer.entries = listJpegFiles(folder, listed);
         observer.selectAll();
         observer.catalogOn = catalogOn;
         observer.onEvents = onEvents;
@@ -122,6 +126,7 @@ protected:
         outcome.cells = catalog.calls;
         outcome.pictureSizes = catalog.pictureSizes;
         outcome.doubleThumbnails = catalog.doubleThumbnails;
+        outcome.pageCopies = catalog.pageCopies;
         outcome.boxes = sink.boxes;
         return outcome;
     }
@@ -139,6 +144,7 @@ protected:
     QString thumbnailFolder;
     QString failingPicturePage;
     MapOptionsSource options;
+    ListedPictures listed = ListedPictures::Jpeg;
 };
 
 TEST_F(IncrementalRunTest, ASecondRunOverAnUnchangedFolderDecodesNothing)
@@ -243,6 +249,51 @@ TEST_F(IncrementalRunTest, AStoppedRunLeavesARecordOfTheThumbnailsThatAreThere)
         ASSERT_TRUE(stamp) << t.origin.thumbnailName.toStdString();
         EXPECT_EQ(*stamp, t.thumbnail) << t.origin.thumbnailName.toStdString();
     }
+}
+
+// A HEIF picture's classic page shows its copy: a run stopped in the size check writes the
+// copies of the pictures it checked before their pages, and the re-run of the changed pictures
+// keeps them current and links them again; no page ever links a copy that is not there.
+TEST_F(IncrementalRunTest, AStoppedRunAndItsReRunLinkOnlyHeifCopiesThatAreThere)
+{
+    listed = ListedPictures::JpegAndHeif;
+    options.set("CreateImgHTML", u"1"_qs);
+    options.set("DisplaySize", u"0"_qs);
+    test::HeifSettings phone;
+    phone.width = 320;
+    phone.height = 240;
+    dir.writeFile(u"p.heic"_qs, test::heifFile(phone));
+    dir.writeFile(u"q.heic"_qs, test::heifFile(phone));
+    std::stop_source stop;
+    onEvents = [&](int turn) {
+        if (turn == 4)
+            stop.request_stop();
+    };
+    const auto expectCopiesThere = [&](const QStringList& pageCopies, const QStringList& heifPictures) {
+        QStringList withCopies;
+        for (const QString& line : pageCopies) {
+            const QString copy = line.section(u' ', 1);
+            if (copy.isEmpty())
+                continue;
+            withCopies.append(line.section(u' ', 0, 0));
+            const test::JpegFacts facts = test::inspectJpeg(dir.readFile(copy));
+            EXPECT_EQ(QSize(facts.width, facts.height), QSize(320, 240)) << copy.toStdString();
+        }
+        EXPECT_EQ(withCopies, heifPictures);
+    };
+    const Outcome stopped = runOverAll(true, stop.get_token());
+    ASSERT_EQ(stopped.end, RunEnd::Stopped) << stopped.error.toStdString();
+    EXPECT_EQ(stopped.pageCopies.size(), 4);
+    expectCopiesThere(stopped.pageCopies, { u"p.heic"_qs });
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"_q@screen.jpg"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"_a@screen.jpg"_qs))) << "a JPEG picture's classic page has none";
+
+    onEvents = {};
+    const Outcome again = runOverAll(true);
+    ASSERT_EQ(again.end, RunEnd::Normal) << again.error.toStdString();
+    EXPECT_EQ(again.decoded, 1);
+    EXPECT_TRUE(again.log.contains(u"Number of Current Thumbnails : 4"_qs)) << again.log.join(u'\n').toStdString();
+    expectCopiesThere(again.pageCopies, { u"p.heic"_qs, u"q.heic"_qs });
 }
 
 struct StopCase

@@ -33,11 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     static const QSize kBoxes[] = { { 160, 120 }, { 32, 32 }, { 200, 40 }, { 40, 200 }, { 8, 6 }, { 1, 1 } };
     const QSize box = kBoxes[size % std::size(kBoxes)];
-    const std::vector<QSize> sizes { FitInBox(upright.width(), upright.height(), box.width(), box.height()),
+    std::vector<QSize> sizes { FitInBox(upright.width(), upright.height(), box.width(), box.height()),
         FitInBox(upright.width(), upright.height(), 2 * box.width(), 2 * box.height()) };
-    std::optional<std::vector<Raster>> rasters = picture->renderThumbnails(sizes, {}, fault);
+    // A picture page's copy too, filtered from the primary image, at four times the box.
+    const QSize copy = FitInBox(upright.width(), upright.height(), 4 * box.width(), 4 * box.width());
+    std::optional<std::vector<Raster>> rasters = picture->renderThumbnails(sizes, {}, fault, copy);
     if (!rasters)
         return 0;
+    sizes.push_back(copy);
     if (rasters->size() != sizes.size())
         std::abort();
     const SrgbConversion conversion = srgbConversionFor(picture->colourProfile(), ProfiledPixels::Rgb);

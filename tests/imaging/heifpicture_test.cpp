@@ -11,6 +11,7 @@
 #include "imaging/heifpicture.h"
 #include "imaging/heifprofile.h"
 #include "imaging/picturerendering.h"
+#include "imaging/resampler.h"
 #include "imaging/thumbnailgeometry.h"
 #include "sandboxdir.h"
 
@@ -317,6 +318,57 @@ QByteArray withGridCanvas(QByteArray file)
     for (int i = 8; i < 12; ++i)
         file[at + i] = char(0xFF);
     return file;
+}
+
+// The screen-size copy a HEIF picture's page shows: the upright primary image (never the
+// embedded thumbnail), filtered by the Resampler to its size, its colours turned into sRGB as the
+// thumbnails' are; of its own size, the primary's pixels themselves, alpha laid over white. The
+// copy of a JPEG picture's DisplaySize makes none.
+TEST(HeifCopies, TheCopyIsTheUprightPrimaryFilteredAndConverted)
+{
+    const QByteArray p3 = test::rgbProfile(test::RgbSpace::DisplayP3);
+    HeifSettings settings;
+    settings.width = 160;
+    settings.height = 120;
+    settings.orientation = 6;
+    settings.iccProfile = p3;
+    settings.thumbnailBox = 80;
+    const auto file = made(settings);
+    const DecodedHeif upright = test::decodeHeif(file->path, HeifImage::Primary);
+    ASSERT_EQ(QSize(upright.width, upright.height), QSize(120, 160));
+    const auto copyOf = [&](const QString& path, int heifCopySize, int displaySize = 0) {
+        RenderOptions options;
+        options.box = QSize(20, 20);
+        options.convertToSrgb = true;
+        options.encode = false;
+        options.heifCopySize = heifCopySize;
+        options.displaySize = displaySize;
+        return renderPicture(path, options);
+    };
+
+    const RenderedPicture own = copyOf(file->path, 16384);
+    ASSERT_TRUE(own.rendered()) << int(own.fault);
+    EXPECT_EQ(own.screenCopySize, QSize(120, 160));
+    EXPECT_EQ(own.screenCopy.rgb, test::lcmsToSrgb(p3, upright.pixels));
+
+    const RenderedPicture small = copyOf(file->path, 100);
+    ASSERT_TRUE(small.rendered()) << int(small.fault);
+    EXPECT_EQ(small.screenCopySize, QSize(75, 100));
+    Resampler reference(120, 160, 75, 100);
+    for (int y = 0; y < 160; ++y)
+        reference.addRow(upright.pixels.data() + std::size_t(y) * 120 * 3);
+    EXPECT_EQ(small.screenCopy.rgb, test::lcmsToSrgb(p3, reference.take().rgb));
+
+    EXPECT_TRUE(copyOf(file->path, 0, 100).screenCopySize.isEmpty());
+
+    HeifSettings transparent;
+    transparent.alpha = true;
+    const auto withAlpha = made(transparent);
+    const DecodedHeif rgba = test::decodeHeif(withAlpha->path, HeifImage::Primary);
+    ASSERT_EQ(rgba.channels, 4);
+    const RenderedPicture laid = copyOf(withAlpha->path, 16384);
+    ASSERT_TRUE(laid.rendered()) << int(laid.fault);
+    EXPECT_EQ(laid.screenCopy.rgb, sampled(rgba, QSize(rgba.width, rgba.height)));
 }
 
 // What cannot be read fails with its reason and never crashes.

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 
 #include "cli/batchcommand.h"
+#include "heiffixtures.h"
 #include "iccprofiles.h"
 #include "mainwindowtestsupport.h"
 #include "ui/updown.h"
@@ -41,6 +42,8 @@ struct FrontEndCase
     bool modern = false; // the modern page style, with a thumbnail at twice the box beside each
     // Smooth thumbnails and screen-size copies of 200 pixels, set in the window's menu and dialog.
     bool smoothCopies = false;
+    // A phone's HEIF picture beside them, whose picture page shows a copy in either style.
+    bool heif = false;
 };
 
 class FrontEnds : public MainWindowTest, public ::testing::WithParamInterface<FrontEndCase>
@@ -59,6 +62,14 @@ protected:
         writePicture(folder, QStringLiteral("small.jpg"), 60, 40);
         sandbox().writeFile(parent + QStringLiteral("/trip/broken.jpg"), "not a picture");
         writePicture(folder, QStringLiteral("e.jpg"), 90, 640);
+        if (GetParam().heif) {
+            HeifSettings phone;
+            phone.width = 400;
+            phone.height = 300;
+            phone.orientation = 6;
+            phone.thumbnailBox = 240;
+            sandbox().writeFile(parent + QStringLiteral("/trip/IMG_0001.HEIC"), heifFile(phone));
+        }
         return folder;
     }
 };
@@ -110,6 +121,7 @@ TEST_P(FrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
     EXPECT_EQ(windowFiles.contains(QStringLiteral("index2.html")), GetParam().catalogOn && GetParam().multiPage);
     EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/t_a@2x.jpg")), GetParam().modern);
     EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/t_a@screen.jpg")), GetParam().modern);
+    EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/t_IMG_0001@screen.jpg")), GetParam().heif);
     ASSERT_EQ(windowFiles.size(), batchFiles.size());
     for (const auto& [name, bytes] : windowFiles) {
         ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
@@ -122,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, FrontEnds,
         FrontEndCase { "MultiPageCatalog", true, true }, FrontEndCase { "NoCatalog", false, false },
         // The page style is an option of the HTML dialog: the window's run reads it there too.
         FrontEndCase { "ModernCatalog", true, true, true },
-        FrontEndCase { "ModernSmoothCopies", true, false, true, true }),
+        FrontEndCase { "ModernSmoothCopies", true, false, true, true },
+        FrontEndCase { "ClassicWithHeif", true, false, false, false, true },
+        FrontEndCase { "ModernWithHeif", true, false, true, true, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A run again over the same folder: with 変更された画像だけ変換 (--only-changed) every thumbnail
