@@ -61,6 +61,15 @@ namespace orvinet {
 
 namespace {
 
+// A checkable item of the Options menu, holding `checked` until the options are loaded.
+QAction* addSwitch(QMenu* menu, const QString& text, bool checked)
+{
+    QAction* action = menu->addAction(text);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
 const QString kWindowName = QStringLiteral("formMain");
 constexpr int ClientWidth = 575;
 constexpr int ClientHeight = 409;
@@ -418,8 +427,7 @@ void TformMain::placeSelectedCount()
 void TformMain::showSelectedCount()
 {
     const FileListBox* list = m_ui.filelistboxOriginal;
-    m_ui.labelSelected->setText(
-        QStringLiteral("選択 %1 / %2").arg(list->selectedItems().size()).arg(list->count()));
+    m_ui.labelSelected->setText(QStringLiteral("選択 %1 / %2").arg(list->selectedItems().size()).arg(list->count()));
     placeSelectedCount();
 }
 
@@ -442,28 +450,14 @@ void TformMain::buildMenus()
 
     m_ui.menuOption = menuMain->addMenu(QStringLiteral("オプション(&O)"));
     m_ui.menuDisplayHTMLSetting = m_ui.menuOption->addAction(QStringLiteral("HTMLの設定...(&H)"));
-    m_ui.menuOptionWarning = m_ui.menuOption->addAction(QStringLiteral("警告を表示する(&W)"));
-    m_ui.menuOptionWarning->setCheckable(true);
-    m_ui.menuOptionWarning->setChecked(true);
+    m_ui.menuOptionWarning = addSwitch(m_ui.menuOption, QStringLiteral("警告を表示する(&W)"), true);
     // They hold their stored values once the options are loaded; these are the defaults.
-    m_ui.menuOptionAutoRotate = m_ui.menuOption->addAction(QStringLiteral("画像の向きを自動補正(&R)"));
-    m_ui.menuOptionAutoRotate->setCheckable(true);
-    m_ui.menuOptionAutoRotate->setChecked(true);
-    m_ui.menuOptionConvertToSrgb = m_ui.menuOption->addAction(QStringLiteral("色をsRGBに変換(&G)"));
-    m_ui.menuOptionConvertToSrgb->setCheckable(true);
-    m_ui.menuOptionConvertToSrgb->setChecked(true);
-    m_ui.menuOptionOnlyChanged = m_ui.menuOption->addAction(QStringLiteral("変更された画像だけ変換(&C)"));
-    m_ui.menuOptionOnlyChanged->setCheckable(true);
-    m_ui.menuOptionOnlyChanged->setChecked(false);
-    m_ui.menuOptionSmoothThumbnails = m_ui.menuOption->addAction(QStringLiteral("なめらかに縮小(&M)"));
-    m_ui.menuOptionSmoothThumbnails->setCheckable(true);
-    m_ui.menuOptionSmoothThumbnails->setChecked(false);
-    m_ui.menuOptionHeifPictures = m_ui.menuOption->addAction(QStringLiteral("HEIF 画像も一覧に表示(&E)"));
-    m_ui.menuOptionHeifPictures->setCheckable(true);
-    m_ui.menuOptionHeifPictures->setChecked(true);
-    m_ui.menuOptionOpenCatalog = m_ui.menuOption->addAction(QStringLiteral("作成後にカタログを開く(&O)"));
-    m_ui.menuOptionOpenCatalog->setCheckable(true);
-    m_ui.menuOptionOpenCatalog->setChecked(false);
+    m_ui.menuOptionAutoRotate = addSwitch(m_ui.menuOption, QStringLiteral("画像の向きを自動補正(&R)"), true);
+    m_ui.menuOptionConvertToSrgb = addSwitch(m_ui.menuOption, QStringLiteral("色をsRGBに変換(&G)"), true);
+    m_ui.menuOptionOnlyChanged = addSwitch(m_ui.menuOption, QStringLiteral("変更された画像だけ変換(&C)"), false);
+    m_ui.menuOptionSmoothThumbnails = addSwitch(m_ui.menuOption, QStringLiteral("なめらかに縮小(&M)"), false);
+    m_ui.menuOptionHeifPictures = addSwitch(m_ui.menuOption, QStringLiteral("HEIF 画像も一覧に表示(&E)"), true);
+    m_ui.menuOptionOpenCatalog = addSwitch(m_ui.menuOption, QStringLiteral("作成後にカタログを開く(&O)"), false);
     m_ui.menuIgnoreSizeSetting = m_ui.menuOption->addAction(QStringLiteral("最低処理サイズの設定...(&S)"));
     m_ui.Break = m_ui.menuOption->addSeparator();
     // Design captions; WriteOptions replaces them before the window is first shown.
@@ -1044,8 +1038,8 @@ RunRequest TformMain::runRequest() const
     RunRequest request;
     request.sourceFolder = m_ui.directorylistboxOriginal->directory();
     request.thumbnailFolder = m_ui.directorylistboxThumbnail->directory();
-    request.unreadableNames = listUnreadableJpegNames(
-        request.sourceFolder, m_ui.menuOptionHeifPictures->isChecked() ? ListedPictures::JpegAndHeif : ListedPictures::Jpeg);
+    request.unreadableNames = listUnreadableJpegNames(request.sourceFolder,
+        m_ui.menuOptionHeifPictures->isChecked() ? ListedPictures::JpegAndHeif : ListedPictures::Jpeg);
     const FileListBox* list = m_ui.filelistboxOriginal;
     request.entryNames.reserve(list->count());
     request.selected.reserve(size_t(list->count()));
