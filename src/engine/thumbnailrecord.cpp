@@ -1,6 +1,5 @@
 #include "engine/thumbnailrecord.h"
 
-#include <cctype>
 #include <limits>
 
 #include <QDateTime>
@@ -10,6 +9,7 @@
 
 #include "base/replacingfile.h"
 #include "base/paths.h"
+#include "engine/recordfields.h"
 #include "engine/recordfiles.h"
 
 namespace orvinet {
@@ -22,76 +22,13 @@ constexpr int kFieldCount = 15;
 // Far beyond any folder's record (a few hundred bytes a thumbnail); a larger file is not one.
 constexpr qint64 kLargestRecord = qint64(64) << 20;
 
-// Names are kept as UTF-8 with '%', control characters and DEL as %XX, so a name holding a tab
-// or a line break stays in its field.
-QByteArray encodedName(const QString& name)
-{
-    QByteArray out;
-    for (const char c : name.toUtf8()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || byte == '%')
-            out.append('%').append(QByteArray::number(byte, 16).rightJustified(2, '0').toUpper());
-        else
-            out.append(c);
-    }
-    return out;
-}
-
-// A plain file name of the folder, or nothing: a record never leads outside its folder.
-std::optional<QString> decodedName(QByteArrayView field)
-{
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '%'
-            && (i + 2 >= field.size() || !std::isxdigit(static_cast<unsigned char>(field[i + 1]))
-                || !std::isxdigit(static_cast<unsigned char>(field[i + 2]))))
-            return std::nullopt;
-    }
-    const QByteArray bytes = QByteArray::fromPercentEncoding(field.toByteArray());
-    const QString name = QString::fromUtf8(bytes);
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(QChar(0))
-        || name.toUtf8() != bytes)
-        return std::nullopt;
-#ifdef Q_OS_WIN
-    // A separator there; elsewhere an ordinary character of a picture's name, which must come back.
-    if (name.contains(u'\\'))
-        return std::nullopt;
-#endif
-    return name;
-}
-
-std::optional<qint64> number(QByteArrayView field, qint64 least, qint64 most)
-{
-    // Plain decimal digits with an optional minus sign, nothing else.
-    if (field.isEmpty() || field.size() > 20)
-        return std::nullopt;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (!(std::isdigit(static_cast<unsigned char>(field[i])) || (i == 0 && field[i] == '-' && field.size() > 1)))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = field.toLongLong(&ok);
-    if (!ok || value < least || value > most)
-        return std::nullopt;
-    return value;
-}
-
 constexpr qint64 kInt32Max = 0x7FFFFFFF;
 constexpr qint64 kInt64Min = std::numeric_limits<qint64>::min();
 constexpr qint64 kInt64Max = std::numeric_limits<qint64>::max();
 
 std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
 {
-    const QList<QByteArrayView> fields = [&] {
-        QList<QByteArrayView> parts;
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= line.size(); ++i) {
-            if (i == line.size() || line[i] == '\t') {
-                parts.append(line.sliced(start, i - start));
-                start = i + 1;
-            }
-        }
-        return parts;
-    }();
+    const QList<QByteArrayView> fields = recordFields(line);
     if (fields.size() != kFieldCount)
         return std::nullopt;
 
@@ -102,20 +39,20 @@ std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
         entry.origin.pictureFolder = PictureFolder::Parent;
     else
         return std::nullopt;
-    const auto pictureName = decodedName(fields[1]);
-    const auto pictureSize = number(fields[2], 0, kInt64Max);
-    const auto pictureModified = number(fields[3], kInt64Min, kInt64Max);
-    const auto boxWidth = number(fields[4], 1, kInt32Max);
-    const auto boxHeight = number(fields[5], 1, kInt32Max);
-    const auto autoRotate = number(fields[6], 0, 1);
-    const auto rendererVersion = number(fields[7], 1, kInt32Max);
-    const auto thumbnailName = decodedName(fields[8]);
-    const auto thumbnailSize = number(fields[9], 0, kInt64Max);
-    const auto thumbnailModified = number(fields[10], kInt64Min, kInt64Max);
-    const auto uprightWidth = number(fields[11], 1, kInt32Max);
-    const auto uprightHeight = number(fields[12], 1, kInt32Max);
-    const auto thumbWidth = number(fields[13], 1, kInt32Max);
-    const auto thumbHeight = number(fields[14], 1, kInt32Max);
+    const auto pictureName = decodedRecordName(fields[1]);
+    const auto pictureSize = recordNumber(fields[2], 0, kInt64Max);
+    const auto pictureModified = recordNumber(fields[3], kInt64Min, kInt64Max);
+    const auto boxWidth = recordNumber(fields[4], 1, kInt32Max);
+    const auto boxHeight = recordNumber(fields[5], 1, kInt32Max);
+    const auto autoRotate = recordNumber(fields[6], 0, 1);
+    const auto rendererVersion = recordNumber(fields[7], 1, kInt32Max);
+    const auto thumbnailName = decodedRecordName(fields[8]);
+    const auto thumbnailSize = recordNumber(fields[9], 0, kInt64Max);
+    const auto thumbnailModified = recordNumber(fields[10], kInt64Min, kInt64Max);
+    const auto uprightWidth = recordNumber(fields[11], 1, kInt32Max);
+    const auto uprightHeight = recordNumber(fields[12], 1, kInt32Max);
+    const auto thumbWidth = recordNumber(fields[13], 1, kInt32Max);
+    const auto thumbHeight = recordNumber(fields[14], 1, kInt32Max);
     if (!pictureName || !pictureSize || !pictureModified || !boxWidth || !boxHeight || !autoRotate || !rendererVersion
         || !thumbnailName || !thumbnailSize || !thumbnailModified || !uprightWidth || !uprightHeight || !thumbWidth
         || !thumbHeight)
@@ -219,14 +156,14 @@ QByteArray recordLine(const RecordedThumbnail& t)
 {
     const QList<QByteArray> fields {
         t.origin.pictureFolder == PictureFolder::Same ? "." : "..",
-        encodedName(t.origin.pictureName),
+        encodedRecordName(t.origin.pictureName),
         QByteArray::number(t.origin.picture.size),
         QByteArray::number(t.origin.picture.modified),
         QByteArray::number(t.origin.box.width()),
         QByteArray::number(t.origin.box.height()),
         t.origin.autoRotate ? "1" : "0",
         QByteArray::number(t.rendererVersion),
-        encodedName(t.origin.thumbnailName),
+        encodedRecordName(t.origin.thumbnailName),
         QByteArray::number(t.thumbnail.size),
         QByteArray::number(t.thumbnail.modified),
         QByteArray::number(t.uprightSize.width()),
