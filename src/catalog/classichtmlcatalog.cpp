@@ -35,7 +35,7 @@ void ClassicHtmlCatalog::writeCell(PageFile& file, const ConversionRun& run, con
 
 void ClassicHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture)
 {
-    orvinet::writePicturePage(m_options, run, openPageNumber(), picture);
+    placed(picture.pageName, orvinet::writePicturePage(m_options, run, openPageNumber(), picture));
     picturePageWritten(run, picture);
 }
 

@@ -1,8 +1,10 @@
 #include "htmlcatalog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "base/error.h"
 #include "base/paths.h"
@@ -24,7 +26,8 @@ void HtmlCatalog::openCatalogPage(const ConversionRun& run)
     m_pageWhole = false;
     m_picturePages.clear();
     m_page.reset();
-    m_page = std::make_unique<PageFile>(joinPath(run.sourceFolder, catalogPageName(run, run.pageNumber)), m_encoding);
+    m_page = std::make_unique<PageFile>(
+        joinPath(run.sourceFolder, catalogPageName(run, run.pageNumber)), m_encoding, run.keepUnchangedPages);
     writeOpening(*m_page, run);
     m_openPage = run.pageNumber;
     m_pageWhole = true;
@@ -93,16 +96,19 @@ void HtmlCatalog::linkOnlyPagesWritten(const ConversionRun& run, qint32 pageCoun
         ConversionRun page = run;
         page.pageNumber = navigation.page;
         page.pageCount = pageCount;
-        PageFile file(navigation.path, m_encoding);
+        PageFile file(navigation.path, m_encoding, run.keepUnchangedPages);
         file.writeEncoded(bytes.left(navigation.start));
         writeNavigation(file, page, navigation.page, pageCount);
         file.writeEncoded(bytes.mid(navigation.end));
-        file.close();
+        placed(QFileInfo(navigation.path).fileName(), file.close());
     }
 }
 
 void HtmlCatalog::endOnError(const ConversionRun& run) noexcept
 {
+    try {
+        writeHeldPages(run);
+    } catch (...) { }
     if (!m_page)
         return;
     if (m_pageWhole) {
@@ -117,8 +123,13 @@ void HtmlCatalog::endOnError(const ConversionRun& run) noexcept
     m_page.reset();
     if (m_picturePages.isEmpty())
         return;
-    for (const QString& path : std::as_const(m_picturePages))
-        QFile::remove(path);
+    // Only the pages this run put there: one another run has written since is left to it.
+    for (const QString& path : std::as_const(m_picturePages)) {
+        const QString name = QFileInfo(path).fileName();
+        const auto it = std::find_if(m_placed.cbegin(), m_placed.cend(), [&](const RecordedFile& f) { return f.name == name; });
+        if (it != m_placed.cend() && FileStamp::of(path) == it->stamp)
+            QFile::remove(path);
+    }
     m_picturePages.clear();
     picturePagesRemoved(run);
 }
@@ -126,6 +137,15 @@ void HtmlCatalog::endOnError(const ConversionRun& run) noexcept
 void HtmlCatalog::picturePageWritten(const ConversionRun& run, const PictureValues& picture)
 {
     m_picturePages.append(joinPath(run.sourceFolder, picture.pageName));
+}
+
+void HtmlCatalog::placed(const QString& name, const FileStamp& stamp)
+{
+    const auto it = std::find_if(m_placed.begin(), m_placed.end(), [&](const RecordedFile& f) { return f.name == name; });
+    if (it == m_placed.end())
+        m_placed.push_back({ name, stamp });
+    else
+        it->stamp = stamp;
 }
 
 PageFile& HtmlCatalog::openPage()
@@ -142,10 +162,16 @@ void HtmlCatalog::endPage(const ConversionRun& run)
     PageFile& file = openPage();
     m_pageWhole = false;
     writeClosing(file, run);
-    const qint64 size = file.size();
-    file.close();
-    if (!m_navigations.empty() && m_navigations.back().path == file.path())
-        m_navigations.back().pageSize = size;
+    const FileStamp stamp = file.close();
+    placed(QFileInfo(file.path()).fileName(), stamp);
+    // A page kept unchanged is the file that was there: its navigation is found where it stands
+    // in that file.
+    if (!m_navigations.empty() && m_navigations.back().path == file.path()) {
+        PageNavigation& navigation = m_navigations.back();
+        navigation.start = file.placedOffset(navigation.start);
+        navigation.end = file.placedOffset(navigation.end);
+        navigation.pageSize = stamp.size;
+    }
     m_page.reset();
 }
 

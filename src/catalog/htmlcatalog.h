@@ -41,6 +41,7 @@ public:
     void finishCatalog(const ConversionRun& run) final;
     void finishStopped(const ConversionRun& run) final;
     void endOnError(const ConversionRun& run) noexcept final;
+    std::vector<RecordedFile> placedFiles() const final { return m_placed; }
 
 protected:
     HtmlCatalog(const OptionsSource& options, CatalogEnvironment environment, PageEncoding encoding);
@@ -52,6 +53,9 @@ protected:
     void endPage(const ConversionRun& run);
     // A picture page now stands at picture.pageName, linking back to the open page.
     void picturePageWritten(const ConversionRun& run, const PictureValues& picture);
+    // A file of the catalog stands at `name` of the source folder with `stamp`, put there (or
+    // kept unchanged) by this run.
+    void placed(const QString& name, const FileStamp& stamp);
     // The page's line of links to the other pages, as writeNavigation makes it for the page
     // run.pageNumber of pageCount; where it stands in the file is noted.
     void writePageNavigation(PageFile& file, const ConversionRun& run, qint32 pageCount);
@@ -75,6 +79,7 @@ private:
     // them is written again.
     virtual void picturePagesRemoved(const ConversionRun& run) noexcept { (void)run; }
 
+
     const PageEncoding m_encoding;
     std::unique_ptr<PageFile> m_page;
     qint32 m_openPage = -1;
@@ -97,6 +102,7 @@ private:
     // Every page of the run gets the navigation of the pages written, pageCount of them.
     void linkOnlyPagesWritten(const ConversionRun& run, qint32 pageCount);
     std::vector<PageNavigation> m_navigations;
+    std::vector<RecordedFile> m_placed;
 };
 
 // The catalog of a run in the style the user chose for it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/paths.h"
 #include "engine/pagenames.h"
 #include "modernpages.h"
 #include "modernstylesheet.h"
@@ -17,7 +18,7 @@ void ModernHtmlCatalog::openCatalogPage(const ConversionRun& run)
 {
     // Every page links the one style sheet: it is there before the first page is.
     if (!m_styleSheetWritten) {
-        writeModernStyleSheet(run.sourceFolder);
+        placed(modernStyleSheetName(), writeModernStyleSheet(run.sourceFolder, run.keepUnchangedPages));
         m_styleSheetWritten = true;
     }
     HtmlCatalog::openCatalogPage(run);
@@ -42,13 +43,29 @@ void ModernHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const Pict
     links.catalogPage = catalogPageName(run, std::max(openPageNumber(), 1));
     if (m_lastPicturePage)
         links.previousPage = m_lastPicturePage->first.pageName;
-    writeModernPicturePage(m_options, run, picture, links);
+    // A page kept when unchanged is written once it is whole, with its link forward: written
+    // without it first, it would never be the same as the page there. Until then the page of the
+    // run before stands at its name, so that no link leads nowhere.
+    const bool deferred = run.keepUnchangedPages && FileStamp::of(joinPath(run.sourceFolder, picture.pageName));
+    if (!deferred)
+        placed(picture.pageName, writeModernPicturePage(m_options, run, picture, links));
     picturePageWritten(run, picture);
     if (m_lastPicturePage) {
         m_lastPicturePage->second.nextPage = picture.pageName;
-        writeModernPicturePage(m_options, run, m_lastPicturePage->first, m_lastPicturePage->second);
+        placed(m_lastPicturePage->first.pageName,
+            writeModernPicturePage(m_options, run, m_lastPicturePage->first, m_lastPicturePage->second));
     }
     m_lastPicturePage.emplace(picture, links);
+    m_lastPageDeferred = deferred;
+}
+
+void ModernHtmlCatalog::writeHeldPages(const ConversionRun& run)
+{
+    if (!m_lastPicturePage || !m_lastPageDeferred)
+        return;
+    m_lastPageDeferred = false;
+    placed(m_lastPicturePage->first.pageName,
+        writeModernPicturePage(m_options, run, m_lastPicturePage->first, m_lastPicturePage->second));
 }
 
 void ModernHtmlCatalog::picturePagesRemoved(const ConversionRun& run) noexcept
@@ -57,7 +74,8 @@ void ModernHtmlCatalog::picturePagesRemoved(const ConversionRun& run) noexcept
     if (!m_lastBeforeOpenPage)
         return;
     try {
-        writeModernPicturePage(m_options, run, m_lastBeforeOpenPage->first, m_lastBeforeOpenPage->second);
+        placed(m_lastBeforeOpenPage->first.pageName,
+            writeModernPicturePage(m_options, run, m_lastBeforeOpenPage->first, m_lastBeforeOpenPage->second));
     } catch (...) { }
 }
 

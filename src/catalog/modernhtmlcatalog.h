@@ -20,6 +20,7 @@ public:
         const OptionsSource& options, CatalogEnvironment environment = CatalogEnvironment::system());
 
     void openCatalogPage(const ConversionRun& run) override;
+    void writeHeldPages(const ConversionRun& run) override;
 
 private:
     void writeOpening(PageFile& file, const ConversionRun& run) override;
@@ -32,6 +33,8 @@ private:
     bool m_styleSheetWritten = false;
     // The picture page written last, to be given its link forward.
     std::optional<std::pair<PictureValues, PicturePageLinks>> m_lastPicturePage;
+    // Whether that page is still to be written: the run before's stands at its name meanwhile.
+    bool m_lastPageDeferred = false;
     // The picture page written last before the open catalog page, as it stood then: without
     // its link forward.
     std::optional<std::pair<PictureValues, PicturePageLinks>> m_lastBeforeOpenPage;

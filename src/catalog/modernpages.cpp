@@ -14,11 +14,6 @@
 
 namespace orvinet {
 
-QString thumbnailLinkFolder(const ConversionRun& run)
-{
-    return run.relThumbFolder.endsWith(u'/') ? run.relThumbFolder.chopped(1) : run.relThumbFolder;
-}
-
 namespace {
 
 // The user's attributes for a tag, after a blank; nothing when there are none.
@@ -129,7 +124,7 @@ void writeModernPageOpening(
     file.writeLine(u"</h1>");
     if (options.flag("DateAndTime")) {
         file.write(u"<p class=\"updated\">");
-        file.write(lastUpdateText(environment));
+        file.writeLastUpdate(lastUpdateText(environment));
         file.writeLine(u"</p>");
     }
     const QString comment = options.text("Comment");

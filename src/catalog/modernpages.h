@@ -33,7 +33,4 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
 // The grid's end, the contact line, the user's footer and the end tags.
 void writeModernPageClosing(PageFile& file, const OptionsSource& options, const ConversionRun& run);
 
-// The thumbnail folder as the pages beside the pictures link into it: "" for the source folder.
-QString thumbnailLinkFolder(const ConversionRun& run);
-
 } // namespace orvinet

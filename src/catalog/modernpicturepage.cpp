@@ -123,11 +123,11 @@ void writeTemplatePage(PageFile& file, const QStringList& lines, const Conversio
 
 } // namespace
 
-void writeModernPicturePage(
+FileStamp writeModernPicturePage(
     const OptionsSource& options, const ConversionRun& run, const PictureValues& picture, const PicturePageLinks& links)
 {
     const QStringList lines = splitOptionLines(options.text("ImgHTML"));
-    PageFile file(joinPath(run.sourceFolder, picture.pageName), PageEncoding::Utf8);
+    PageFile file(joinPath(run.sourceFolder, picture.pageName), PageEncoding::Utf8, run.keepUnchangedPages);
     const bool linkOriginal = options.flag("LinkOriginal");
     if (lines.isEmpty()) {
         writeBuiltInPage(file, run, picture, linkOriginal, links);
@@ -137,7 +137,7 @@ void writeModernPicturePage(
         file.write(u"\uFEFF");
         writeTemplatePage(file, lines, run, picture, linkOriginal, links);
     }
-    file.close();
+    return file.close();
 }
 
 } // namespace orvinet

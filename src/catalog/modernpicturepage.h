@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "base/filestamp.h"
+
 namespace orvinet {
 
 class OptionsSource;
@@ -25,8 +27,8 @@ inline constexpr QStringView kLinksMarkerLine = u"<!--**** LINKS Insert ****-->"
 // The picture's own page in the modern style, in UTF-8: the user's ImgHTML template as on the
 // classic pages with the picture scaled to the window after the image marker and the links after
 // the links marker; when the template is empty, a page of its own with the picture, its name and
-// the links. Raises Error when the page cannot be written.
-void writeModernPicturePage(const OptionsSource& options, const ConversionRun& run, const PictureValues& picture,
+// the links. Raises Error when the page cannot be written; gives the stamp of the page at its name.
+FileStamp writeModernPicturePage(const OptionsSource& options, const ConversionRun& run, const PictureValues& picture,
     const PicturePageLinks& links);
 
 } // namespace orvinet

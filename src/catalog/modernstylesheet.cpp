@@ -68,9 +68,11 @@ QByteArray modernStyleSheet()
     return QByteArray(kStyleSheet).replace("\n", "\r\n");
 }
 
-void writeModernStyleSheet(const QString& folder)
+FileStamp writeModernStyleSheet(const QString& folder, bool keepUnchanged)
 {
-    replaceFileWith(joinPath(folder, modernStyleSheetName()), modernStyleSheet());
+    PageFile file(joinPath(folder, modernStyleSheetName()), PageEncoding::Utf8, keepUnchanged);
+    file.writeEncoded(modernStyleSheet());
+    return file.close();
 }
 
 void writeModernHeadStart(PageFile& file)

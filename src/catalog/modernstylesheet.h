@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "base/filestamp.h"
+
 namespace orvinet {
 
 class PageFile;
@@ -12,8 +14,9 @@ class PageFile;
 QString modernStyleSheetName();
 QByteArray modernStyleSheet();
 
-// Writes the style sheet into folder, replacing the one there whole; raises Error on failure.
-void writeModernStyleSheet(const QString& folder);
+// Writes the style sheet into folder, replacing the one there whole (or, keepUnchanged, leaving
+// one of the same bytes as it is); raises Error on failure. Gives the stamp of the file there.
+FileStamp writeModernStyleSheet(const QString& folder, bool keepUnchanged = false);
 
 // The lines every modern page starts with, up to its viewport line inside the head.
 void writeModernHeadStart(PageFile& file);

@@ -47,7 +47,7 @@ void writePageOpening(
     writeTitleLine(file, options, run, u"<H1>", u"</H1>");
     if (options.flag("DateAndTime")) {
         file.write(u"<P>");
-        file.write(lastUpdateText(environment));
+        file.writeLastUpdate(lastUpdateText(environment));
         file.writeLine(u"</P>");
     }
     file.write(u"<P>");

@@ -16,11 +16,11 @@ constexpr QStringView kMarkerLine = u"<!--**** IMAGE Insert ****-->";
 
 } // namespace
 
-void writePicturePage(
+FileStamp writePicturePage(
     const OptionsSource& options, const ConversionRun& run, qint32 openPage, const PictureValues& picture)
 {
     const QStringList lines = splitOptionLines(options.text("ImgHTML"));
-    PageFile file(joinPath(run.sourceFolder, picture.pageName));
+    PageFile file(joinPath(run.sourceFolder, picture.pageName), PageEncoding::Cp932, run.keepUnchangedPages);
     // Without a template of the user's the page would be empty, and every thumbnail would link
     // to a blank page: the program's own page stands in for it.
     if (lines.isEmpty())
@@ -32,7 +32,7 @@ void writePicturePage(
             ++i; // the template line after the marker gives way to the picture
         }
     }
-    file.close();
+    return file.close();
 }
 
 void writePictureLine(PageFile& file, const ConversionRun& run, const PictureValues& picture)

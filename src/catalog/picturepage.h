@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "base/filestamp.h"
+
 namespace orvinet {
 
 class OptionsSource;
@@ -13,7 +15,8 @@ struct PictureValues;
 // picture line in place of the template line that follows each marker line. An empty template
 // gives the program's own page instead. openPage is the catalog page that holds the picture's
 // cell; the page's name must be no catalog page's, which the catalog makes sure of.
-void writePicturePage(
+// Gives the stamp of the page at its name.
+FileStamp writePicturePage(
     const OptionsSource& options, const ConversionRun& run, qint32 openPage, const PictureValues& picture);
 
 // The line that shows the picture at its full size, always without a border: the picture itself,

@@ -63,7 +63,16 @@ bool readLine(CatalogRecord& record, QByteArrayView line)
         record.files.push_back({ *name, { *size, *modified } });
         return true;
     }
-    return kind != "style" && kind != "first" && kind != "pictures" && kind != "cover" && kind != "file";
+    if (kind == "picture-page" && fields.size() == 3) {
+        const auto page = decodedRecordName(fields[1]);
+        const auto picture = decodedRecordName(fields[2]);
+        if (!page || !picture || record.pictureOf(*page))
+            return false;
+        record.picturePages.push_back({ *page, *picture });
+        return true;
+    }
+    return kind != "style" && kind != "first" && kind != "pictures" && kind != "cover" && kind != "file"
+        && kind != "picture-page";
 }
 
 } // namespace
@@ -127,6 +136,8 @@ QByteArray CatalogRecord::text() const
         out += "file\t" + encodedRecordName(file.name) + '\t' + QByteArray::number(file.stamp.size) + '\t'
             + QByteArray::number(file.stamp.modified) + '\n';
     }
+    for (const RecordedPicturePage& page : picturePages)
+        out += "picture-page\t" + encodedRecordName(page.page) + '\t' + encodedRecordName(page.picture) + '\n';
     return out;
 }
 
@@ -153,6 +164,24 @@ void CatalogRecord::put(const RecordedFile& file)
 void CatalogRecord::remove(const QString& name)
 {
     std::erase_if(files, [&](const RecordedFile& f) { return f.name == name; });
+    std::erase_if(picturePages, [&](const RecordedPicturePage& p) { return p.page == name; });
+}
+
+const QString* CatalogRecord::pictureOf(const QString& name) const
+{
+    const auto it = std::find_if(
+        picturePages.cbegin(), picturePages.cend(), [&](const RecordedPicturePage& p) { return p.page == name; });
+    return it == picturePages.cend() ? nullptr : &it->picture;
+}
+
+void CatalogRecord::putPicturePage(const QString& page, const QString& picture)
+{
+    const auto it = std::find_if(
+        picturePages.begin(), picturePages.end(), [&](const RecordedPicturePage& p) { return p.page == page; });
+    if (it == picturePages.end())
+        picturePages.push_back({ page, picture });
+    else
+        it->picture = picture;
 }
 
 bool CatalogRecord::isOwn(const QString& folder, const QString& name) const

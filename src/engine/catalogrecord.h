@@ -23,6 +23,16 @@ struct RecordedFile
     friend bool operator==(const RecordedFile&, const RecordedFile&) = default;
 };
 
+// A picture page among the files of a catalog, with the picture it shows: the page goes once its
+// picture is gone from the folder.
+struct RecordedPicturePage
+{
+    QString page;
+    QString picture;
+
+    friend bool operator==(const RecordedPicturePage&, const RecordedPicturePage&) = default;
+};
+
 // What a folder's catalog holds, kept beside its pages in one small text file of the source
 // folder: enough for the album pages of the folders above it to show it (its first page, how many
 // pictures, a cover) without reading a picture, and the files of the catalog the program wrote,
@@ -43,6 +53,7 @@ struct CatalogRecord
     QSize coverSize;
     QString coverDoubleName;
     std::vector<RecordedFile> files; // in the order they were first put
+    std::vector<RecordedPicturePage> picturePages; // of the pages among files that show a picture
 
     // The record of `folder`; nothing when there is none that can be read. The path of a record
     // name that holds something other than a regular file is added to `ignored`.
@@ -55,7 +66,12 @@ struct CatalogRecord
     const RecordedFile* find(const QString& name) const;
     // Takes the place of the entry of the same name, or is added after the others.
     void put(const RecordedFile& file);
+    // Drops the file and, when it is a picture page, what it shows.
     void remove(const QString& name);
+    // The picture the page `name` shows; nullptr when the record names no such picture page.
+    const QString* pictureOf(const QString& name) const;
+    // The page `page` shows `picture`: put in place of what the record says of it, if anything.
+    void putPicturePage(const QString& page, const QString& picture);
     // Whether the file of `folder` at `name` is one the record names, with the size and time it
     // had when the program wrote it.
     bool isOwn(const QString& folder, const QString& name) const;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/catalogrecord.h"
+
 namespace orvinet {
 
 struct ConversionRun;
@@ -23,6 +27,13 @@ public:
     // The run ends on an error: what the catalog leaves must link only to pages that are there.
     // Raises nothing; the run's own error is the one to tell.
     virtual void endOnError(const ConversionRun& run) noexcept { (void)run; }
+    // After finishCatalog or finishStopped, or when the run's last page was closed full: pages
+    // held back until they were whole (a page kept when unchanged, waiting for its link forward)
+    // are written as the run leaves them.
+    virtual void writeHeldPages(const ConversionRun& run) { (void)run; }
+    // The files of the source folder the catalog has put in place (or kept unchanged) so far,
+    // each with the size and time it had then, in the order they were first put.
+    virtual std::vector<RecordedFile> placedFiles() const { return {}; }
 };
 
 } // namespace orvinet

@@ -1,5 +1,7 @@
 #include "conversion.h"
 
+#include <algorithm>
+#include <climits>
 #include <exception>
 #include <future>
 #include <utility>
@@ -12,7 +14,9 @@
 #include "base/integerconversion.h"
 #include "base/messagesink.h"
 #include "base/paths.h"
+#include "base/placedfile.h"
 #include "base/replacingfile.h"
+#include "engine/catalogrecord.h"
 #include "engine/catalogwriter.h"
 #include "engine/conversionrun.h"
 #include "engine/jpegfilelisting.h"
@@ -135,6 +139,12 @@ struct Conversion::Pass
     bool pageOpen = false;
     // A stop during the size check: how many of how many selected pictures it got through.
     std::optional<std::pair<qint32, qint32>> checkStopped;
+    // The source folder's catalog record as the run found it, and what the run's catalog shows:
+    // its picture pages, how many pictures, the first one's thumbnail.
+    std::optional<CatalogRecord> catalogRecord;
+    std::vector<RecordedPicturePage> picturePages;
+    qint32 cataloguedPictures = 0;
+    std::optional<PictureValues> cover;
 };
 
 Conversion::Conversion(
@@ -174,6 +184,8 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     Pass pass(request, request.catalogOn && m_catalog != nullptr, m_options.flag("OnlyChanged"), minimum, m_observer,
         m_renderer, stop);
     logRecordState(pass);
+    if (pass.catalogOn)
+        pass.catalogRecord = CatalogRecord::read(request.sourceFolder);
     m_observer.runProgress(pass.clock.progress());
     // The size check renders every picture the run will convert; the run reuses those renderings.
     // Stopped there, the run still converts the pictures it checked, so that what was rendered
@@ -299,6 +311,7 @@ CatalogPlan Conversion::planCatalog(const RunRequest& request, bool catalogOn) c
     plan.perPage = qint32(perPage);
     plan.multiPage = m_options.integer("SingleMultiPage") == 1;
     plan.pageCount = qint32((qint64(plan.selectedCount) + plan.perPage - 1) / plan.perPage);
+    plan.keepUnchangedPages = m_options.flag("OnlyChanged");
     return plan;
 }
 
@@ -349,11 +362,19 @@ bool Conversion::convertPictures(Pass& pass, const std::stop_token& stop)
             m_catalog->finishStopped(run);
         else if (run.catalogOn && pass.pageOpen)
             m_catalog->finishCatalog(run);
+        if (run.catalogOn)
+            m_catalog->writeHeldPages(run);
         // Every picture may have been at hand after the stop: the run got through, but was stopped.
         return stopped || stop.stop_requested();
     } catch (...) {
-        if (run.catalogOn)
+        if (run.catalogOn) {
             m_catalog->endOnError(run);
+            try {
+                keepCatalogRecord(pass, false);
+            } catch (...) {
+                // The run's own error is the one reported.
+            }
+        }
         pass.record.saveQuietly();
         throw;
     }
@@ -424,8 +445,14 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
         const bool written = writePictureFiles(pass, picture, made ? &*made : nullptr);
         if (written && made)
             reportConvertedDamage(r, m_messages, m_options.flag("Warning"), picture.picturePath, *made);
-        if (run.catalogOn)
+        if (run.catalogOn) {
             m_catalog->writeThumbnailCell(run, written ? &picture : nullptr);
+            if (written) {
+                ++pass.cataloguedPictures;
+                if (!pass.cover)
+                    pass.cover = picture;
+            }
+        }
     } else {
         r.logLine(tooSmallLogLine(picture.picturePath, picture.sourceWidth, picture.sourceHeight));
         ++m_summary.skipped;
@@ -454,6 +481,12 @@ RunEnd Conversion::endRun(Pass& pass, RunEnd end, bool converted)
         m_observer.logLine(keptThumbnailsLogLine(pass.record.keptCount()));
         m_summary.current = pass.record.keptCount();
     }
+    // What no longer belongs goes only after a run that went through: a stopped run has not
+    // reached every picture, and its catalog is the pages it got to.
+    if (converted && end == RunEnd::Normal)
+        removeGoneThumbnails(pass);
+    if (converted && pass.run.catalogOn)
+        keepCatalogRecord(pass, end == RunEnd::Normal);
     m_summary.stopped = end == RunEnd::Stopped;
     m_summary.end = end;
     const auto [reached, selected]
@@ -467,6 +500,84 @@ RunEnd Conversion::endRun(Pass& pass, RunEnd end, bool converted)
         m_observer.finished();
     m_observer.ended(m_summary);
     return end;
+}
+
+void Conversion::removeGoneThumbnails(Pass& pass)
+{
+    for (const RunRecord::GoneThumbnail& file : pass.record.removeGoneThumbnails())
+        m_observer.logLine(file.removed ? pictureGoneRemovedLogLine(file.path) : changedThumbnailKeptLogLine(file.path));
+}
+
+void Conversion::keepCatalogRecord(Pass& pass, bool cleanUp)
+{
+    const ConversionRun& run = pass.run;
+    const QString& folder = pass.request.sourceFolder;
+    const std::vector<RecordedFile> placed = m_catalog->placedFiles();
+    const auto placedHere = [&](const QString& name) {
+        return std::any_of(placed.cbegin(), placed.cend(), [&](const RecordedFile& f) { return f.name == name; });
+    };
+    CatalogRecord record;
+    record.pageStyle = run.modernPages ? 1 : 0;
+    record.firstPage = catalogPageName(run, 1);
+    record.pictureCount = pass.cataloguedPictures;
+    if (pass.cover) {
+        record.coverFolder = thumbnailLinkFolder(run);
+        record.coverName = pass.cover->thumbName;
+        record.coverSize = QSize(pass.cover->thumbWidth, pass.cover->thumbHeight);
+        record.coverDoubleName = pass.cover->doubleThumbName;
+    }
+    // Only a record that can be read tells which files are the program's: without one, no page
+    // of the folder is taken for its own.
+    if (pass.catalogRecord) {
+        const CatalogRecord& before = *pass.catalogRecord;
+        for (const RecordedFile& file : before.files) {
+            if (placedHere(file.name)) {
+                record.files.push_back(file); // where it was first put; its stamp is this run's
+                continue;
+            }
+            const QString* picture = before.pictureOf(file.name);
+            // A picture page whose picture is gone, or a catalog page after the new last one.
+            const bool doomed = picture ? nothingAt(joinPath(folder, *picture))
+                                        : file.name != record.firstPage
+                    && isCatalogPageName(run.indexName, run.indexExt, true, INT32_MAX, file.name);
+            if (cleanUp && doomed) {
+                const QString path = joinPath(folder, file.name);
+                switch (removePlacedFile(folder, file.name, file.stamp)) {
+                case PlacedFileRemoval::Removed:
+                    m_observer.logLine(picture ? pictureGoneRemovedLogLine(path) : fewerPagesRemovedLogLine(path));
+                    break;
+                case PlacedFileRemoval::Changed:
+                    m_observer.logLine(changedPageKeptLogLine(path));
+                    break;
+                case PlacedFileRemoval::Missing:
+                    break;
+                }
+                continue;
+            }
+            // A file of the catalog this run did not write (a page of a picture left out of the
+            // run, a page another pass wrote) stays the program's own while it is unchanged.
+            if (before.isOwn(folder, file.name)) {
+                record.files.push_back(file);
+                if (picture)
+                    record.putPicturePage(file.name, *picture);
+            }
+        }
+    }
+    // This run's files as they stand: one the run took away again, or another has written since,
+    // is not claimed.
+    for (const RecordedFile& file : placed) {
+        if (FileStamp::of(joinPath(folder, file.name)) == file.stamp)
+            record.put(file);
+        else
+            record.remove(file.name);
+    }
+    for (const RecordedPicturePage& page : pass.picturePages) {
+        if (record.find(page.page))
+            record.putPicturePage(page.page, page.picture);
+    }
+    if (pass.catalogRecord && *pass.catalogRecord == record)
+        return;
+    record.write(folder);
 }
 
 void Conversion::logRunEnd(qint32 reached, qint32 selected)
@@ -613,6 +724,7 @@ bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const Ren
         if (run.catalogOn && run.picturePagesOn) {
             picture.pageName = pass.names.takePageName(picture.fileName);
             m_catalog->writePicturePage(run, picture);
+            pass.picturePages.push_back({ picture.pageName, picture.fileName });
         }
         // Counted once the picture's page stands too: a picture fails or counts, never both.
         if (made)

@@ -69,6 +69,12 @@ private:
     // The run's last WorkLog lines, its record (once it has converted pictures) and the end the
     // observer is told.
     RunEnd endRun(Pass& pass, RunEnd end, bool converted);
+    // The files of a picture that is gone, at the end of a run that went through.
+    void removeGoneThumbnails(Pass& pass);
+    // Writes the catalog record of a run that wrote its catalog, unless it would say what the one
+    // there says; a run that went through (cleanUp) first removes the program's own pages that
+    // no longer belong. Raises Error when the record cannot be written.
+    void keepCatalogRecord(Pass& pass, bool cleanUp);
 
     // Writes the picture's thumbnails (unless `made` is nothing: the thumbnail is current) and,
     // with picture pages on, its page; false (reported) when a file of the picture's own cannot

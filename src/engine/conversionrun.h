@@ -25,7 +25,16 @@ struct CatalogPlan
     qint32 perPage = 0;
     bool multiPage = false;
     qint32 pageCount = 0;
+    // OnlyChanged: a page that would say what the file at its name says (its "Last Update" time
+    // aside) leaves that file untouched.
+    bool keepUnchangedPages = false;
 };
+
+// The thumbnail folder as the pages beside the pictures link into it: "" for the source folder.
+inline QString thumbnailLinkFolder(const CatalogPlan& run)
+{
+    return run.relThumbFolder.endsWith(u'/') ? run.relThumbFolder.chopped(1) : run.relThumbFolder;
+}
 
 // Where the run stands in its list.
 struct RunPosition

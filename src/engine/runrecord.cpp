@@ -1,6 +1,7 @@
 #include "engine/runrecord.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include "imaging/doublethumbnail.h"
@@ -9,6 +10,7 @@
 #include "imaging/screencopy.h"
 #include "base/error.h"
 #include "base/paths.h"
+#include "base/placedfile.h"
 
 namespace orvinet {
 
@@ -141,6 +143,62 @@ void RunRecord::written(const QString& fileName, const FileStamp& picture, QSize
         placing(fileName, picture, box, thumbnailName, uprightSize, thumbnailSize, *thumbnail);
 }
 
+std::vector<RunRecord::GoneThumbnail> RunRecord::removeGoneThumbnails()
+{
+    const std::lock_guard guard(m_journalMutex);
+    std::vector<GoneThumbnail> gone;
+    if (!m_lock.tryLockExclusive()) {
+        m_lock.lockShared();
+        return gone;
+    }
+    struct Share
+    {
+        FolderLock& lock;
+        ~Share() { lock.lockShared(); }
+    } share { m_lock };
+
+    ThumbnailRecord all = ThumbnailRecord::readLocked(m_thumbnailFolder);
+    for (const RecordedThumbnail& t : m_record.thumbnails())
+        all.add(t);
+    QHash<QString, bool> goneByName; // a picture's thumbnails are looked at one after another
+    const auto pictureGone = [&](const RecordedThumbnail& t) {
+        if (t.origin.pictureFolder != m_pictureFolder)
+            return false;
+        const auto known = goneByName.constFind(t.origin.pictureName);
+        if (known != goneByName.cend())
+            return *known;
+        const bool gone = nothingAt(joinPath(m_sourceFolder, t.origin.pictureName));
+        goneByName.insert(t.origin.pictureName, gone);
+        return gone;
+    };
+    // Names of which every entry is of a picture that is gone, in the order of the record.
+    QStringList names;
+    QSet<QString> listed;
+    QSet<QString> alive;
+    for (const RecordedThumbnail& t : all.thumbnails()) {
+        const QString& name = t.origin.thumbnailName;
+        if (!pictureGone(t)) {
+            alive.insert(name);
+        } else if (!listed.contains(name)) {
+            listed.insert(name);
+            names.append(name);
+        }
+    }
+    for (const QString& name : std::as_const(names)) {
+        const QString path = thumbnailPath(name);
+        // The entry of the file as it stands decides whose it is: the name may have been taken
+        // since by a picture that is there.
+        const RecordedThumbnail* match = all.find(name, FileStamp::of(path));
+        if (match ? !pictureGone(*match) : alive.contains(name))
+            continue;
+        const PlacedFileRemoval removal = match ? removePlacedFile(m_thumbnailFolder, name, match->thumbnail)
+                                                : (nothingAt(path) ? PlacedFileRemoval::Missing : PlacedFileRemoval::Changed);
+        if (removal != PlacedFileRemoval::Missing)
+            gone.push_back({ path, removal == PlacedFileRemoval::Removed });
+    }
+    return gone;
+}
+
 void RunRecord::save()
 {
     const std::lock_guard guard(m_journalMutex);
@@ -172,6 +230,14 @@ void RunRecord::save()
         seen.insert(name);
         if (const RecordedThumbnail* match = all.find(name, FileStamp::of(thumbnailPath(name))))
             compacted.put(*match);
+    }
+    // A run that changed nothing leaves the record as it was.
+    const QString journalPath = joinPath(m_thumbnailFolder, ThumbnailRecord::journalName());
+    if (nothingAt(journalPath)) {
+        const RegularFileReading existing
+            = readRegularFile(joinPath(m_thumbnailFolder, ThumbnailRecord::fileName()), kLargestJournal);
+        if (existing.status == RegularFileReading::Status::Read && existing.bytes == compacted.text())
+            return;
     }
     compacted.write(m_thumbnailFolder);
     if (alone) {

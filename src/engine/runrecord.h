@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include <QSize>
 #include <QString>
@@ -77,9 +78,23 @@ public:
     void countKept() { ++m_kept; }
     int keptCount() const { return m_kept; }
 
+    // A thumbnail, thumbnail at twice the box or screen-size copy of a picture that is gone from
+    // the source folder.
+    struct GoneThumbnail
+    {
+        QString path;
+        bool removed = false; // false: it has changed since it was written, and is kept
+    };
+    // Removes the files of the thumbnail folder that the record names for pictures no longer in
+    // the source folder, each only while it is as the program wrote it. Only when no other run
+    // holds the folder (none can then be putting a file at one of those names); otherwise nothing
+    // goes, and a later run removes them. Their entries leave the record when it is saved.
+    std::vector<GoneThumbnail> removeGoneThumbnails();
+
     // Writes the record whole: every thumbnail of the record, the journal and this run whose file
     // is still there, as it was written. Raises Error when the record cannot be written; the
-    // journal then keeps the entries.
+    // journal then keeps the entries. A record that would say what the one there says, with no
+    // journal beside it, is left untouched.
     void save();
 
     // As save, for a run that is ending on an error: a failure to write is not reported.

@@ -72,6 +72,29 @@ inline QString keptThumbnailsLogLine(qint32 kept)
     return QStringLiteral("Number of Current Thumbnails : %1").arg(kept);
 }
 
+// The program's own files that no longer belong, at the end of a run that went through: removed
+// when they are as the program wrote them, named and kept when they have changed since.
+inline QString pictureGoneRemovedLogLine(const QString& path)
+{
+    return path + QStringLiteral(" is removed: its picture is gone.");
+}
+
+inline QString fewerPagesRemovedLogLine(const QString& path)
+{
+    return path + QStringLiteral(" is removed: the catalog has fewer pages now.");
+}
+
+inline QString changedPageKeptLogLine(const QString& path)
+{
+    return path + QStringLiteral(" is no longer part of the catalog but has changed since it was written: it is kept.");
+}
+
+inline QString changedThumbnailKeptLogLine(const QString& path)
+{
+    return path
+        + QStringLiteral(" belongs to a picture that is gone but has changed since it was written: it is kept.");
+}
+
 inline QString noSelectionMessage()
 {
     return QStringLiteral("ファイルが選択されていません！");
