@@ -22,6 +22,7 @@ CatalogRecord sampleRecord()
     record.coverDoubleName = QStringLiteral("_a\tb%@2x.jpg");
     record.files = { { QStringLiteral("index.html"), { 5120, 1700000000123 } },
         { QStringLiteral("index2.html"), { 4000, -5 } }, { QStringLiteral("写真 1.html"), { 0, 0 } } };
+    record.picturePages = { { QStringLiteral("写真 1.html"), QStringLiteral("写真 1.jpg") } };
     return record;
 }
 
@@ -61,6 +62,9 @@ TEST(CatalogRecord, AnyDamageMeansNoRecord)
         { "a file named twice", good + "file\tindex.html\t1\t2\n" },
         { "a style that is none", QByteArray(good).replace("style\t1", "style\t7") },
         { "a broken escape", QByteArray(good).replace("%09b", "%0Gb") },
+        { "a picture page named twice", good + "picture-page\t\xe5\x86\x99\xe7\x9c\x9f 1.html\tb.jpg\n" },
+        { "a picture leading out", good + "picture-page\tb.html\t../b.jpg\n" },
+        { "a picture page without its picture", good + "picture-page\tb.html\n" },
     };
     for (const auto& c : cases)
         EXPECT_FALSE(CatalogRecord::parse(c.text)) << c.what;
