@@ -105,6 +105,33 @@ INSTANTIATE_TEST_SUITE_P(Catalogs, GonePictureRuns,
         GoneCase { "no_catalog", { u"--no-html"_qs }, false }),
     [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
 
+// Thumbnails in a folder below the pictures: the pictures are looked for in the folder above.
+TEST_F(CleanUpRuns, GonePicturesTakeTheirThumbnailsFromTheThumbnailFolder)
+{
+    addPictures(3);
+    const QString nails = dir.makeDir(u"photos/nails"_qs);
+    const QStringList arguments { u"--thumbnail-folder"_qs, nails, u"--set"_qs, u"PageStyle=1"_qs, u"--set"_qs,
+        u"CreateImgHTML=1"_qs };
+    ASSERT_EQ(convert(arguments).exitCode, 0);
+    QStringList gone;
+    const ThumbnailRecord record = ThumbnailRecord::read(nails);
+    for (const RecordedThumbnail& t : record.thumbnails()) {
+        if (t.origin.pictureName == u"b.jpg")
+            gone.append(nails + u'/' + t.origin.thumbnailName);
+    }
+    ASSERT_GE(gone.size(), 2) << "the thumbnail and the one at twice the box";
+    ASSERT_TRUE(QFile::remove(path(u"b.jpg"_qs)));
+
+    const Outcome second = convert(arguments);
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    for (const QString& file : gone) {
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_TRUE(second.out.contains(file + u" is removed: its picture is gone."_qs)) << second.out.toStdString();
+    }
+    EXPECT_FALSE(exists(u"b.html"_qs));
+    EXPECT_TRUE(QFileInfo::exists(nails + u"/_a.jpg"_qs));
+}
+
 TEST_F(CleanUpRuns, APictureLeftOutOfTheRunKeepsItsFiles)
 {
     addPictures(3);
