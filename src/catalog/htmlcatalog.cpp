@@ -125,9 +125,8 @@ void HtmlCatalog::endOnError(const ConversionRun& run) noexcept
         return;
     // Only the pages this run put there: one another run has written since is left to it.
     for (const QString& path : std::as_const(m_picturePages)) {
-        const QString name = QFileInfo(path).fileName();
-        const auto it = std::find_if(m_placed.cbegin(), m_placed.cend(), [&](const RecordedFile& f) { return f.name == name; });
-        if (it != m_placed.cend() && FileStamp::of(path) == it->stamp)
+        const auto it = m_placedIndex.constFind(QFileInfo(path).fileName());
+        if (it != m_placedIndex.cend() && FileStamp::of(path) == m_placed[*it].stamp)
             QFile::remove(path);
     }
     m_picturePages.clear();
@@ -141,11 +140,13 @@ void HtmlCatalog::picturePageWritten(const ConversionRun& run, const PictureValu
 
 void HtmlCatalog::placed(const QString& name, const FileStamp& stamp)
 {
-    const auto it = std::find_if(m_placed.begin(), m_placed.end(), [&](const RecordedFile& f) { return f.name == name; });
-    if (it == m_placed.end())
+    const auto it = m_placedIndex.constFind(name);
+    if (it == m_placedIndex.cend()) {
+        m_placedIndex.insert(name, m_placed.size());
         m_placed.push_back({ name, stamp });
-    else
-        it->stamp = stamp;
+    } else {
+        m_placed[*it].stamp = stamp;
+    }
 }
 
 PageFile& HtmlCatalog::openPage()

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QHash>
 #include <QStringList>
 
 #include "catalogenvironment.h"
@@ -103,6 +104,7 @@ private:
     void linkOnlyPagesWritten(const ConversionRun& run, qint32 pageCount);
     std::vector<PageNavigation> m_navigations;
     std::vector<RecordedFile> m_placed;
+    QHash<QString, std::size_t> m_placedIndex; // by name, into m_placed
 };
 
 // The catalog of a run in the style the user chose for it.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <QSet>
+
 #include "base/paths.h"
 #include "base/replacingfile.h"
 #include "engine/recordfields.h"
@@ -21,7 +23,14 @@ constexpr qint64 kInt64Max = std::numeric_limits<qint64>::max();
 
 // Reads one line into the record; false when it is not one the record can hold. Lines of a kind
 // this version does not know are passed over, so that a later one may add kinds of its own.
-bool readLine(CatalogRecord& record, QByteArrayView line)
+// The names read so far, so that a large record is read in one pass.
+struct NamesRead
+{
+    QSet<QString> files;
+    QSet<QString> picturePages;
+};
+
+bool readLine(CatalogRecord& record, QByteArrayView line, NamesRead& read)
 {
     const QList<QByteArrayView> fields = recordFields(line);
     const QByteArrayView kind = fields.front();
@@ -58,16 +67,18 @@ bool readLine(CatalogRecord& record, QByteArrayView line)
         const auto name = decodedRecordName(fields[1]);
         const auto size = recordNumber(fields[2], 0, kInt64Max);
         const auto modified = recordNumber(fields[3], kInt64Min, kInt64Max);
-        if (!name || !size || !modified || record.find(*name))
+        if (!name || !size || !modified || read.files.contains(*name))
             return false;
+        read.files.insert(*name);
         record.files.push_back({ *name, { *size, *modified } });
         return true;
     }
     if (kind == "picture-page" && fields.size() == 3) {
         const auto page = decodedRecordName(fields[1]);
         const auto picture = decodedRecordName(fields[2]);
-        if (!page || !picture || record.pictureOf(*page))
+        if (!page || !picture || read.picturePages.contains(*page))
             return false;
+        read.picturePages.insert(*page);
         record.picturePages.push_back({ *page, *picture });
         return true;
     }
@@ -99,6 +110,7 @@ std::optional<CatalogRecord> CatalogRecord::parse(QByteArrayView text)
     if (!text.endsWith('\n'))
         return std::nullopt;
     CatalogRecord record;
+    NamesRead read;
     qsizetype start = 0;
     bool first = true;
     while (start < text.size()) {
@@ -111,7 +123,7 @@ std::optional<CatalogRecord> CatalogRecord::parse(QByteArrayView text)
             first = false;
             continue;
         }
-        if (!readLine(record, line))
+        if (!readLine(record, line, read))
             return std::nullopt;
     }
     if (first)

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include "base/error.h"
 #include "base/integerconversion.h"
@@ -512,10 +514,6 @@ void Conversion::keepCatalogRecord(Pass& pass, bool cleanUp)
 {
     const ConversionRun& run = pass.run;
     const QString& folder = pass.request.sourceFolder;
-    const std::vector<RecordedFile> placed = m_catalog->placedFiles();
-    const auto placedHere = [&](const QString& name) {
-        return std::any_of(placed.cbegin(), placed.cend(), [&](const RecordedFile& f) { return f.name == name; });
-    };
     CatalogRecord record;
     record.pageStyle = run.modernPages ? 1 : 0;
     record.firstPage = catalogPageName(run, 1);
@@ -526,25 +524,45 @@ void Conversion::keepCatalogRecord(Pass& pass, bool cleanUp)
         record.coverSize = QSize(pass.cover->thumbWidth, pass.cover->thumbHeight);
         record.coverDoubleName = pass.cover->doubleThumbName;
     }
+    // A folder may hold tens of thousands of pages: every look-up below goes through a hash.
+    const std::vector<RecordedFile> placed = m_catalog->placedFiles();
+    QHash<QString, const RecordedFile*> placedByName;
+    for (const RecordedFile& file : placed)
+        placedByName.insert(file.name, &file);
+    QHash<QString, QString> pictureOfPage; // of the pages the record will name
+    QSet<QString> recorded;
+    // This run's files as they stand: one the run took away again, or another has written since,
+    // is not claimed.
+    const auto keep = [&](const RecordedFile& file) {
+        if (recorded.contains(file.name) || FileStamp::of(joinPath(folder, file.name)) != file.stamp)
+            return;
+        record.files.push_back(file);
+        recorded.insert(file.name);
+    };
     // Only a record that can be read tells which files are the program's: without one, no page
     // of the folder is taken for its own.
     if (pass.catalogRecord) {
         const CatalogRecord& before = *pass.catalogRecord;
+        QHash<QString, QString> pictureBefore;
+        for (const RecordedPicturePage& page : before.picturePages)
+            pictureBefore.insert(page.page, page.picture);
         for (const RecordedFile& file : before.files) {
-            if (placedHere(file.name)) {
-                record.files.push_back(file); // where it was first put; its stamp is this run's
+            // Where it was first put, with the stamp this run gave it.
+            if (const auto it = placedByName.constFind(file.name); it != placedByName.cend()) {
+                keep(**it);
                 continue;
             }
-            const QString* picture = before.pictureOf(file.name);
+            const auto picture = pictureBefore.constFind(file.name);
+            const bool picturePage = picture != pictureBefore.cend();
             // A picture page whose picture is gone, or a catalog page after the new last one.
-            const bool doomed = picture ? nothingAt(joinPath(folder, *picture))
-                                        : file.name != record.firstPage
+            const bool doomed = picturePage ? nothingAt(joinPath(folder, *picture))
+                                            : file.name != record.firstPage
                     && isCatalogPageName(run.indexName, run.indexExt, true, INT32_MAX, file.name);
             if (cleanUp && doomed) {
                 const QString path = joinPath(folder, file.name);
                 switch (removePlacedFile(folder, file.name, file.stamp)) {
                 case PlacedFileRemoval::Removed:
-                    m_observer.logLine(picture ? pictureGoneRemovedLogLine(path) : fewerPagesRemovedLogLine(path));
+                    m_observer.logLine(picturePage ? pictureGoneRemovedLogLine(path) : fewerPagesRemovedLogLine(path));
                     break;
                 case PlacedFileRemoval::Changed:
                     m_observer.logLine(changedPageKeptLogLine(path));
@@ -556,24 +574,18 @@ void Conversion::keepCatalogRecord(Pass& pass, bool cleanUp)
             }
             // A file of the catalog this run did not write (a page of a picture left out of the
             // run, a page another pass wrote) stays the program's own while it is unchanged.
-            if (before.isOwn(folder, file.name)) {
-                record.files.push_back(file);
-                if (picture)
-                    record.putPicturePage(file.name, *picture);
-            }
+            keep(file);
+            if (picturePage)
+                pictureOfPage.insert(file.name, *picture);
         }
     }
-    // This run's files as they stand: one the run took away again, or another has written since,
-    // is not claimed.
-    for (const RecordedFile& file : placed) {
-        if (FileStamp::of(joinPath(folder, file.name)) == file.stamp)
-            record.put(file);
-        else
-            record.remove(file.name);
-    }
-    for (const RecordedPicturePage& page : pass.picturePages) {
-        if (record.find(page.page))
-            record.putPicturePage(page.page, page.picture);
+    for (const RecordedFile& file : placed)
+        keep(file);
+    for (const RecordedPicturePage& page : pass.picturePages)
+        pictureOfPage.insert(page.page, page.picture);
+    for (const RecordedFile& file : record.files) {
+        if (const auto it = pictureOfPage.constFind(file.name); it != pictureOfPage.cend())
+            record.picturePages.push_back({ file.name, *it });
     }
     if (pass.catalogRecord && *pass.catalogRecord == record)
         return;
