@@ -39,16 +39,19 @@ pictures=$(find "$folder" -maxdepth 1 -type f | wc -l)
 snapshot() {
     find "$folder" -maxdepth 1 -type f -printf '%f %i %T@\n' | sort
 }
+# The run's time in seconds; its peak memory (KiB, where /usr/bin/time is there) in $work/peak.
 timed() {
-    local start end
+    local start end measure=()
+    [ -x /usr/bin/time ] && measure=(/usr/bin/time -f %M -o "$work/peak")
+    echo "?" >"$work/peak"
     start=$(date +%s.%N)
-    "$batch" --quiet --jobs "$jobs" "${settings[@]}" "$@" "$folder" >"$work/run.log" 2>&1 || true
+    "${measure[@]}" "$batch" --quiet --jobs "$jobs" "${settings[@]}" "$@" "$folder" >"$work/run.log" 2>&1 || true
     end=$(date +%s.%N)
     echo "$end - $start" | bc
 }
 
 first=$(timed)
-echo "pictures: $pictures; first run: ${first}s, $(grep -a '^Result' "$work/run.log")," \
+echo "pictures: $pictures; first run: ${first}s (peak $(tail -n 1 "$work/peak") KiB), $(grep -a '^Result' "$work/run.log")," \
     "$(ls "$folder"/index*.html | wc -l) catalog pages, $(find "$folder" -maxdepth 1 -type f | wc -l) files"
 before=$(snapshot)
 folder_before=$(stat -c '%Y.%y' "$folder")
@@ -56,7 +59,8 @@ folder_before=$(stat -c '%Y.%y' "$folder")
 rerun=$(timed --only-changed)
 after=$(snapshot)
 folder_after=$(stat -c '%Y.%y' "$folder")
-echo "unchanged --only-changed re-run: ${rerun}s ($(echo "scale=1; 100 * $rerun / $first" | bc)% of the first)," \
+echo "unchanged --only-changed re-run: ${rerun}s ($(echo "scale=1; 100 * $rerun / $first" | bc)% of the first," \
+    "peak $(tail -n 1 "$work/peak") KiB)," \
     "$(grep -a '^Number of Current Thumbnails' "$work/run.log")"
 changed=$(diff <(echo "$before") <(echo "$after") | grep -c '^>' || true)
 echo "files with a new time or inode: $changed; folder changed: $([ "$folder_before" = "$folder_after" ] && echo no || echo yes);" \
