@@ -372,7 +372,8 @@ bool Conversion::convertPictures(Pass& pass, const std::stop_token& stop)
         if (run.catalogOn) {
             m_catalog->endOnError(run);
             try {
-                keepCatalogRecord(pass, false);
+                if (const auto record = catalogRecordAfter(pass, false))
+                    record->write(pass.request.sourceFolder);
             } catch (...) {
                 // The run's own error is the one reported.
             }
@@ -487,15 +488,31 @@ RunEnd Conversion::endRun(Pass& pass, RunEnd end, bool converted)
     // reached every picture, and its catalog is the pages it got to.
     if (converted && end == RunEnd::Normal)
         removeGoneThumbnails(pass);
+    std::optional<CatalogRecord> catalogRecord;
     if (converted && pass.run.catalogOn)
-        keepCatalogRecord(pass, end == RunEnd::Normal);
+        catalogRecord = catalogRecordAfter(pass, end == RunEnd::Normal);
     m_summary.stopped = end == RunEnd::Stopped;
     m_summary.end = end;
     const auto [reached, selected]
         = pass.checkStopped.value_or(std::make_pair(pass.run.picturesReached, pass.run.selectedCount));
     logRunEnd(reached, selected);
-    if (converted)
-        pass.record.save();
+    // Both records are written, whichever fails; the first failure is the one told.
+    std::exception_ptr failure;
+    try {
+        if (converted)
+            pass.record.save();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        if (catalogRecord)
+            catalogRecord->write(pass.request.sourceFolder);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     m_observer.previewHidden();
     m_observer.runProgress(RunProgress());
     if (converted)
@@ -510,7 +527,7 @@ void Conversion::removeGoneThumbnails(Pass& pass)
         m_observer.logLine(file.removed ? pictureGoneRemovedLogLine(file.path) : changedThumbnailKeptLogLine(file.path));
 }
 
-void Conversion::keepCatalogRecord(Pass& pass, bool cleanUp)
+std::optional<CatalogRecord> Conversion::catalogRecordAfter(Pass& pass, bool cleanUp)
 {
     const ConversionRun& run = pass.run;
     const QString& folder = pass.request.sourceFolder;
@@ -588,8 +605,8 @@ void Conversion::keepCatalogRecord(Pass& pass, bool cleanUp)
             record.picturePages.push_back({ file.name, *it });
     }
     if (pass.catalogRecord && *pass.catalogRecord == record)
-        return;
-    record.write(folder);
+        return std::nullopt;
+    return record;
 }
 
 void Conversion::logRunEnd(qint32 reached, qint32 selected)

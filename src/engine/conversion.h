@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include "engine/catalogrecord.h"
 #include "engine/runsummary.h"
 #include "imaging/picturerendering.h"
 
@@ -71,10 +72,10 @@ private:
     RunEnd endRun(Pass& pass, RunEnd end, bool converted);
     // The files of a picture that is gone, at the end of a run that went through.
     void removeGoneThumbnails(Pass& pass);
-    // Writes the catalog record of a run that wrote its catalog, unless it would say what the one
-    // there says; a run that went through (cleanUp) first removes the program's own pages that
-    // no longer belong. Raises Error when the record cannot be written.
-    void keepCatalogRecord(Pass& pass, bool cleanUp);
+    // The catalog record of a run that wrote its catalog; nothing when it would say what the one
+    // there says. A run that went through (cleanUp) first removes the program's own pages that
+    // no longer belong.
+    std::optional<CatalogRecord> catalogRecordAfter(Pass& pass, bool cleanUp);
 
     // Writes the picture's thumbnails (unless `made` is nothing: the thumbnail is current) and,
     // with picture pages on, its page; false (reported) when a file of the picture's own cannot
