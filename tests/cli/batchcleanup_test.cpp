@@ -8,6 +8,7 @@
 
 #include "batchcommandfixture.h"
 #include "engine/catalogrecord.h"
+#include "engine/recordfiles.h"
 #include "engine/thumbnailrecord.h"
 
 using namespace orvinet;
@@ -130,6 +131,27 @@ TEST_F(CleanUpRuns, GonePicturesTakeTheirThumbnailsFromTheThumbnailFolder)
     }
     EXPECT_FALSE(exists(u"b.html"_qs));
     EXPECT_TRUE(QFileInfo::exists(nails + u"/_a.jpg"_qs));
+}
+
+// While another run holds the thumbnail folder it may be putting a file at any name there: the
+// gone picture's thumbnails wait for a run that has the folder alone.
+TEST_F(CleanUpRuns, GoneThumbnailsWaitWhileAnotherRunHoldsTheFolder)
+{
+    addPictures(2);
+    ASSERT_EQ(convert({}).exitCode, 0);
+    ASSERT_TRUE(QFile::remove(path(u"b.jpg"_qs)));
+    {
+        FolderLock other(source);
+        ASSERT_TRUE(other.lockShared());
+        const Outcome held = convert({});
+        ASSERT_EQ(held.exitCode, 0) << held.err.toStdString();
+        EXPECT_TRUE(exists(u"_b.jpg"_qs));
+        EXPECT_FALSE(thumbnailsOf(u"b.jpg"_qs).isEmpty()) << "still the program's own";
+    }
+    const Outcome alone = convert({});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err.toStdString();
+    EXPECT_FALSE(exists(u"_b.jpg"_qs));
+    EXPECT_TRUE(thumbnailsOf(u"b.jpg"_qs).isEmpty());
 }
 
 TEST_F(CleanUpRuns, APictureLeftOutOfTheRunKeepsItsFiles)
