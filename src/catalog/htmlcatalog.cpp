@@ -1,6 +1,5 @@
 #include "htmlcatalog.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <QFile>

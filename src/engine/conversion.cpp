@@ -1,7 +1,7 @@
 #include "conversion.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <exception>
 #include <future>
 #include <utility>
