@@ -24,9 +24,15 @@ void ModernHtmlCatalog::openCatalogPage(const ConversionRun& run)
     m_lastBeforeOpenPage = m_lastPicturePage;
 }
 
+QStringList ModernHtmlCatalog::sharedFileNames() const
+{
+    return m_styleSheetWritten ? QStringList { modernStyleSheetName() } : QStringList();
+}
+
 void ModernHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
 {
     writeModernPageOpening(file, m_options, run, m_environment);
+    writeCarriedAlbumBlock(file, run);
     writePageNavigation(file, run, run.multiPage ? run.pageCount : 1);
     writeModernGridStart(file, m_options, run);
 }

@@ -20,6 +20,7 @@ public:
         const OptionsSource& options, CatalogEnvironment environment = CatalogEnvironment::system());
 
     void openCatalogPage(const ConversionRun& run) override;
+    QStringList sharedFileNames() const override;
 
 private:
     void writeOpening(PageFile& file, const ConversionRun& run) override;

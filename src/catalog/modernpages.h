@@ -32,6 +32,8 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
 
 // The grid's end, the contact line, the user's footer and the end tags.
 void writeModernPageClosing(PageFile& file, const OptionsSource& options, const ConversionRun& run);
+// What follows the grid: the contact line, the user's footer and the end tags.
+void writeModernPageEnd(PageFile& file, const OptionsSource& options, const ConversionRun& run);
 
 // The thumbnail folder as the pages beside the pictures link into it: "" for the source folder.
 QString thumbnailLinkFolder(const ConversionRun& run);

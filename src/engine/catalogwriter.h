@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace orvinet {
 
 struct ConversionRun;
@@ -23,6 +25,8 @@ public:
     // The run ends on an error: what the catalog leaves must link only to pages that are there.
     // Raises nothing; the run's own error is the one to tell.
     virtual void endOnError(const ConversionRun& run) noexcept { (void)run; }
+    // Files of the folder every page of the catalog links to (a style sheet), once written.
+    virtual QStringList sharedFileNames() const { return {}; }
 };
 
 } // namespace orvinet

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 #include "base/error.h"
@@ -13,6 +14,7 @@
 #include "base/messagesink.h"
 #include "base/paths.h"
 #include "base/replacingfile.h"
+#include "engine/catalogrecordwriting.h"
 #include "engine/catalogwriter.h"
 #include "engine/conversionrun.h"
 #include "engine/jpegfilelisting.h"
@@ -135,6 +137,8 @@ struct Conversion::Pass
     bool pageOpen = false;
     // A stop during the size check: how many of how many selected pictures it got through.
     std::optional<std::pair<qint32, qint32>> checkStopped;
+    // What the folder's catalog record will tell, noted as the catalog is written.
+    RecordingCatalog* recording = nullptr;
 };
 
 Conversion::Conversion(
@@ -162,6 +166,13 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
         request.render.heifCopySize = 0;
     }
 
+    // The run's catalog calls pass through the recorder of the folder's catalog record.
+    std::optional<RecordingCatalog> recording;
+    CatalogWriter* const given = m_catalog;
+    const auto restore = qScopeGuard([&] { m_catalog = given; });
+    if (m_catalog)
+        m_catalog = &recording.emplace(*m_catalog);
+
     const QSize minimum(m_options.integer("IgnoreX"), m_options.integer("IgnoreY"));
     startLog(request);
     // Files a killed run was writing when it ended lie hidden where it wrote; nothing else would
@@ -173,6 +184,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     // program's own. A picture whose thumbnail is current is neither rendered nor written again.
     Pass pass(request, request.catalogOn && m_catalog != nullptr, m_options.flag("OnlyChanged"), minimum, m_observer,
         m_renderer, stop);
+    pass.recording = recording ? &*recording : nullptr;
     logRecordState(pass);
     m_observer.runProgress(pass.clock.progress());
     // The size check renders every picture the run will convert; the run reuses those renderings.
@@ -461,6 +473,8 @@ RunEnd Conversion::endRun(Pass& pass, RunEnd end, bool converted)
     logRunEnd(reached, selected);
     if (converted)
         pass.record.save();
+    if (converted && pass.run.catalogOn && pass.recording && pass.openedPage != -1)
+        pass.recording->writeRecord(pass.request.sourceFolder, pass.run.modernPages, catalogPageName(pass.run, 1));
     m_observer.previewHidden();
     m_observer.runProgress(RunProgress());
     if (converted)
