@@ -96,6 +96,15 @@ std::vector<AlbumFolder> readTree(const QString& root, const QString& albumPage)
     return folders;
 }
 
+// The folder `levels` above a page: "..", "../..", ...
+QString upFolder(size_t levels)
+{
+    QStringList parts;
+    for (size_t n = 0; n < levels; ++n)
+        parts.append(QStringLiteral(".."));
+    return parts.join(u'/');
+}
+
 QString countText(qint64 pictures)
 {
     return QStringLiteral("%1 枚").arg(pictures);
@@ -111,9 +120,7 @@ QString modernBlock(const std::vector<AlbumFolder>& folders, const std::vector<s
         out += QStringLiteral("<nav class=\"breadcrumb\" aria-label=\"パンくずリスト\">\r\n<ol>\r\n");
         for (size_t k = 0; k < trail.size(); ++k) {
             const AlbumFolder& above = folders[trail[k]];
-            QString up;
-            for (size_t n = k; n < trail.size(); ++n)
-                up += n + 1 < trail.size() ? QStringLiteral("../") : QStringLiteral("..");
+            const QString up = upFolder(trail.size() - k);
             out += QStringLiteral("<li><a href=\"") + htmlLinkPath(up, above.firstPage) + QStringLiteral("\">") + htmlName(folderName(above))
                 + QStringLiteral("</a></li>\r\n");
         }
@@ -154,9 +161,7 @@ QString classicBlock(const std::vector<AlbumFolder>& folders, const std::vector<
         out += QStringLiteral("<P>");
         for (size_t k = 0; k < trail.size(); ++k) {
             const AlbumFolder& above = folders[trail[k]];
-            QString up;
-            for (size_t n = k; n < trail.size(); ++n)
-                up += n + 1 < trail.size() ? QStringLiteral("../") : QStringLiteral("..");
+            const QString up = upFolder(trail.size() - k);
             out += QStringLiteral("<A HREF=\"") + htmlLinkPath(up, above.firstPage) + QStringLiteral("\">") + htmlName(folderName(above))
                 + QStringLiteral("</A> &gt; ");
         }

@@ -6,7 +6,7 @@
 
 namespace orvinet {
 
-void RecordingCatalog::openCatalogPage(const ConversionRun& run)
+void CatalogRecording::openCatalogPage(const ConversionRun& run)
 {
     m_catalog.openCatalogPage(run);
     const QString name = catalogPageName(run, run.pageNumber);
@@ -14,7 +14,7 @@ void RecordingCatalog::openCatalogPage(const ConversionRun& run)
         m_written.append(name);
 }
 
-void RecordingCatalog::writeThumbnailCell(const ConversionRun& run, const PictureValues* picture)
+void CatalogRecording::writeThumbnailCell(const ConversionRun& run, const PictureValues* picture)
 {
     m_catalog.writeThumbnailCell(run, picture);
     if (!picture)
@@ -27,14 +27,14 @@ void RecordingCatalog::writeThumbnailCell(const ConversionRun& run, const Pictur
     }
 }
 
-void RecordingCatalog::writePicturePage(const ConversionRun& run, const PictureValues& picture)
+void CatalogRecording::writePicturePage(const ConversionRun& run, const PictureValues& picture)
 {
     m_catalog.writePicturePage(run, picture);
     if (!m_written.contains(picture.pageName))
         m_written.append(picture.pageName);
 }
 
-void RecordingCatalog::writeRecord(const QString& sourceFolder, bool modernPages, const QString& firstPage) const
+void CatalogRecording::writeRecord(const QString& sourceFolder, bool modernPages, const QString& firstPage) const
 {
     CatalogRecord record;
     if (const auto earlier = CatalogRecord::read(sourceFolder)) {

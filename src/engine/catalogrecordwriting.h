@@ -10,10 +10,10 @@ namespace orvinet {
 // Passes every call on to the run's catalog and notes what the folder's catalog record tells:
 // the pages that were put in place, how many pictures have a cell with a thumbnail, the first of
 // them as the cover.
-class RecordingCatalog final : public CatalogWriter
+class CatalogRecording final : public CatalogWriter
 {
 public:
-    explicit RecordingCatalog(CatalogWriter& catalog)
+    explicit CatalogRecording(CatalogWriter& catalog)
         : m_catalog(catalog)
     { }
 

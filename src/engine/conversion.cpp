@@ -138,7 +138,7 @@ struct Conversion::Pass
     // A stop during the size check: how many of how many selected pictures it got through.
     std::optional<std::pair<qint32, qint32>> checkStopped;
     // What the folder's catalog record will tell, noted as the catalog is written.
-    RecordingCatalog* recording = nullptr;
+    CatalogRecording* recording = nullptr;
 };
 
 Conversion::Conversion(
@@ -167,7 +167,7 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     }
 
     // The run's catalog calls pass through the recorder of the folder's catalog record.
-    std::optional<RecordingCatalog> recording;
+    std::optional<CatalogRecording> recording;
     CatalogWriter* const given = m_catalog;
     const auto restore = qScopeGuard([&] { m_catalog = given; });
     if (m_catalog)
