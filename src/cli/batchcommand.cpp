@@ -78,6 +78,8 @@ BatchExit runTree(const BatchRequest& request, const QString& root, const QStrin
         if (request.albums) {
             terminal.logCleared();
             albums = writeAlbumPages(root, options, terminal);
+            terminal.logLine(QStringLiteral("Album Pages Written : %1").arg(albums.written));
+            terminal.logLine(QStringLiteral("Album Pages Failed : %1").arg(albums.failed));
             return;
         }
         if ((settingRefused = thumbnailBoxRefused(options, terminal)))

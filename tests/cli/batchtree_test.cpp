@@ -289,6 +289,37 @@ TEST_P(TreeRuns, ThumbnailFoldersAreNotEnteredAndAFolderThatFailsLeavesTheOthers
     EXPECT_FALSE(reached.contains(root + u"/2025/p1.jpg"_qs));
 }
 
+// The album pass writes only into pages the records name as the program left them: a user's page
+// where a folder of folders would get its own, or a first page edited since it was written, stays
+// as it is and is named in the log.
+TEST_P(TreeRuns, AUsersPageIsNeverWrittenInto)
+{
+    const QString root = makeTree(dir.path());
+    const QByteArray users = "<p>my own page</p>\n";
+    dir.writeFile(u"archive/2024/index.html"_qs, users);
+    Outcome outcome = run(settings() + QStringList { u"--recursive"_qs, root });
+    EXPECT_EQ(outcome.exitCode, 4) << outcome.err.toStdString();
+    EXPECT_EQ(dir.readFile(u"archive/2024/index.html"_qs), users);
+    EXPECT_TRUE(outcome.out.contains(root + u"/2024/index.html is not a page of this program: its albums are not written."_qs))
+        << outcome.out.toStdString();
+
+    // The root's page edited by hand, then a new folder below it: its albums would change.
+    QFile page(root + u"/index.html"_qs);
+    ASSERT_TRUE(page.open(QIODevice::Append));
+    page.write("<!-- edited -->\r\n");
+    page.close();
+    const QByteArray edited = dir.readFile(u"archive/index.html"_qs);
+    addPictureAt(root + u"/2026"_qs, u"n.jpg"_qs);
+    ASSERT_EQ(run(settings() + QStringList { root + u"/2026"_qs }).exitCode, 0);
+    outcome = run({ u"--set"_qs, u"DateAndTime=0"_qs, u"--set"_qs, u"PageStyle="_qs + QString::number(GetParam()),
+        u"--set"_qs, u"DirName=1"_qs, u"--albums"_qs, root });
+    EXPECT_EQ(outcome.exitCode, 4);
+    EXPECT_EQ(dir.readFile(u"archive/index.html"_qs), edited);
+    EXPECT_TRUE(outcome.out.contains(u"Album Pages Failed : 2\n"_qs)) << outcome.out.toStdString();
+    // The new folder got its breadcrumb all the same.
+    EXPECT_TRUE(readPage(root + u"/2026/index.html"_qs).contains(u"../index.html"_qs));
+}
+
 INSTANTIATE_TEST_SUITE_P(PageStyles, TreeRuns, ::testing::Values(0, 1),
     [](const auto& info) { return info.param == 1 ? std::string("Modern") : std::string("Classic"); });
 
