@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "engine/recordfiles.h"
 
 namespace orvinet {
 
@@ -66,9 +65,14 @@ QByteArray withAlbumBlock(const QByteArray& page, const AlbumBlockPlace& place, 
     return page.left(place.start) + block + page.mid(place.end);
 }
 
+RegularFileReading readFirstPage(const QString& path)
+{
+    return readRegularFile(path, kLargestPage);
+}
+
 QByteArray albumBlockOfPage(const QString& path, PageEncoding encoding)
 {
-    const RegularFileReading reading = readRegularFile(path, kLargestPage);
+    const RegularFileReading reading = readFirstPage(path);
     if (reading.status != RegularFileReading::Status::Read)
         return {};
     const QByteArray& page = reading.bytes;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "engine/recordfiles.h"
 #include "pagefile.h"
 
 namespace orvinet {
@@ -29,6 +30,9 @@ std::optional<AlbumBlockPlace> findAlbumBlockPlace(const QByteArray& page);
 
 // The page with its album block replaced by `block` (empty: no block).
 QByteArray withAlbumBlock(const QByteArray& page, const AlbumBlockPlace& place, const QByteArray& block);
+
+// The bytes of a first page as they stand, read only as a regular file of a size a page can have.
+RegularFileReading readFirstPage(const QString& path);
 
 // The album block of the page at `path` as it stands, when that page is one of the encoding
 // given; empty when there is none.

@@ -13,7 +13,6 @@
 #include "engine/foldertree.h"
 #include "engine/pagenames.h"
 #include "engine/pagestyle.h"
-#include "engine/recordfiles.h"
 #include "engine/runobserver.h"
 #include "htmlnames.h"
 #include "modernpages.h"
@@ -25,8 +24,6 @@
 namespace orvinet {
 
 namespace {
-
-constexpr qint64 kLargestPage = qint64(256) << 20;
 
 // A folder's cover as a page of the folder links to it.
 struct Cover
@@ -292,7 +289,7 @@ AlbumCounts writeAlbumPages(
                 ++counts.written;
                 continue;
             }
-            const RegularFileReading reading = readRegularFile(path, kLargestPage);
+            const RegularFileReading reading = readFirstPage(path);
             const auto place = reading.status == RegularFileReading::Status::Read
                 ? findAlbumBlockPlace(reading.bytes)
                 : std::nullopt;
