@@ -69,7 +69,7 @@ QString batchUsage()
         "says after how many pictures the run stopped.\n"
         "\n"
         "Exit status: 0 done, 1 ended early (nothing to convert), 2 usage error (also a setting the run\n"
-        "refuses), 3 an error stopped the run, 4 done but some pictures failed (see the work log),\n"
+        "refuses), 3 an error stopped the run, 4 done but some pictures or album pages failed (see the work log),\n"
         "130 stopped by SIGINT, 143 stopped by SIGTERM.\n");
 }
 
