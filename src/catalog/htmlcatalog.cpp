@@ -4,8 +4,8 @@
 
 #include <QFile>
 
-#include "base/error.h"
 #include "albumblock.h"
+#include "base/error.h"
 #include "base/paths.h"
 #include "classichtmlcatalog.h"
 #include "engine/conversionrun.h"
