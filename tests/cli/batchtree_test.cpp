@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "batchcommandfixture.h"
+#include "engine/catalogrecord.h"
 
 using namespace orvinet;
 using test::BatchCommand;
@@ -318,6 +319,39 @@ TEST_P(TreeRuns, AUsersPageIsNeverWrittenInto)
     EXPECT_TRUE(outcome.out.contains(u"Album Pages Failed : 2\n"_qs)) << outcome.out.toStdString();
     // The new folder got its breadcrumb all the same.
     EXPECT_TRUE(readPage(root + u"/2026/index.html"_qs).contains(u"../index.html"_qs));
+}
+
+// A folder's catalog run leaves the record the album pass reads: the style, the first page, the
+// pictures with a thumbnail in the catalog, the first of them as the cover, and every page it put
+// in place with its size and time.
+TEST_F(BatchCommand, ACatalogRunRecordsItsPagesCountAndCover)
+{
+    addPicture(u"a.jpg"_qs, 60, 40); // too small: no cell of its own
+    addPicture(u"b.jpg"_qs, 320, 240);
+    addPicture(u"c.jpg"_qs, 240, 320);
+    addPicture(u"d.jpg"_qs, 320, 240);
+    dir.makeDir(u"photos/nails"_qs);
+    const Outcome outcome = run({ u"--quiet"_qs, u"--set"_qs, u"PageStyle=1"_qs, u"--set"_qs, u"SingleMultiPage=1"_qs,
+        u"--set"_qs, u"Column=1"_qs, u"--set"_qs, u"Row=2"_qs, u"--set"_qs, u"CreateImgHTML=1"_qs, u"--set"_qs,
+        u"IgnoreX=100"_qs, u"--set"_qs, u"IgnoreY=100"_qs, u"--thumbnail-folder"_qs, source + u"/nails"_qs, source });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    const auto record = CatalogRecord::read(source);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->pageStyle, 1);
+    EXPECT_EQ(record->firstPage, u"index.html"_qs);
+    EXPECT_EQ(record->pictureCount, 3);
+    EXPECT_EQ(record->coverFolder, u"nails"_qs);
+    EXPECT_EQ(record->coverName, u"_b.jpg"_qs);
+    EXPECT_EQ(record->coverSize, QSize(160, 120));
+    EXPECT_EQ(record->coverDoubleName, u"_b@2x.jpg"_qs);
+    QStringList names;
+    for (const RecordedFile& file : record->files) {
+        names.append(file.name);
+        EXPECT_TRUE(record->isOwn(source, file.name)) << file.name.toStdString();
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList { u"b.html"_qs, u"c.html"_qs, u"d.html"_qs, u"index.html"_qs, u"index2.html"_qs,
+                         u"orvinet-catalog.css"_qs }));
 }
 
 INSTANTIATE_TEST_SUITE_P(PageStyles, TreeRuns, ::testing::Values(0, 1),
