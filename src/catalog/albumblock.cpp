@@ -11,19 +11,23 @@ namespace {
 // A page larger than this holds no catalog page of ours that anyone would browse: it is not read.
 constexpr qint64 kLargestPage = qint64(256) << 20;
 
-// The first of the pieces that each style writes after the heading block: a classic page's
-// navigation or table, a modern page's navigation. Markup as the program writes it and an ASCII
-// line start, which no CP932 trail byte can fake.
-qsizetype firstFollowingPiece(const QByteArray& page, qsizetype from)
+// What each style writes after the heading block: a classic page's navigation or table, a modern
+// page's navigation. Markup as the program writes it, led by an ASCII line start, which no CP932
+// trail byte can fake.
+bool followsHeadingBlock(const QByteArray& page, qsizetype at)
 {
-    qsizetype first = -1;
-    for (const char* piece : { "\r\n<P><FONT SIZE=\"+1\"><B>Page ", "\r\n<TABLE>", "\r\n<TABLE ",
-             "\r\n<nav class=\"pages\"" }) {
-        const qsizetype at = page.indexOf(piece, from);
-        if (at >= 0 && (first < 0 || at < first))
-            first = at;
+    for (const char* piece : { "<P><FONT SIZE=\"+1\"><B>Page ", "<TABLE>", "<TABLE ", "<nav class=\"pages\"" }) {
+        if (QByteArrayView(page).sliced(at).startsWith(piece))
+            return true;
     }
-    return first < 0 ? -1 : first + 2;
+    return false;
+}
+
+// A line of the heading block after the heading: the date line or the comment.
+bool isHeadingBlockLine(const QByteArray& page, qsizetype at)
+{
+    const QByteArrayView rest = QByteArrayView(page).sliced(at);
+    return rest.startsWith("<P>") || rest.startsWith("<p class=\"updated\">") || rest.startsWith("<p class=\"comment\">");
 }
 
 } // namespace
@@ -40,24 +44,34 @@ QByteArray albumBlockEndLine()
 
 std::optional<AlbumBlockPlace> findAlbumBlockPlace(const QByteArray& page)
 {
-    // The user's header and title come before the heading's end; what they hold is not looked at.
-    qsizetype heading = page.indexOf("</H1>\r\n");
-    if (heading < 0)
-        heading = page.indexOf("</h1>\r\n");
-    if (heading < 0)
-        return std::nullopt;
-    heading += 5;
-    const qsizetype following = firstFollowingPiece(page, heading);
-    const qsizetype start = page.indexOf(albumBlockStartLine(), heading + 2);
-    if (start >= 0 && (following < 0 || start < following)) {
-        const qsizetype end = page.indexOf(albumBlockEndLine(), start);
-        if (end < 0)
-            return std::nullopt;
-        return AlbumBlockPlace { start, end + albumBlockEndLine().size() };
+    // The catalog's heading is the one followed by its date line and its comment (a classic page
+    // always has the comment line, a modern one only for a comment), then by the block or by what
+    // the catalog writes next: a heading or a table in the user's header does not pass for it.
+    const struct
+    {
+        const char* end;
+        int fewestLines;
+    } headings[] = { { "</H1>\r\n", 1 }, { "</h1>\r\n", 0 } };
+    for (const auto& heading : headings) {
+        for (qsizetype found = page.indexOf(heading.end); found >= 0; found = page.indexOf(heading.end, found + 1)) {
+            qsizetype at = found + qsizetype(qstrlen(heading.end));
+            for (int lines = 0; lines <= 2 && at < page.size(); ++lines) {
+                if (lines >= heading.fewestLines && QByteArrayView(page).sliced(at).startsWith(albumBlockStartLine())) {
+                    const qsizetype end = page.indexOf(albumBlockEndLine(), at);
+                    if (end < 0)
+                        return std::nullopt;
+                    return AlbumBlockPlace { at, end + albumBlockEndLine().size() };
+                }
+                if (lines >= heading.fewestLines && followsHeadingBlock(page, at))
+                    return AlbumBlockPlace { at, at };
+                const qsizetype lineEnd = page.indexOf("\r\n", at);
+                if (lineEnd < 0 || !isHeadingBlockLine(page, at))
+                    break;
+                at = lineEnd + 2;
+            }
+        }
     }
-    if (following < 0)
-        return std::nullopt;
-    return AlbumBlockPlace { following, following };
+    return std::nullopt;
 }
 
 QByteArray withAlbumBlock(const QByteArray& page, const AlbumBlockPlace& place, const QByteArray& block)

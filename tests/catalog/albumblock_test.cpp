@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, AlbumBlockPlaces,
         // A user's header may hold a table and a heading of its own before the catalog's heading.
         PlaceCase { "ClassicUsersHeader", "<HTML>\r\n<BODY>\r\n<TABLE>\r\n</TABLE>\r\n<H1>T</H1>\r\n<P></P>\r\n@<TABLE>\r\n",
             true },
+        PlaceCase { "ClassicUsersHeading",
+            "<HTML>\r\n<BODY>\r\n<H1>Site</H1>\r\n<TABLE>\r\n</TABLE>\r\n<H1>T</H1>\r\n<P>d</P>\r\n<P>c</P>\r\n@<TABLE>\r\n",
+            true },
         PlaceCase { "ClassicWithBlock",
             "<HTML>\r\n<H1>T</H1>\r\n<P></P>\r\n@<!-- orvinet albums -->\r\n<TABLE>\r\n</TABLE>\r\n<!-- /orvinet albums "
             "-->\r\n#<TABLE>\r\n",
@@ -68,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, AlbumBlockPlaces,
             true },
         PlaceCase { "BlockWithoutItsEnd", "<HTML>\r\n<H1>T</H1>\r\n<!-- orvinet albums -->\r\n<TABLE>\r\n", false },
         PlaceCase { "NoHeading", "<HTML>\r\n<TABLE>\r\n", false },
+        PlaceCase { "ModernWithoutDateOrComment", "<!DOCTYPE html>\r\n<h1>T</h1>\r\n@<nav class=\"pages\">\r\n", true },
         PlaceCase { "NothingAfterTheHeading", "<HTML>\r\n<H1>T</H1>\r\n<P>c</P>\r\n</HTML>\r\n", false }),
     [](const auto& info) { return std::string(info.param.name); });
 
