@@ -23,6 +23,7 @@ void ClassicHtmlCatalog::openCatalogPage(const ConversionRun& run)
 void ClassicHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
 {
     writePageOpening(file, m_options, run, m_environment);
+    writeCarriedAlbumBlock(file, run);
     if (run.multiPage)
         writePageNavigation(file, run, run.pageCount);
     writeTableStart(file, m_options);

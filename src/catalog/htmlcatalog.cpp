@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "albumblock.h"
 #include "base/error.h"
 #include "base/paths.h"
 #include "classichtmlcatalog.h"
@@ -25,8 +26,10 @@ void HtmlCatalog::openCatalogPage(const ConversionRun& run)
     m_pageWhole = false;
     m_picturePages.clear();
     m_page.reset();
-    m_page = std::make_unique<PageFile>(
-        joinPath(run.sourceFolder, catalogPageName(run, run.pageNumber)), m_encoding, run.keepUnchangedPages);
+    const QString path = joinPath(run.sourceFolder, catalogPageName(run, run.pageNumber));
+    if (run.pageNumber == 1)
+        m_carriedAlbumBlock = albumBlockOfPage(path, m_encoding);
+    m_page = std::make_unique<PageFile>(path, m_encoding, run.keepUnchangedPages);
     writeOpening(*m_page, run);
     m_openPage = run.pageNumber;
     m_pageWhole = true;
@@ -77,6 +80,12 @@ void HtmlCatalog::writePageNavigation(PageFile& file, const ConversionRun& run, 
     writeNavigation(file, run, run.pageNumber, pageCount);
     navigation.end = file.size();
     m_navigations.push_back(navigation);
+}
+
+void HtmlCatalog::writeCarriedAlbumBlock(PageFile& file, const ConversionRun& run)
+{
+    if (run.pageNumber == 1)
+        file.writeEncoded(m_carriedAlbumBlock);
 }
 
 void HtmlCatalog::linkOnlyPagesWritten(const ConversionRun& run, qint32 pageCount)

@@ -60,6 +60,9 @@ protected:
     // The page's line of links to the other pages, as writeNavigation makes it for the page
     // run.pageNumber of pageCount; where it stands in the file is noted.
     void writePageNavigation(PageFile& file, const ConversionRun& run, qint32 pageCount);
+    // On the first page, the album block of the first page it replaces, so that a run of one
+    // folder keeps the links its album pass wrote.
+    void writeCarriedAlbumBlock(PageFile& file, const ConversionRun& run);
 
     const OptionsSource& m_options;
     const CatalogEnvironment m_environment;
@@ -83,6 +86,7 @@ private:
 
     const PageEncoding m_encoding;
     std::unique_ptr<PageFile> m_page;
+    QByteArray m_carriedAlbumBlock;
     qint32 m_openPage = -1;
     // Whether the open page ends between two pieces, so that its closing can follow.
     bool m_pageWhole = false;

@@ -28,6 +28,7 @@ void ModernHtmlCatalog::openCatalogPage(const ConversionRun& run)
 void ModernHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
 {
     writeModernPageOpening(file, m_options, run, m_environment);
+    writeCarriedAlbumBlock(file, run);
     writePageNavigation(file, run, run.multiPage ? run.pageCount : 1);
     writeModernGridStart(file, m_options, run);
 }

@@ -232,6 +232,11 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
 void writeModernPageClosing(PageFile& file, const OptionsSource& options, const ConversionRun& run)
 {
     file.writeLine(u"</ul>");
+    writeModernPageEnd(file, options, run);
+}
+
+void writeModernPageEnd(PageFile& file, const OptionsSource& options, const ConversionRun& run)
+{
     const bool hasName = !run.maintainerName.isEmpty();
     const bool hasEmail = !run.maintainerEmail.isEmpty();
     if (hasName || hasEmail) {

@@ -32,5 +32,7 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
 
 // The grid's end, the contact line, the user's footer and the end tags.
 void writeModernPageClosing(PageFile& file, const OptionsSource& options, const ConversionRun& run);
+// What follows the grid: the contact line, the user's footer and the end tags.
+void writeModernPageEnd(PageFile& file, const OptionsSource& options, const ConversionRun& run);
 
 } // namespace orvinet

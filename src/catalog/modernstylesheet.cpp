@@ -47,6 +47,20 @@ nav.pages [aria-current="page"] { background: var(--fg); color: var(--bg); borde
 .box img { display: block; max-width: 100%; max-height: 100%; width: auto; height: auto; }
 .bordered .box img { border: 1px solid var(--fg); }
 .caption { display: block; margin-top: .25rem; font-size: .875rem; text-align: center; }
+.breadcrumb ol { display: flex; flex-wrap: wrap; list-style: none; margin: .5rem 0; padding: 0; }
+.breadcrumb li + li::before { content: "›"; padding: 0 .5rem; color: var(--muted); }
+.centred .breadcrumb ol { justify-content: center; }
+.albums { list-style: none; margin: 1rem 0; padding: 0; display: grid; gap: .75rem;
+  grid-template-columns: repeat(auto-fill, minmax(min(100%, 11rem), 1fr)); }
+.album { min-width: 0; }
+.album a { display: flex; flex-direction: column; align-items: center; height: 100%; padding: .5rem;
+  color: var(--fg); text-decoration: none; border: 1px solid var(--line); border-radius: .375rem; }
+.album a:hover { background: var(--box); }
+.cover { display: flex; align-items: center; justify-content: center; width: 10rem; height: 10rem;
+  max-width: 100%; background: var(--box); }
+.cover img { display: block; max-width: 100%; max-height: 100%; width: auto; height: auto; }
+.album-name { display: block; margin-top: .25rem; font-weight: bold; text-align: center; }
+.album-count { display: block; font-size: .875rem; color: var(--muted); }
 .picture { text-align: center; }
 .picture nav { display: flex; flex-wrap: wrap; justify-content: center; gap: .5rem 1rem; margin: 0 0 .5rem; }
 .picture nav a, .picture nav span { padding: .25rem .5rem; }

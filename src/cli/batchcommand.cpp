@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "catalog/albumpages.h"
 #include "catalog/htmlcatalog.h"
 #include "cli/batchcommandline.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalreporter.h"
 #include "cli/terminaltext.h"
 #include "engine/conversion.h"
+#include "engine/folderrequest.h"
 #include "engine/jpegfilelisting.h"
 #include "engine/ownthumbnails.h"
 #include "engine/runoptions.h"
@@ -23,6 +25,7 @@
 #include "base/paths.h"
 #include "engine/thumbnailbox.h"
 #include "engine/thumbnailfolderrule.h"
+#include "engine/treerun.h"
 #include "base/versioninfo.h"
 
 namespace orvinet {
@@ -42,6 +45,70 @@ BatchExit usage(const QString& message)
     printText(stderr, QStringLiteral("orvinet-batch: ") + message);
     printText(stderr, QStringLiteral("Try 'orvinet-batch --help'."));
     return BatchExit::UsageError;
+}
+
+// The box is checked before anything is written, as the window does when a run starts; a setting
+// refused is a usage error.
+bool thumbnailBoxRefused(const OptionsSource& options, MessageSink& messages)
+{
+    for (const OptionName side : { OptionName("ThumbX"), OptionName("ThumbY") }) {
+        if (const auto refusal = thumbnailSideRefusal(options.integer(side))) {
+            messages.showMessage(refusal->message, MessageKind::Warning, MessageButtons::Yes);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A tree run, or the album pass alone, over the tree under `root`.
+BatchExit runTree(const BatchRequest& request, const QString& root, const QString& thumbnailSubfolder)
+{
+    TerminalReporter terminal(!request.quiet && isTerminal(stderr));
+    MapOptionsSource options;
+    std::stop_source stop;
+    const StopSignals stopSignals(stop);
+    bool settingRefused = false;
+    std::optional<TreeSummary> tree;
+    AlbumCounts albums;
+    const bool finished = runReportingErrors(terminal, [&] {
+        QHash<QString, QString> givenTexts;
+        for (const auto& [name, value] : request.settings)
+            givenTexts.insert(name, value);
+        loadStoredOptions(options, givenTexts);
+        if (request.albums) {
+            terminal.logCleared();
+            albums = writeAlbumPages(root, options, terminal);
+            terminal.logLine(QStringLiteral("Album Pages Written : %1").arg(albums.written));
+            terminal.logLine(QStringLiteral("Album Pages Failed : %1").arg(albums.failed));
+            return;
+        }
+        if ((settingRefused = thumbnailBoxRefused(options, terminal)))
+            return;
+        TreeRequest treeRequest { root, thumbnailSubfolder, request.catalogOn, request.jobs };
+        tree = TreeRun(
+            terminal, terminal, options, [&] { return makeHtmlCatalog(pageStyleOf(options), options); },
+            [&](RunObserver& log) { return writeAlbumPages(root, options, log); })
+                   .run(treeRequest, stop.get_token());
+    });
+    if (!finished)
+        return BatchExit::RunAborted;
+    if (settingRefused)
+        return BatchExit::UsageError;
+    if (request.albums)
+        return albums.failed > 0 ? BatchExit::PicturesFailed : BatchExit::Done;
+    if (!tree)
+        return BatchExit::RunAborted;
+    const RunSummary& counts = tree->counts;
+    if (counts.refused)
+        return BatchExit::UsageError;
+    if (counts.end == RunEnd::Stopped)
+        return stopSignals.received() == SIGTERM ? BatchExit::Terminated : BatchExit::Interrupted;
+    // The worst a folder came to tells.
+    if (tree->foldersFailed > 0)
+        return BatchExit::RunAborted;
+    if (counts.failed > 0 || tree->albums.failed > 0)
+        return BatchExit::PicturesFailed;
+    return counts.end == RunEnd::Normal ? BatchExit::Done : BatchExit::EndedEarly;
 }
 
 } // namespace
@@ -71,6 +138,8 @@ BatchExit runBatchCommand(const QStringList& arguments)
     if (!sourceInfo.isDir())
         return usage(QStringLiteral("'%1' is not a folder").arg(request.sourceFolder));
     const QString sourceFolder = QDir::cleanPath(sourceInfo.absoluteFilePath());
+    if (request.albums)
+        return runTree(request, sourceFolder, QString());
     QString thumbnailFolder = sourceFolder;
     if (!request.thumbnailFolder.isEmpty()) {
         const QFileInfo thumbnailInfo(request.thumbnailFolder);
@@ -82,6 +151,11 @@ BatchExit runBatchCommand(const QStringList& arguments)
             return BatchExit::UsageError;
         }
     }
+    // Each folder of the tree puts its thumbnails where the root puts its own: in itself, or in
+    // the folder of that name below it.
+    if (request.recursive)
+        return runTree(request, sourceFolder,
+            sameFolder(sourceFolder, thumbnailFolder) ? QString() : QFileInfo(thumbnailFolder).fileName());
 
     RunRequest run;
     run.sourceFolder = sourceFolder;
@@ -107,18 +181,14 @@ BatchExit runBatchCommand(const QStringList& arguments)
         for (const auto& [name, value] : request.settings)
             givenTexts.insert(name, value); // the last one given counts
         loadStoredOptions(options, givenTexts);
-        // Which files are pictures is a setting too, so the folder is listed once it is read.
-        const ListedPictures listed = listedPicturesOf(options);
-        run.entryNames = listJpegFiles(sourceFolder, listed);
-        run.unreadableNames = listUnreadableJpegNames(sourceFolder, listed);
         // By default every picture of the folder, but not the program's own thumbnails; a file
         // named on the command line is converted whatever it is.
-        run.selected.assign(size_t(run.entryNames.size()), false);
-        if (request.files.isEmpty()) {
-            const ThumbnailRecord record = ThumbnailRecord::read(sourceFolder);
-            for (qsizetype i = 0; i < run.entryNames.size(); ++i)
-                run.selected[size_t(i)] = !isOwnThumbnailIn(record, sourceFolder, run.entryNames[i]);
-        }
+        const RunRequest whole = wholeFolderRequest(sourceFolder, thumbnailFolder, options);
+        run.entryNames = whole.entryNames;
+        run.unreadableNames = whole.unreadableNames;
+        run.selected = whole.selected;
+        if (!request.files.isEmpty())
+            run.selected.assign(size_t(run.entryNames.size()), false);
         for (const QString& file : request.files) {
             const qsizetype index = run.entryNames.indexOf(file);
             if (index < 0) {
@@ -127,15 +197,8 @@ BatchExit runBatchCommand(const QStringList& arguments)
             }
             run.selected[size_t(index)] = true;
         }
-        // The box and the name parts are checked before anything is written, as the window does
-        // when a run starts; a setting refused is a usage error.
-        for (const OptionName side : { OptionName("ThumbX"), OptionName("ThumbY") }) {
-            if (const auto refusal = thumbnailSideRefusal(options.integer(side))) {
-                terminal.showMessage(refusal->message, MessageKind::Warning, MessageButtons::Yes);
-                settingRefused = true;
-                return;
-            }
-        }
+        if ((settingRefused = thumbnailBoxRefused(options, terminal)))
+            return;
         catalog = makeHtmlCatalog(pageStyleOf(options), options);
         Conversion(terminal, terminal, options, catalog.get()).run(run, stop.get_token());
     });

@@ -35,6 +35,9 @@ QString batchUsage()
     return QStringLiteral(
         "Usage: orvinet-batch [--thumbnail-folder DIR] [--no-html] [--only-changed] [--set NAME=VALUE]... [--jobs N]\n"
         "                     [--quiet] [--] SOURCE_FOLDER [FILE]...\n"
+        "       orvinet-batch --recursive [--thumbnail-folder DIR] [--no-html] [--only-changed] [--set NAME=VALUE]...\n"
+        "                     [--jobs N] [--quiet] [--] ROOT\n"
+        "       orvinet-batch --albums [--set NAME=VALUE]... [--quiet] [--] ROOT\n"
         "\n"
         "Makes thumbnails of the JPEG and HEIF pictures of SOURCE_FOLDER (all of them but the program's\n"
         "own thumbnails, or the FILEs named) and, unless --no-html is given, an HTML catalog in SOURCE_FOLDER.\n"
@@ -48,6 +51,11 @@ QString batchUsage()
         "                          --set ConvertToSrgb=0 keeps the colours of profiled pictures as stored;\n"
         "                          --set HeifPictures=0 takes the JPEG files only, not the HEIF ones)\n"
         "  --jobs N                render the pictures on N worker threads (default: one per processor core)\n"
+        "  --recursive             convert every folder of the tree under ROOT that holds pictures, each as a run of\n"
+        "                          that folder alone, then join their catalogs with album pages; with\n"
+        "                          --thumbnail-folder, ROOT/NAME makes each folder's thumbnails go into its NAME\n"
+        "  --albums                write only the album pages of the tree under ROOT, from the folders' catalog\n"
+        "                          records (after converting its folders one by one, on one machine or many)\n"
         "  --quiet                 no status or progress on the terminal\n"
         "  -h, --help              show this text\n"
         "  -v, --version           show the version\n"
@@ -61,7 +69,7 @@ QString batchUsage()
         "says after how many pictures the run stopped.\n"
         "\n"
         "Exit status: 0 done, 1 ended early (nothing to convert), 2 usage error (also a setting the run\n"
-        "refuses), 3 an error stopped the run, 4 done but some pictures failed (see the work log),\n"
+        "refuses), 3 an error stopped the run, 4 done but some pictures or album pages failed (see the work log),\n"
         "130 stopped by SIGINT, 143 stopped by SIGTERM.\n");
 }
 
@@ -75,10 +83,12 @@ BatchParse parseBatchArguments(const QStringList& arguments)
     const QCommandLineOption thumbnailFolder(QStringLiteral("thumbnail-folder"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption set(QStringLiteral("set"), QString(), QStringLiteral("NAME=VALUE"));
     const QCommandLineOption jobs(QStringLiteral("jobs"), QString(), QStringLiteral("N"));
+    const QCommandLineOption recursive(QStringLiteral("recursive"));
+    const QCommandLineOption albums(QStringLiteral("albums"));
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    parser.addOptions({ help, version, quiet, noHtml, onlyChanged, thumbnailFolder, set, jobs });
+    parser.addOptions({ help, version, quiet, noHtml, onlyChanged, thumbnailFolder, set, jobs, recursive, albums });
 
     if (!parser.parse(QStringList { QStringLiteral("orvinet-batch") } + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -92,6 +102,8 @@ BatchParse parseBatchArguments(const QStringList& arguments)
     request.version = parser.isSet(version);
     request.quiet = parser.isSet(quiet);
     request.catalogOn = !parser.isSet(noHtml);
+    request.recursive = parser.isSet(recursive);
+    request.albums = parser.isSet(albums);
     request.thumbnailFolder = parser.value(thumbnailFolder); // the last one given counts
     if (parser.isSet(jobs)) {
         const QString value = parser.value(jobs);
@@ -118,6 +130,13 @@ BatchParse parseBatchArguments(const QStringList& arguments)
         return usageError(QStringLiteral("no source folder given"));
     request.sourceFolder = positional.takeFirst();
     request.files = positional;
+    if (request.recursive && request.albums)
+        return usageError(QStringLiteral("--recursive and --albums cannot be given together"));
+    const QString treeOption = request.recursive ? QStringLiteral("--recursive") : QStringLiteral("--albums");
+    if ((request.recursive || request.albums) && !request.files.isEmpty())
+        return usageError(QStringLiteral("%1 takes a folder, not files").arg(treeOption));
+    if (request.albums && (!request.catalogOn || !request.thumbnailFolder.isEmpty() || parser.isSet(jobs)))
+        return usageError(QStringLiteral("--albums writes only album pages: --no-html, --thumbnail-folder and --jobs do not go with it"));
     return { request, {} };
 }
 

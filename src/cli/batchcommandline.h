@@ -16,6 +16,8 @@ struct BatchRequest
     bool version = false;
     bool quiet = false;
     bool catalogOn = true;
+    bool recursive = false; // SOURCE_FOLDER is the root of a tree: every folder in it, then the album pass
+    bool albums = false; // the album pass alone over the tree
     int jobs = 0; // worker threads; 0: one for each processor core
     QString sourceFolder;
     QString thumbnailFolder; // empty: the source folder

@@ -95,11 +95,16 @@ QStringList listJpegFiles(const QString& folder, ListedPictures listed)
         if (entry.isFile() && !entry.isHidden())
             names.append(entry.fileName());
     }
+    sortByListName(names);
+    return names;
+}
+
+void sortByListName(QStringList& names)
+{
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
-    return names;
 }
 
 QStringList listUnreadableJpegNames(const QString& folder, ListedPictures listed)

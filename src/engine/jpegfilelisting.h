@@ -13,6 +13,10 @@ enum class ListedPictures { Jpeg, JpegAndHeif };
 // patterns without regard to letter case, sorted by name with letter case ignored.
 QStringList listJpegFiles(const QString& folder, ListedPictures listed = ListedPictures::Jpeg);
 
+// The order of that list: by name with letter case ignored, names equal but for it by their code
+// units. Folders of a tree are taken in the same order, so that a tree reads like its lists.
+void sortByListName(QStringList& names);
+
 // The pictures of the folder (as listJpegFiles counts them) whose names are not valid UTF-8.
 // Such a name has no exact form in the program's text, so the file cannot be opened by it and is
 // left out of listJpegFiles. Each comes back readable, the bytes that are not UTF-8 as "\xHH".

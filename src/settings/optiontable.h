@@ -38,6 +38,9 @@ inline constexpr auto kOptionFields = [] {
         { "SmoothThumbnails", Main, K::Flag, "0", {}, {}, 14 },
         // Phone pictures (".heic", ".heif", ".hif") listed beside the JPEG files.
         { "HeifPictures", Main, K::Flag, "1", {}, {}, 15 },
+        // The window's own, as the batch command has --recursive: a job of a spread-out tree
+        // converts its one folder whatever the window stored.
+        { "Recursive", Main, K::Flag, "0", {}, {}, 16 },
 
         { "Title", Html, K::Text, "JPEG File Catalog", {}, {}, 0 },
         { "Comment", Html, K::Text, "", {}, {}, 1 },

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 
+#include "catalog/albumpages.h"
 #include "catalog/htmlcatalog.h"
 #include "dialogfonts.h"
 #include "directorylistbox.h"
@@ -53,6 +54,7 @@
 #include "settings/programvalues.h"
 #include "engine/thumbnailbox.h"
 #include "engine/thumbnailfolderrule.h"
+#include "engine/treerun.h"
 #include "settings/sectionedoptions.h"
 #include "settings/optionssource.h"
 #include "settings/settingsstore.h"
@@ -457,6 +459,7 @@ void TformMain::buildMenus()
     m_ui.menuOptionOnlyChanged = addSwitch(m_ui.menuOption, QStringLiteral("変更された画像だけ変換(&C)"), false);
     m_ui.menuOptionSmoothThumbnails = addSwitch(m_ui.menuOption, QStringLiteral("なめらかに縮小(&M)"), false);
     m_ui.menuOptionHeifPictures = addSwitch(m_ui.menuOption, QStringLiteral("HEIF 画像も一覧に表示(&E)"), true);
+    m_ui.menuOptionRecursive = addSwitch(m_ui.menuOption, QStringLiteral("サブフォルダも含める(&U)"), false);
     m_ui.menuOptionOpenCatalog = addSwitch(m_ui.menuOption, QStringLiteral("作成後にカタログを開く(&O)"), false);
     m_ui.menuIgnoreSizeSetting = m_ui.menuOption->addAction(QStringLiteral("最低処理サイズの設定...(&S)"));
     m_ui.Break = m_ui.menuOption->addSeparator();
@@ -598,6 +601,7 @@ void TformMain::bindOptions()
     m_options.bind("OpenCatalogWhenDone", m_ui.menuOptionOpenCatalog);
     m_options.bind("SmoothThumbnails", m_ui.menuOptionSmoothThumbnails);
     m_options.bind("HeifPictures", m_ui.menuOptionHeifPictures);
+    m_options.bind("Recursive", m_ui.menuOptionRecursive);
 }
 
 void TformMain::restoreSourceFolder(const QString& storedDirectory)
@@ -783,8 +787,12 @@ void TformMain::menuFileSaveClick()
         if (!sizeBoxAccepted(m_ui.editSizeX) || !sizeBoxAccepted(m_ui.editSizeY))
             return;
         const SectionedOptions options(m_options, htmlOptions());
-        const std::unique_ptr<CatalogWriter> catalog = makeHtmlCatalog(pageStyleOf(options), options);
         const RunRequest request = runRequest();
+        if (m_ui.menuOptionRecursive->isChecked()) {
+            catalogShown = runTree(request, options);
+            return;
+        }
+        const std::unique_ptr<CatalogWriter> catalog = makeHtmlCatalog(pageStyleOf(options), options);
         // With nothing selected the run only says so: nothing is locked and the button stays
         // the create button, since there is nothing to stop.
         std::optional<RunInProgress> running;
@@ -805,6 +813,24 @@ void TformMain::menuFileSaveClick()
     if (m_refreshAfterRun)
         menuFileRefreshClick();
     emit runEnded();
+}
+
+bool TformMain::runTree(const RunRequest& request, const OptionsSource& options)
+{
+    // Every folder of the tree, the one shown too, takes all its pictures but the program's own
+    // thumbnails, as the batch command's --recursive does: a selection in the list belongs to one
+    // folder, and the tree's pages are the same whichever front end made them.
+    const QString root = QDir::cleanPath(request.sourceFolder);
+    const QString thumbnailSubfolder = sameFolder(root, request.thumbnailFolder)
+        ? QString()
+        : QFileInfo(QDir::cleanPath(request.thumbnailFolder)).fileName();
+    const RunInProgress running(*this);
+    const TreeRequest tree { root, thumbnailSubfolder, request.catalogOn, 0 };
+    TreeRun(
+        *m_observer, m_messages, options, [&] { return makeHtmlCatalog(pageStyleOf(options), options); },
+        [&](RunObserver& log) { return writeAlbumPages(root, options, log); })
+        .run(tree, m_runStop.get_token());
+    return request.catalogOn && running.filesShown();
 }
 
 void TformMain::openCatalogAfterRun()
@@ -963,6 +989,7 @@ void TformMain::setRunControlsEnabled(bool enabled)
     m_ui.menuOptionOnlyChanged->setEnabled(enabled);
     m_ui.menuOptionSmoothThumbnails->setEnabled(enabled);
     m_ui.menuOptionHeifPictures->setEnabled(enabled);
+    m_ui.menuOptionRecursive->setEnabled(enabled);
 }
 
 const OptionsSource& TformMain::htmlOptions() const

@@ -142,6 +142,7 @@ public:
         QAction* menuOptionAutoRotate = nullptr;
         QAction* menuOptionConvertToSrgb = nullptr;
         QAction* menuOptionHeifPictures = nullptr;
+        QAction* menuOptionRecursive = nullptr;
         QAction* menuOptionOnlyChanged = nullptr;
         QAction* menuOptionOpenCatalog = nullptr;
         QAction* menuOptionSmoothThumbnails = nullptr;
@@ -219,6 +220,9 @@ private:
     void goToTypedLocation();
     void hideLocation(bool focusFolders);
     void openCatalogAfterRun();
+    // The run of 作成 with サブフォルダも含める on: the tree under the source folder. Whether it
+    // has shown the files it wrote, a catalog among them.
+    bool runTree(const RunRequest& request, const OptionsSource& options);
     const OptionsSource& htmlOptions() const;
     static void showWindow(QWidget* window);
 

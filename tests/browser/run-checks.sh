@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the modern catalog and checks it in headless Chromium (check-catalog.mjs). Exits 77, which
+# Makes the modern catalog and checks it in headless Chromium (check-catalog.mjs), then a tree of
+# folders joined by album pages in each style (make-tree.sh, check-tree.mjs). Exits 77, which
 # CTest reports as skipped, when Chromium, Node.js or the npm packages are missing.
 #
 # usage: run-checks.sh PICTURE_MAKER ORVINET_BATCH WORK_FOLDER
@@ -23,4 +24,9 @@ if [ $# -ne 3 ]; then
 fi
 mkdir -p "$3"
 catalog=$("$here/make-catalog.sh" "$1" "$2" "$3")
-ORVINET_CHROMIUM=$chromium exec node "$here/check-catalog.mjs" "$catalog"
+ORVINET_CHROMIUM=$chromium node "$here/check-catalog.mjs" "$catalog"
+# A tree of folders joined by album pages, in either style.
+for style in 1 0; do
+    tree=$("$here/make-tree.sh" "$1" "$2" "$3/tree-$style" "$style")
+    ORVINET_CHROMIUM=$chromium node "$here/check-tree.mjs" "$tree"
+done

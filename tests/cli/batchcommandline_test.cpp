@@ -35,6 +35,13 @@ TEST_F(BatchCommand, UsageErrorsExitWithTwoAndOneLineOfReason)
         { {}, u"no source folder given"_qs },
         { { u"--quiet"_qs, u"--no-html"_qs }, u"no source folder given"_qs },
         { { u"--"_qs }, u"no source folder given"_qs },
+        { { u"--recursive"_qs, u"--albums"_qs, source }, u"--recursive and --albums cannot be given together"_qs },
+        { { u"--recursive"_qs, source, u"a.jpg"_qs }, u"--recursive takes a folder, not files"_qs },
+        { { u"--albums"_qs, source, u"a.jpg"_qs }, u"--albums takes a folder, not files"_qs },
+        { { u"--albums"_qs, u"--no-html"_qs, source },
+            u"--albums writes only album pages: --no-html, --thumbnail-folder and --jobs do not go with it"_qs },
+        { { u"--albums"_qs, u"--jobs"_qs, u"2"_qs, source },
+            u"--albums writes only album pages: --no-html, --thumbnail-folder and --jobs do not go with it"_qs },
     };
     for (const Case& c : cases) {
         const Outcome outcome = run(c.arguments);

@@ -27,7 +27,7 @@ namespace {
 // Each window loads its values in this order.
 const std::vector<std::string> kMainLoadOrder
     = { "ThumbX", "ThumbY", "ThumDirName", "Preamble", "Postamble", "Drive", "Directory", "IgnoreX", "IgnoreY",
-          "Warning", "AutoRotate", "OnlyChanged", "ConvertToSrgb", "OpenCatalogWhenDone", "SmoothThumbnails", "HeifPictures" };
+          "Warning", "AutoRotate", "OnlyChanged", "ConvertToSrgb", "OpenCatalogWhenDone", "SmoothThumbnails", "HeifPictures", "Recursive" };
 const std::vector<std::string> kHtmlLoadOrder = { "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
     "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption", "Header",
     "Footer", "ImgHTML", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder", "NewPage", "NoAlt",
@@ -36,7 +36,7 @@ const std::vector<std::string> kHtmlLoadOrder = { "Title", "Comment", "Column", 
 // ... and the store writes them in this order.
 const std::vector<std::string> kMainWriteOrder
     = { "Preamble", "Postamble", "ThumDirName", "Drive", "Directory", "ThumbX", "ThumbY", "Warning", "IgnoreX",
-          "IgnoreY", "AutoRotate", "OnlyChanged", "ConvertToSrgb", "OpenCatalogWhenDone", "SmoothThumbnails", "HeifPictures" };
+          "IgnoreY", "AutoRotate", "OnlyChanged", "ConvertToSrgb", "OpenCatalogWhenDone", "SmoothThumbnails", "HeifPictures", "Recursive" };
 const std::vector<std::string> kHtmlWriteOrder = { "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
     "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption", "ImgHTML",
     "Header", "Footer", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder", "NewPage", "NoAlt",
@@ -55,7 +55,7 @@ std::map<std::string, QString> firstStartValues()
         { "ThumDirName", u"nailes"_qs }, { "Preamble", u"_"_qs }, { "Postamble", QString() }, { "Drive", u"/"_qs },
         { "Directory", QDir::homePath() }, { "IgnoreX", u"200"_qs }, { "IgnoreY", u"200"_qs }, { "Warning", u"0"_qs },
         { "AutoRotate", u"1"_qs }, { "OnlyChanged", u"0"_qs }, { "ConvertToSrgb", u"1"_qs },
-        { "OpenCatalogWhenDone", u"0"_qs }, { "SmoothThumbnails", u"0"_qs }, { "HeifPictures", u"1"_qs }, { "Title", u"JPEG File Catalog"_qs },
+        { "OpenCatalogWhenDone", u"0"_qs }, { "SmoothThumbnails", u"0"_qs }, { "HeifPictures", u"1"_qs }, { "Recursive", u"0"_qs }, { "Title", u"JPEG File Catalog"_qs },
         { "Column", u"5"_qs }, { "Row", u"4"_qs }, { "IndexName", u"index"_qs }, { "IndexExt", u"html"_qs },
         { "SingleMultiPage", u"0"_qs }, { "NameInfo", u"1"_qs }, { "DateAndTime", u"1"_qs }, { "PageStyle", u"0"_qs },
         { "DisplaySize", u"2048"_qs }, { "LinkOriginal", u"1"_qs } };

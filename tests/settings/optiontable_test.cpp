@@ -61,7 +61,7 @@ TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
         (field.section == OptionSection::Main ? mainCount : htmlCount)++;
         EXPECT_EQ(findOptionField(optionName(field)), &field);
     }
-    EXPECT_EQ(mainCount, 16);
+    EXPECT_EQ(mainCount, 17);
     EXPECT_EQ(htmlCount, 32);
     EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
 }

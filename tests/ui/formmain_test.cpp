@@ -263,8 +263,8 @@ TEST_F(MainWindowTest, TheOptionsMenuHoldsThePictureSwitchesBelowTheWarning)
         (QStringList { QStringLiteral("HTMLの設定...(&H)"), QStringLiteral("警告を表示する(&W)"),
             QStringLiteral("画像の向きを自動補正(&R)"), QStringLiteral("色をsRGBに変換(&G)"),
             QStringLiteral("変更された画像だけ変換(&C)"), QStringLiteral("なめらかに縮小(&M)"),
-            QStringLiteral("HEIF 画像も一覧に表示(&E)"), QStringLiteral("作成後にカタログを開く(&O)"),
-            QStringLiteral("最低処理サイズの設定...(&S)"),
+            QStringLiteral("HEIF 画像も一覧に表示(&E)"), QStringLiteral("サブフォルダも含める(&U)"),
+            QStringLiteral("作成後にカタログを開く(&O)"), QStringLiteral("最低処理サイズの設定...(&S)"),
             QStringLiteral("-"), QStringLiteral("Ignore Size X=0"), QStringLiteral("Ignore Size Y=0") }));
     EXPECT_TRUE(ui().menuOptionAutoRotate->isCheckable());
     EXPECT_TRUE(ui().menuOptionConvertToSrgb->isCheckable());
@@ -272,12 +272,16 @@ TEST_F(MainWindowTest, TheOptionsMenuHoldsThePictureSwitchesBelowTheWarning)
     EXPECT_TRUE(ui().menuOptionConvertToSrgb->isChecked());
     EXPECT_TRUE(ui().menuOptionSmoothThumbnails->isCheckable());
     EXPECT_FALSE(ui().menuOptionSmoothThumbnails->isChecked());
+    EXPECT_TRUE(ui().menuOptionRecursive->isCheckable());
+    EXPECT_FALSE(ui().menuOptionRecursive->isChecked());
 
     // Each item is the option: what it shows is what a run reads.
     ui().menuOptionAutoRotate->trigger();
     ui().menuOptionConvertToSrgb->trigger();
     ui().menuOptionOnlyChanged->trigger();
     ui().menuOptionSmoothThumbnails->trigger();
+    ui().menuOptionRecursive->trigger();
+    EXPECT_EQ(formMain->options().text("Recursive"), QStringLiteral("1"));
     EXPECT_EQ(formMain->options().text("AutoRotate"), QStringLiteral("0"));
     EXPECT_EQ(formMain->options().text("ConvertToSrgb"), QStringLiteral("0"));
     EXPECT_EQ(formMain->options().text("OnlyChanged"), QStringLiteral("1"));

@@ -139,6 +139,65 @@ INSTANTIATE_TEST_SUITE_P(Runs, FrontEnds,
         FrontEndCase { "ModernWithHeif", true, false, true, true, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// サブフォルダも含める in the window and --recursive in the batch command convert the same tree
+// into the same files: every folder's thumbnails in its own nails, the album pages joining them.
+class TreeFrontEnds : public MainWindowTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TreeFrontEnds, TheWindowAndTheBatchCommandWriteTheSameTree)
+{
+    const auto makeTree = [&](const QString& parent) {
+        const QString folder = makeFolder(parent + QStringLiteral("/trip"));
+        makeFolder(parent + QStringLiteral("/trip/nails"));
+        writePicture(folder, QStringLiteral("a.jpg"), 320, 240);
+        writePicture(makeFolder(parent + QStringLiteral("/trip/day 1")), QStringLiteral("b.jpg"), 200, 300);
+        // A folder of folders, which gets a page of its own.
+        writePicture(makeFolder(parent + QStringLiteral("/trip/day2/海 <&>")), QStringLiteral("c.jpg"), 300, 200);
+        writePicture(makeFolder(parent + QStringLiteral("/trip/.hidden")), QStringLiteral("d.jpg"), 300, 200);
+        return folder;
+    };
+    const QString byWindow = makeTree(QStringLiteral("window"));
+    const QString byBatch = makeTree(QStringLiteral("batch"));
+
+    startProgramIn(byWindow);
+    values().IgnoreX = 64;
+    values().IgnoreY = 48;
+    ui().checkboxHTML->setChecked(true);
+    const TformHTML::Controls& html = formHTML->controls();
+    html.checkboxDateTime->setChecked(false); // the clock would differ between the two runs
+    html.checkboxDirName->setChecked(true);
+    html.radiogroupPageStyleItems->button(GetParam() ? 1 : 0)->click();
+    ui().menuOptionRecursive->setChecked(true);
+    enterFolder(thumbnailFolders(), QStringLiteral("nails"));
+    // The selection is the shown folder's; the tree takes every picture of every folder.
+    sourceFiles()->clearSelection();
+    ui().bitbtnSave->click();
+    ASSERT_TRUE(sink.errorReports.empty());
+    const QStringList log = formLogViewer->logLines();
+    EXPECT_TRUE(log.contains(QStringLiteral("Folders : 3"))) << log.join(u'\n').toStdString();
+    stopProgram();
+
+    EXPECT_EQ(runBatchCommand({ QStringLiteral("--quiet"), QStringLiteral("--recursive"),
+                  QStringLiteral("--thumbnail-folder"), byBatch + QStringLiteral("/nails"), byBatch }),
+        BatchExit::Done);
+
+    const auto windowFiles = filesBelow(byWindow);
+    const auto batchFiles = filesBelow(byBatch);
+    for (const char* name : { "index.html", "nails/_a.jpg", "day 1/index.html", "day 1/nails/_b.jpg",
+             "day2/index.html", "day2/海 <&>/nails/_c.jpg" })
+        EXPECT_TRUE(windowFiles.contains(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(windowFiles.contains(QStringLiteral(".hidden/index.html")));
+    ASSERT_EQ(windowFiles.size(), batchFiles.size());
+    for (const auto& [name, bytes] : windowFiles) {
+        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
+        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PageStyles, TreeFrontEnds, ::testing::Bool(),
+    [](const auto& info) { return info.param ? std::string("Modern") : std::string("Classic"); });
+
 // A run again over the same folder: with 変更された画像だけ変換 (--only-changed) every thumbnail
 // the first run wrote is current, in either page style, and the two front ends still write the
 // same files; without it every picture is converted again, to the same files.

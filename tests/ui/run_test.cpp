@@ -169,6 +169,49 @@ TEST_F(RunTest, ARunIntoASubfolderEndsWithTheWorkingDirectoryThere)
     EXPECT_TRUE(sink.boxes.empty());
 }
 
+// With サブフォルダも含める the create button converts the tree under the source folder: one bar
+// over every folder, a WorkLog section for each; the stop button ends the whole tree.
+TEST_F(RunTest, WithSubfoldersTheTreeRunsUnderOneBarAndOneStopEndsIt)
+{
+    for (const char* folder : { "pictures/day1", "pictures/day2", "pictures/day3" }) {
+        const QString path = makeFolder(QString::fromUtf8(folder));
+        writePicture(path, QStringLiteral("p.jpg"));
+        writePicture(path, QStringLiteral("q.jpg"));
+    }
+    sourceFolders()->refresh();
+    ui().menuOptionRecursive->setChecked(true);
+    QSignalSpy progress(ui().progressbarList, &QProgressBar::valueChanged);
+    ui().bitbtnSave->click();
+    ASSERT_TRUE(sink.errorReports.empty());
+    QStringList log = formLogViewer->logLines();
+    EXPECT_EQ(log.count(QStringLiteral("***** Conversion Log *****")), 4) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("***** Folder : ") + pictures + QStringLiteral("/day3 *****")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Folders : 4")));
+    EXPECT_TRUE(QFileInfo::exists(pictures + QStringLiteral("/day2/_p.jpg")));
+    std::vector<int> positions;
+    for (const QList<QVariant>& change : progress)
+        positions.push_back(change.at(0).toInt());
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), 0);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end() - 1)) << "the bar went back between folders";
+    EXPECT_GT(*std::max_element(positions.begin(), positions.end()), 900);
+
+    // Stopped in the first folder, the folders after it are not started.
+    for (const char* folder : { "day1", "day2", "day3" })
+        QDir(pictures + u'/' + QString::fromUtf8(folder)).removeRecursively();
+    for (const char* folder : { "pictures/day1", "pictures/day2" })
+        writePicture(makeFolder(QString::fromUtf8(folder)), QStringLiteral("p.jpg"));
+    sourceFolders()->refresh();
+    sourceFiles()->selectAll();
+    duringTheRun([&] { ui().bitbtnSave->click(); });
+    ui().bitbtnSave->click();
+    log = formLogViewer->logLines();
+    EXPECT_EQ(log.last(), QStringLiteral("Run stopped after 1 of 3 folders.")) << log.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pictures + QStringLiteral("/day1/_p.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(pictures + QStringLiteral("/day2/_p.jpg")));
+    EXPECT_FALSE(formMain->isRunning());
+}
+
 TEST_F(RunTest, ASecondStartAndTheFolderControlsAreLockedWhileARunGoesOn)
 {
     makeFolder(QStringLiteral("pictures/nails"));

@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, AFirstExitStoresEveryValueOfTheThreeWindows)
         { "formMain",
             { "Left", "Top", "Width", "Height", "Preamble", "Postamble", "ThumDirName", "Drive", "Directory", "ThumbX",
                 "ThumbY", "Warning", "IgnoreX", "IgnoreY", "AutoRotate", "OnlyChanged", "ConvertToSrgb",
-                "OpenCatalogWhenDone", "SmoothThumbnails", "HeifPictures" } },
+                "OpenCatalogWhenDone", "SmoothThumbnails", "HeifPictures", "Recursive" } },
         { "formHTML",
             { "Left", "Top", "Width", "Height", "Title", "Comment", "Column", "Row", "IndexName", "IndexExt",
                 "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption",
