@@ -105,7 +105,7 @@ qint64 RenderAhead::heldBytes() const
 
 void RenderAhead::topUp()
 {
-    const qsizetype limit = qsizetype(jobs()) * kAheadPerWorker;
+    const qsizetype limit = std::max<qsizetype>(qsizetype(jobs()) * kAheadPerWorker, kAheadAtLeast);
     if (qsizetype(m_ahead.size()) >= limit || m_nextPlanned >= m_planned.size() || heldBytes() >= kAheadBytes)
         return;
     while (qsizetype(m_ahead.size()) < limit && m_nextPlanned < m_planned.size()) {

@@ -24,14 +24,17 @@ class RenderAhead
 {
 public:
     // How many pictures each worker may have rendered or be rendering ahead of the run: enough
-    // that no worker waits for the run, and that the largest files of the last stretch of a
-    // folder are among those waiting, so that they start first instead of last. The run takes
-    // the renderings in list order; a worker that finished a few small pictures while the other
-    // decodes a large one goes on instead of waiting for it (with two ahead each, the cores were
-    // idle a seventh of a run over camera folders that mix 12 and 24 MP files; with eight each,
-    // one large progressive file near the end of a folder still kept a single core busy for
-    // the last tenth of the run).
-    static constexpr int kAheadPerWorker = 24;
+    // that no worker waits for the run, few enough that memory stays bounded on any folder. A
+    // rendering made ahead holds only its small files; the run takes them in list order, so a
+    // worker that finished a few small pictures while the other decodes a large one goes on
+    // instead of waiting for it (with two ahead each, the cores were idle a seventh of a run over
+    // camera folders that mix 12 and 24 MP files).
+    static constexpr int kAheadPerWorker = 8;
+    // Whatever the number of workers, at least this many: enough that the largest files of the
+    // last stretch of a folder are among those waiting, and start first instead of last (with
+    // eight ahead each of two workers, one large progressive file near the end of the folder
+    // kept a single core busy for the last tenth of the run).
+    static constexpr int kAheadAtLeast = 48;
     // What the renderings made ahead and not yet taken may hold, screen-size copies included:
     // past it no further picture is planned until the run takes some, so memory stays bounded
     // on any folder whatever the sizes asked for.

@@ -97,9 +97,8 @@ TEST(RenderAhead, StartsTheLargestWaitingFileFirstAndHandsOverInListOrder)
 TEST(RenderAhead, PlansNoFurtherWhileTheRenderingsMadeAheadHoldTheAllowance)
 {
     test::SandBoxDir dir;
-    const int window = RenderAhead::kAheadPerWorker;
     QStringList paths;
-    for (int i = 0; i < window + 4; ++i) {
+    for (int i = 0; i < RenderAhead::kAheadAtLeast + 4; ++i) {
         const QString name = QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
         dir.writeFile(name, QByteArray(100, '\xFF'));
         paths.append(dir.filePath(name));
@@ -114,7 +113,9 @@ TEST(RenderAhead, PlansNoFurtherWhileTheRenderingsMadeAheadHoldTheAllowance)
             return paths.indexOf(path) < 5 ? quarter(path, options, stop) : small(path, options, stop);
         });
     ahead.plan(paths);
-    EXPECT_EQ(ahead.aheadCount(), window);
+    // Nothing is held yet: as many as one worker may have ahead, and not the whole plan.
+    const qsizetype window = ahead.aheadCount();
+    EXPECT_EQ(window, RenderAhead::kAheadAtLeast);
     // One worker, files of one size: once the sixth has started, the first five are finished.
     recorder.waitForStarts(6);
     EXPECT_TRUE(ahead.take(paths.at(0)).isFinished());
