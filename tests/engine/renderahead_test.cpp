@@ -82,6 +82,9 @@ TEST(RenderAhead, StartsTheLargestWaitingFileFirstAndHandsOverInListOrder)
     // The only worker took the first picture at once; the others waited for it.
     recorder.waitForStarts(1);
     recorder.open();
+    // All started before any is waited for: a wait on a rendering not yet started would run it on
+    // the waiting thread, beside the worker.
+    recorder.waitForStarts(files.size());
     for (int i = 0; i < paths.size(); ++i) {
         QFuture<RenderedPicture> rendering = ahead.take(paths.at(i));
         rendering.waitForFinished();
