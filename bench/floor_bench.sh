@@ -6,7 +6,8 @@
 #   bench/floor_bench.sh ORVINET_BATCH DECODE_FLOOR [CORPUS_FOLDER] [ROUNDS] [CORES]
 #
 # Everything runs on the first CORES processors (default 2, taskset), so that a machine with more
-# cores measures what a two-core one would:
+# cores measures what a two-core one would; CPUS=12,13 (a taskset list of CORES processors) picks
+# others, away from what else runs on a shared machine:
 # - default workers, catalog on (box 160 x 120)  vs CORES floor processes at once, the files split
 #   so that each process has about the same number of bytes
 # - --jobs 1, catalog on                         vs one floor process over all the files
@@ -18,7 +19,7 @@ floor=$(realpath "$2")
 corpus=$(realpath "${3:-/work/bench-corpus}")
 rounds=${4:-3}
 cores=${5:-2}
-cpus=0-$((cores - 1))
+cpus=${CPUS:-0-$((cores - 1))}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

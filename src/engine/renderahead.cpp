@@ -1,11 +1,40 @@
 #include "engine/renderahead.h"
 
 #include <algorithm>
+#include <limits>
 
+#include <QFileInfo>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/qtconcurrenttask.h>
 
 namespace orvinet {
+
+namespace {
+
+// The pool's priority of a picture planned ahead: its file's size in kilobytes, so that among the
+// pictures waiting the one that takes longest to decode starts first. A file that cannot be
+// measured waits with the smallest; its rendering tells why.
+int aheadPriority(const QString& path)
+{
+    const qint64 kilobytes = QFileInfo(path).size() / 1024;
+    return int(std::min<qint64>(kilobytes, std::numeric_limits<int>::max() - 1));
+}
+
+// Above every planned picture: the run waits for it now.
+constexpr int kNowPriority = std::numeric_limits<int>::max();
+
+qint64 rasterBytes(const Raster& raster)
+{
+    return qint64(raster.rgb.size() + raster.inks.size());
+}
+
+qint64 renderingBytes(const RenderedPicture& picture)
+{
+    return rasterBytes(picture.thumbnail) + rasterBytes(picture.doubleThumbnail) + rasterBytes(picture.screenCopy)
+        + picture.thumbnailJpeg.size() + picture.doubleThumbnailJpeg.size() + picture.screenCopyJpeg.size();
+}
+
+} // namespace
 
 RenderAhead::RenderAhead(int jobs, const RenderOptions& options, std::stop_token stop, PictureRenderer renderer)
     : m_renderer(std::move(renderer))
@@ -46,18 +75,43 @@ QFuture<RenderedPicture> RenderAhead::take(const QString& path)
 
 QFuture<RenderedPicture> RenderAhead::renderNow(const QString& path)
 {
-    return QtConcurrent::run(
-        &m_pool, [renderer = m_renderer, path, options = m_options, stop = m_workersStop.get_token()] {
-            return renderer(path, options, stop);
-        });
+    return render(path, kNowPriority);
+}
+
+QFuture<RenderedPicture> RenderAhead::render(
+    const QString& path, int priority, std::shared_ptr<std::atomic<qint64>> bytes)
+{
+    return QtConcurrent::task([renderer = m_renderer, path, options = m_options, stop = m_workersStop.get_token(),
+                                  bytes = std::move(bytes)] {
+        RenderedPicture rendered = renderer(path, options, stop);
+        if (bytes)
+            bytes->store(renderingBytes(rendered));
+        return rendered;
+    })
+        .onThreadPool(m_pool)
+        .withPriority(priority)
+        .spawn();
+}
+
+qint64 RenderAhead::heldBytes() const
+{
+    qint64 bytes = 0;
+    for (const Ahead& ahead : m_ahead) {
+        if (ahead.rendering.isFinished())
+            bytes += ahead.bytes->load();
+    }
+    return bytes;
 }
 
 void RenderAhead::topUp()
 {
-    const qsizetype limit = qsizetype(jobs()) * kAheadPerWorker;
+    const qsizetype limit = std::max<qsizetype>(qsizetype(jobs()) * kAheadPerWorker, kAheadAtLeast);
+    if (qsizetype(m_ahead.size()) >= limit || m_nextPlanned >= m_planned.size() || heldBytes() >= kAheadBytes)
+        return;
     while (qsizetype(m_ahead.size()) < limit && m_nextPlanned < m_planned.size()) {
         const QString& path = m_planned.at(m_nextPlanned++);
-        m_ahead.push_back({ path, renderNow(path) });
+        auto bytes = std::make_shared<std::atomic<qint64>>(0);
+        m_ahead.push_back({ path, render(path, aheadPriority(path), bytes), bytes });
     }
 }
 
