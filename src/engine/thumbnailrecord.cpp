@@ -16,9 +16,13 @@ namespace orvinet {
 
 namespace {
 
-// The first line names the format; a record of any other format is not read.
-constexpr QByteArrayView kFirstLine = "Orvinet thumbnail record 1";
+// The first line names the format; a record of any other format is not read. Records of the
+// first format, whose lines have no details, are still read.
+constexpr QByteArrayView kFirstLine = "Orvinet thumbnail record 2";
+constexpr QByteArrayView kFirstFormatLine = "Orvinet thumbnail record 1";
 constexpr int kFieldCount = 15;
+// With the picture's details: the date taken, the camera and the title.
+constexpr int kFieldCountWithDetails = 18;
 // Far beyond any folder's record (a few hundred bytes a thumbnail); a larger file is not one.
 constexpr qint64 kLargestRecord = qint64(64) << 20;
 
@@ -59,6 +63,33 @@ std::optional<QString> decodedName(QByteArrayView field)
     return name;
 }
 
+// A detail's text: UTF-8 escaped as names are, possibly empty; nothing when the escapes, the
+// UTF-8 or the length are not what the program writes.
+std::optional<QString> decodedText(QByteArrayView field)
+{
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '%'
+            && (i + 2 >= field.size() || !std::isxdigit(static_cast<unsigned char>(field[i + 1]))
+                || !std::isxdigit(static_cast<unsigned char>(field[i + 2]))))
+            return std::nullopt;
+    }
+    const QByteArray bytes = QByteArray::fromPercentEncoding(field.toByteArray());
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes || text.size() > kMaxDetailLength)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<PictureDetails> parsedDetails(QByteArrayView date, QByteArrayView camera, QByteArrayView title)
+{
+    const auto dateText = decodedText(date);
+    const auto cameraText = decodedText(camera);
+    const auto titleText = decodedText(title);
+    if (!dateText || !cameraText || !titleText || (!dateText->isEmpty() && !dateTakenOf(*dateText)))
+        return std::nullopt;
+    return PictureDetails { *dateText, *cameraText, *titleText };
+}
+
 std::optional<qint64> number(QByteArrayView field, qint64 least, qint64 most)
 {
     // Plain decimal digits with an optional minus sign, nothing else.
@@ -79,7 +110,8 @@ constexpr qint64 kInt32Max = 0x7FFFFFFF;
 constexpr qint64 kInt64Min = std::numeric_limits<qint64>::min();
 constexpr qint64 kInt64Max = std::numeric_limits<qint64>::max();
 
-std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
+// A line of the record or the journal; with `withDetails` false, one of the first format.
+std::optional<RecordedThumbnail> parsedLine(QByteArrayView line, bool withDetails = true)
 {
     const QList<QByteArrayView> fields = [&] {
         QList<QByteArrayView> parts;
@@ -92,7 +124,7 @@ std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
         }
         return parts;
     }();
-    if (fields.size() != kFieldCount)
+    if (fields.size() != kFieldCount && !(withDetails && fields.size() == kFieldCountWithDetails))
         return std::nullopt;
 
     RecordedThumbnail entry;
@@ -129,6 +161,11 @@ std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
     entry.thumbnail = { *thumbnailSize, *thumbnailModified };
     entry.uprightSize = QSize(int(*uprightWidth), int(*uprightHeight));
     entry.thumbnailSize = QSize(int(*thumbWidth), int(*thumbHeight));
+    if (fields.size() == kFieldCountWithDetails) {
+        entry.details = parsedDetails(fields[15], fields[16], fields[17]);
+        if (!entry.details)
+            return std::nullopt;
+    }
     return entry;
 }
 
@@ -182,17 +219,19 @@ ThumbnailRecord ThumbnailRecord::parse(QByteArrayView text)
     ThumbnailRecord record;
     qsizetype start = 0;
     bool first = true;
+    bool withDetails = true;
     while (start < text.size()) {
         const qsizetype end = text.indexOf('\n', start);
         const QByteArrayView line = text.sliced(start, end - start);
         start = end + 1;
         if (first) {
-            if (line != kFirstLine)
+            withDetails = line == kFirstLine;
+            if (!withDetails && line != kFirstFormatLine)
                 return {};
             first = false;
             continue;
         }
-        const auto entry = parsedLine(line);
+        const auto entry = parsedLine(line, withDetails);
         if (!entry || record.find(entry->origin.thumbnailName))
             return {};
         record.put(*entry);
@@ -217,7 +256,7 @@ namespace {
 
 QByteArray recordLine(const RecordedThumbnail& t)
 {
-    const QList<QByteArray> fields {
+    QList<QByteArray> fields {
         t.origin.pictureFolder == PictureFolder::Same ? "." : "..",
         encodedName(t.origin.pictureName),
         QByteArray::number(t.origin.picture.size),
@@ -234,6 +273,12 @@ QByteArray recordLine(const RecordedThumbnail& t)
         QByteArray::number(t.thumbnailSize.width()),
         QByteArray::number(t.thumbnailSize.height()),
     };
+    // Details that were never read stay unknown: the line keeps its fifteen fields.
+    if (t.details) {
+        fields.append(encodedName(t.details->dateTaken));
+        fields.append(encodedName(t.details->camera));
+        fields.append(encodedName(t.details->title));
+    }
     return fields.join('\t');
 }
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -378,9 +379,11 @@ TEST_F(FormHtmlTest, EveryOptionSurvivesARestart)
         form.setPageModeIndex(1);
         ui.radiogroupPageStyleItems->button(1)->setChecked(true);
         ui.spineditDisplaySize->setValue(1280);
+        ui.comboboxSortOrder->setCurrentIndex(1);
         for (QCheckBox* box : { ui.checkboxPageNum, ui.checkboxDirName, ui.checkboxCentering, ui.checkboxImgBorder,
                  ui.checkboxNewPage, ui.checkboxNoAlt, ui.checkboxImgHTML, ui.checkboxName, ui.checkboxFileSize,
-                 ui.checkboxPictureSize, ui.checkboxNumbering, ui.checkboxDateTime, ui.checkboxLinkOriginal })
+                 ui.checkboxPictureSize, ui.checkboxNumbering, ui.checkboxDateTime, ui.checkboxLinkOriginal,
+                 ui.checkboxDateTaken, ui.checkboxCamera, ui.checkboxTitle })
             box->setChecked(!box->isChecked());
         form.move(40, 50);
 
