@@ -34,6 +34,7 @@ qsizetype putDirectory(QByteArray& tiff, qsizetype at, const std::vector<AsciiEn
         putLittle(tiff, entry + 2, 2, 2); // ASCII
         putLittle(tiff, entry + 4, quint32(value.size()), 4);
         if (value.size() <= 4) {
+            putLittle(tiff, entry + 8, 0, 4);
             for (qsizetype i = 0; i < value.size(); ++i)
                 tiff[entry + 8 + i] = value[i];
         } else {
