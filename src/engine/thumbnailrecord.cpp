@@ -41,8 +41,8 @@ QByteArray encodedName(const QString& name)
     return out;
 }
 
-// A plain file name of the folder, or nothing: a record never leads outside its folder.
-std::optional<QString> decodedName(QByteArrayView field)
+// The bytes of an escaped field; nothing when a '%' is not followed by two hexadecimal digits.
+std::optional<QByteArray> unescapedField(QByteArrayView field)
 {
     for (qsizetype i = 0; i < field.size(); ++i) {
         if (field[i] == '%'
@@ -50,7 +50,16 @@ std::optional<QString> decodedName(QByteArrayView field)
                 || !std::isxdigit(static_cast<unsigned char>(field[i + 2]))))
             return std::nullopt;
     }
-    const QByteArray bytes = QByteArray::fromPercentEncoding(field.toByteArray());
+    return QByteArray::fromPercentEncoding(field.toByteArray());
+}
+
+// A plain file name of the folder, or nothing: a record never leads outside its folder.
+std::optional<QString> decodedName(QByteArrayView field)
+{
+    const std::optional<QByteArray> unescaped = unescapedField(field);
+    if (!unescaped)
+        return std::nullopt;
+    const QByteArray& bytes = *unescaped;
     const QString name = QString::fromUtf8(bytes);
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(QChar(0))
         || name.toUtf8() != bytes)
@@ -67,15 +76,11 @@ std::optional<QString> decodedName(QByteArrayView field)
 // UTF-8 or the length are not what the program writes.
 std::optional<QString> decodedText(QByteArrayView field)
 {
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '%'
-            && (i + 2 >= field.size() || !std::isxdigit(static_cast<unsigned char>(field[i + 1]))
-                || !std::isxdigit(static_cast<unsigned char>(field[i + 2]))))
-            return std::nullopt;
-    }
-    const QByteArray bytes = QByteArray::fromPercentEncoding(field.toByteArray());
-    const QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes || text.size() > kMaxDetailLength)
+    const std::optional<QByteArray> bytes = unescapedField(field);
+    if (!bytes)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(*bytes);
+    if (text.toUtf8() != *bytes || text.size() > kMaxDetailLength)
         return std::nullopt;
     return text;
 }

@@ -4,23 +4,14 @@
 // the record may take: no control character, no blank at either end, at most kMaxDetailLength
 // characters, and a date that is a real one.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include <QByteArray>
 
 #include "imaging/picturedetails.h"
+// Last: its macro would clash with names in the headers above.
+#include "fuzzcheck.h"
 
 namespace {
-
-void checkAt(bool condition, int line)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "invariant broken at line %d of %s\n", line, __FILE__);
-    std::abort();
-}
-#define check(condition) checkAt((condition), __LINE__)
 
 void checkText(const QString& text)
 {
