@@ -265,7 +265,11 @@ bool Conversion::readDetails(Pass& pass, const std::stop_token& stop)
         names.append(name);
         paths.append(path);
     }
+    if (!paths.isEmpty())
+        m_observer.status(QStringLiteral("Reading the pictures' details (%1)").arg(paths.size()));
     const auto read = readDetailsAhead(paths, request.jobs, m_detailsReader, m_observer, stop);
+    if (!paths.isEmpty())
+        m_observer.status(QString());
     if (!read)
         return false;
     for (qsizetype i = 0; i < names.size(); ++i)
