@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# What ordering by the date taken and the captions from the pictures' data cost: the batch command
-# over a copy of a corpus (a catalog, picture pages off) by name with no such caption, and by the
-# date taken with all three captions, in turns, the order alternating each round; wall seconds and
-# CPU seconds (user + system) a round, means over the rounds. Then the same with --only-changed
-# over a folder whose thumbnails are current: the re-run by date takes every date from the record
-# and opens no picture. Also the time of the header reads alone (a run whose pictures are all too
-# small for the catalog reads their details and decodes them, so it is not that: the figure is
-# the difference of the two full runs).
+# What the captions from the pictures' data and the order by the date taken cost: the batch
+# command over a fresh copy of a corpus (a classic catalog) by name without those captions
+# ("plain"), by name with all three ("captions": every picture's header read by exiv2 before the
+# size check), and by the date taken with all three ("by date": the same reading, and the pictures
+# rendered in another order), in turns, the order rotating each round; then each again with
+# --only-changed over the folder it made, where every thumbnail is current and every date comes
+# from the record, so no picture is opened. Means of wall seconds and CPU seconds (user + system)
+# over the rounds. The corpus's broken files end each run with status 4.
 #
 #   bench/details_cost.sh ORVINET_BATCH CORPUS_FOLDER ROUNDS [JOBS]
 set -euo pipefail
@@ -19,45 +19,48 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
 mkdir -p "$work/config"
 
-plain=(--set SortOrder=0)
-details=(--set SortOrder=1 --set DateTakenInfo=1 --set CameraInfo=1 --set TitleInfo=1)
+kinds=(plain captions bydate)
+declare -A settings=(
+    [plain]="--set SortOrder=0"
+    [captions]="--set SortOrder=0 --set DateTakenInfo=1 --set CameraInfo=1 --set TitleInfo=1"
+    [bydate]="--set SortOrder=1 --set DateTakenInfo=1 --set CameraInfo=1 --set TitleInfo=1"
+)
 
-# One run into a fresh copy; prints "wall cpu".
+# One run; prints "wall cpu".
 run() {
     local folder=$1
     shift
-    local times
-    times=$( { /usr/bin/time -f '%e %U %S' "$batch" --quiet --jobs "$jobs" "$@" -- "$folder" >/dev/null 2>/dev/null || true; } 2>&1 | tail -1)
-    awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<<"$times"
-}
-
-fresh() {
-    rm -rf "$work/photos"
-    mkdir "$work/photos"
-    cp "$corpus"/*.jpg "$work/photos/"
+    /usr/bin/time -o "$work/time" -f '%e %U %S' "$batch" --quiet --jobs "$jobs" "$@" -- "$folder" >/dev/null 2>&1 || true
+    tail -1 "$work/time" | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
 }
 
 declare -A wall cpu
-for kind in plain details plain_rerun details_rerun; do
-    wall[$kind]=0
-    cpu[$kind]=0
-done
-for ((round = 1; round <= rounds; ++round)); do
-    order=(plain details)
-    if ((round % 2 == 0)); then order=(details plain); fi
-    for kind in "${order[@]}"; do
-        fresh
-        if [ "$kind" = plain ]; then args=("${plain[@]}"); else args=("${details[@]}"); fi
-        read -r w c < <(run "$work/photos" "${args[@]}")
-        wall[$kind]=$(bc <<<"${wall[$kind]} + $w")
-        cpu[$kind]=$(bc <<<"${cpu[$kind]} + $c")
-        read -r w c < <(run "$work/photos" --only-changed "${args[@]}")
-        wall[${kind}_rerun]=$(bc <<<"${wall[${kind}_rerun]} + $w")
-        cpu[${kind}_rerun]=$(bc <<<"${cpu[${kind}_rerun]} + $c")
+for kind in "${kinds[@]}"; do
+    for phase in first rerun; do
+        wall[$kind.$phase]=0
+        cpu[$kind.$phase]=0
     done
 done
-echo "pictures: $(ls "$corpus"/*.jpg | wc -l), jobs $jobs, rounds $rounds"
-printf '| run | wall s | CPU s |\n|---|---|---|\n'
-for kind in plain details plain_rerun details_rerun; do
-    printf '| %s | %.3f | %.3f |\n' "$kind" "$(bc -l <<<"${wall[$kind]} / $rounds")" "$(bc -l <<<"${cpu[$kind]} / $rounds")"
+for ((round = 0; round < rounds; ++round)); do
+    for ((k = 0; k < ${#kinds[@]}; ++k)); do
+        kind=${kinds[$(((k + round) % ${#kinds[@]}))]}
+        rm -rf "$work/photos"
+        mkdir "$work/photos"
+        cp "$corpus"/*.jpg "$work/photos/"
+        # shellcheck disable=SC2086 # the settings are words
+        read -r w c < <(run "$work/photos" ${settings[$kind]})
+        wall[$kind.first]=$(bc <<<"${wall[$kind.first]} + $w")
+        cpu[$kind.first]=$(bc <<<"${cpu[$kind.first]} + $c")
+        # shellcheck disable=SC2086
+        read -r w c < <(run "$work/photos" --only-changed ${settings[$kind]})
+        wall[$kind.rerun]=$(bc <<<"${wall[$kind.rerun]} + $w")
+        cpu[$kind.rerun]=$(bc <<<"${cpu[$kind.rerun]} + $c")
+    done
+done
+echo "pictures: $(ls "$corpus"/*.jpg | wc -l), --jobs $jobs, $rounds rounds"
+printf '| run | wall s | CPU s | --only-changed re-run wall s | CPU s |\n|---|---|---|---|---|\n'
+for kind in "${kinds[@]}"; do
+    printf '| %s | %.3f | %.3f | %.3f | %.3f |\n' "$kind" \
+        "$(bc -l <<<"${wall[$kind.first]} / $rounds")" "$(bc -l <<<"${cpu[$kind.first]} / $rounds")" \
+        "$(bc -l <<<"${wall[$kind.rerun]} / $rounds")" "$(bc -l <<<"${cpu[$kind.rerun]} / $rounds")"
 done
