@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -29,15 +28,78 @@ namespace {
 // of 64 KB, and XMP packets of real pictures a few hundred KB at most.
 constexpr qsizetype kMaxHeifMetadata = qsizetype(4) << 20;
 
-// exiv2's XMP toolkit must be set up once before any thread parses a packet, and its warnings
-// about broken files would go to standard error, where they are no business of the user's.
+// The largest JPEG header read for the details: far more than the segments before the image data
+// of any camera's file (each at most 64 KB), so that a hostile file costs no more than this.
+constexpr qsizetype kMaxJpegHeader = qsizetype(16) << 20;
+
+// exiv2 0.27 is not safe to call from several threads at once (its XMP toolkit keeps state
+// between calls), so every call into it holds this lock; the files are read before, outside it,
+// by as many threads as read pictures. Parsing a header takes a few hundredths of a millisecond.
+std::mutex& exiv2Lock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Called with the lock held: exiv2's XMP toolkit is set up once before it parses a packet, and its
+// warnings about broken files, which would go to standard error, are no business of the user's.
 void prepareExiv2()
 {
-    static std::once_flag prepared;
-    std::call_once(prepared, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
-    });
+    static bool prepared = false;
+    if (prepared)
+        return;
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    Exiv2::XmpParser::initialize();
+    prepared = true;
+}
+
+// Whatever exiv2 raises on malformed or hostile data ends in empty details.
+template<typename Parse>
+PictureDetails withExiv2(Parse parse)
+{
+    const std::lock_guard guard(exiv2Lock());
+    try {
+        prepareExiv2();
+        return parse();
+    } catch (...) {
+        return {};
+    }
+}
+
+// A JPEG file's bytes up to its image data: the start of image, every segment before the first
+// start of scan, and an end of image in place of the rest. Nothing for a file that is no JPEG
+// file; a header cut short ends where the file does.
+QByteArray jpegHeader(QIODevice& file)
+{
+    QByteArray header = file.read(2);
+    if (header != QByteArrayView("\xFF\xD8", 2))
+        return {};
+    for (;;) {
+        QByteArray marker = file.read(2);
+        // Fill bytes before a marker.
+        while (marker.size() == 2 && marker[0] == char(0xFF) && marker[1] == char(0xFF))
+            marker = marker.sliced(1) + file.read(1);
+        if (marker.size() < 2 || marker[0] != char(0xFF))
+            break;
+        const auto code = quint8(marker[1]);
+        if (code == 0xDA || code == 0xD9)
+            break;
+        header += marker;
+        // Markers without a length.
+        if (code == 0x01 || (code >= 0xD0 && code <= 0xD8))
+            continue;
+        const QByteArray length = file.read(2);
+        if (length.size() < 2)
+            break;
+        const int size = (quint8(length[0]) << 8 | quint8(length[1])) - 2;
+        if (size < 0 || header.size() + size > kMaxJpegHeader)
+            break;
+        const QByteArray segment = file.read(size);
+        header += length + segment;
+        if (segment.size() < size)
+            break;
+    }
+    return header.append("\xFF\xD9", 2);
 }
 
 // The bytes of an EXIF or IPTC value that holds text; nothing for a number or a rational.
@@ -129,22 +191,21 @@ void decodeQuietly(Decode decode)
     }
 }
 
-PictureDetails detailsOfImage(Exiv2::Image& image)
+// A JPEG file's bytes, or its header, read by exiv2's JPEG reader alone, whatever they hold: it
+// reads the segments up to the image data and stops there.
+PictureDetails detailsOfJpeg(const QByteArray& bytes)
 {
-    try {
-        image.readMetadata();
-    } catch (...) {
-        // The header ended or broke off somewhere: what was read of it still counts.
-    }
-    return detailsOf(image.exifData(), image.xmpData(), image.iptcData());
-}
-
-PictureDetails detailsOfJpeg(Exiv2::BasicIo::AutoPtr io)
-{
-    // The JPEG reader alone, whatever the file's content: it reads the segments up to the image
-    // data and stops there.
-    Exiv2::JpegImage image(io, false);
-    return detailsOfImage(image);
+    return withExiv2([&] {
+        Exiv2::JpegImage image(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(
+                                   reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()))),
+            false);
+        try {
+            image.readMetadata();
+        } catch (...) {
+            // The header ended or broke off somewhere: what was read of it still counts.
+        }
+        return detailsOf(image.exifData(), image.xmpData(), image.iptcData());
+    });
 }
 
 // A HEIF file's EXIF item holds the offset of its TIFF header before the block.
@@ -217,32 +278,29 @@ std::optional<QDateTime> dateTakenOf(const QString& dateTaken)
 
 PictureDetails detailsOfBlocks(QByteArrayView exif, QByteArrayView xmp, QByteArrayView iptc)
 {
-    prepareExiv2();
-    Exiv2::ExifData exifData;
-    Exiv2::XmpData xmpData;
-    Exiv2::IptcData iptcData;
-    if (!exif.isEmpty() && exif.size() <= kMaxHeifMetadata)
-        decodeQuietly([&] {
-            Exiv2::ExifParser::decode(
-                exifData, reinterpret_cast<const Exiv2::byte*>(exif.data()), std::uint32_t(exif.size()));
-        });
-    if (!xmp.isEmpty() && xmp.size() <= kMaxHeifMetadata)
-        decodeQuietly([&] { Exiv2::XmpParser::decode(xmpData, std::string(xmp.data(), std::size_t(xmp.size()))); });
-    if (!iptc.isEmpty() && iptc.size() <= kMaxHeifMetadata)
-        decodeQuietly([&] {
-            Exiv2::IptcParser::decode(
-                iptcData, reinterpret_cast<const Exiv2::byte*>(iptc.data()), std::uint32_t(iptc.size()));
-        });
-    try {
+    return withExiv2([&] {
+        Exiv2::ExifData exifData;
+        Exiv2::XmpData xmpData;
+        Exiv2::IptcData iptcData;
+        if (!exif.isEmpty() && exif.size() <= kMaxHeifMetadata)
+            decodeQuietly([&] {
+                Exiv2::ExifParser::decode(
+                    exifData, reinterpret_cast<const Exiv2::byte*>(exif.data()), std::uint32_t(exif.size()));
+            });
+        if (!xmp.isEmpty() && xmp.size() <= kMaxHeifMetadata)
+            decodeQuietly(
+                [&] { Exiv2::XmpParser::decode(xmpData, std::string(xmp.data(), std::size_t(xmp.size()))); });
+        if (!iptc.isEmpty() && iptc.size() <= kMaxHeifMetadata)
+            decodeQuietly([&] {
+                Exiv2::IptcParser::decode(
+                    iptcData, reinterpret_cast<const Exiv2::byte*>(iptc.data()), std::uint32_t(iptc.size()));
+            });
         return detailsOf(exifData, xmpData, iptcData);
-    } catch (...) {
-        return {};
-    }
+    });
 }
 
 PictureDetails readPictureDetails(const QString& path)
 {
-    prepareExiv2();
     try {
         if (hasHeifSuffix(path)) {
             PictureFault fault = PictureFault::None;
@@ -252,24 +310,30 @@ PictureDetails readPictureDetails(const QString& path)
         // A pipe or a device would be waited on, or read without end: only files have a header.
         if (!QFileInfo(path).isFile())
             return {};
-        const QByteArray name = QFile::encodeName(path);
-        return detailsOfJpeg(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(std::string(name.constData(), std::size_t(name.size())))));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray header = jpegHeader(file);
+        return header.isEmpty() ? PictureDetails() : detailsOfJpeg(header);
     } catch (...) {
+        // No memory for a header: no details.
         return {};
     }
 }
 
 PictureDetails pictureDetailsOfBytes(const QByteArray& bytes, bool heif)
 {
-    prepareExiv2();
     try {
         if (heif) {
             PictureFault fault = PictureFault::None;
             const std::unique_ptr<HeifPicture> picture = HeifPicture::fromBytes(bytes, fault);
             return picture ? detailsOfHeif(*picture) : PictureDetails();
         }
-        return detailsOfJpeg(Exiv2::BasicIo::AutoPtr(
-            new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()))));
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QByteArray header = jpegHeader(buffer);
+        return header.isEmpty() ? PictureDetails() : detailsOfJpeg(header);
     } catch (...) {
         return {};
     }

@@ -43,7 +43,8 @@ PictureDetails detailsOfBlocks(QByteArrayView exif, QByteArrayView xmp, QByteArr
 // cannot be read, or whose header is broken, gives empty details.
 PictureDetails readPictureDetails(const QString& path);
 
-// The same for a file's bytes: a HEIF file's when `heif`, else a JPEG file's.
+// The same for a file's bytes: a HEIF file's when `heif`, else a JPEG file's (of which, too, only
+// what comes before the image data is read).
 PictureDetails pictureDetailsOfBytes(const QByteArray& bytes, bool heif);
 
 // A text from a picture's metadata as it is kept: cut at its first NUL, read as UTF-8 when it

@@ -161,6 +161,17 @@ TEST(PictureDetails, OnlyTheHeaderIsRead)
     const QByteArray jpeg = jpegWithExif({ "Canon", "Canon EOS R5", {}, "2023:08:15 14:05:09" });
     const QByteArray cut = test::cutShortAfterScanStart(jpeg, 0.1);
     EXPECT_EQ(detailsOfFile(cut).camera, u"Canon EOS R5"_qs);
+
+    // Fill bytes before a marker are passed over; a block after the image data is never reached.
+    QByteArray filled = jpeg;
+    filled.insert(2, QByteArray(3, char(0xFF)));
+    EXPECT_EQ(detailsOfFile(filled).camera, u"Canon EOS R5"_qs);
+    const QByteArray xmp = test::xmpPayload(u"After the picture"_qs, {});
+    QByteArray trailing = jpeg;
+    trailing.append(char(0xFF)).append(char(0xE1)).append(char((xmp.size() + 2) >> 8)).append(char((xmp.size() + 2) & 0xFF));
+    trailing.append(xmp);
+    EXPECT_TRUE(detailsOfFile(trailing).title.isEmpty());
+    EXPECT_EQ(detailsOfFile(test::withApp1(jpeg, xmp)).title, u"After the picture"_qs);
 }
 
 TEST(PictureDetails, DateTakenReadsAsTheCameraClock)
