@@ -24,9 +24,9 @@ namespace orvinet {
 
 namespace {
 
-// The largest HEIF metadata item handed to exiv2: a JPEG file's EXIF block is at most a segment
-// of 64 KB, and XMP packets of real pictures a few hundred KB at most.
-constexpr qsizetype kMaxHeifMetadata = qsizetype(4) << 20;
+// The largest metadata block handed to exiv2 on its own (a HEIF file's items): a JPEG file's EXIF
+// block is at most a segment of 64 KB, and XMP packets of real pictures a few hundred KB at most.
+constexpr qsizetype kMaxMetadataBlock = qsizetype(4) << 20;
 
 // The largest JPEG header read for the details: far more than the segments before the image data
 // of any camera's file (each at most 64 KB), so that a hostile file costs no more than this.
@@ -150,6 +150,18 @@ QString xmpText(const Exiv2::XmpData& xmp, const char* key)
     return detailText(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
+// A trimmed text cut to kMaxDetailLength, never inside a character beyond the first plane.
+QString withinLimit(QString text)
+{
+    if (text.size() <= kMaxDetailLength)
+        return text;
+    qsizetype cut = kMaxDetailLength;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    text.truncate(cut);
+    return text.trimmed();
+}
+
 QString cameraOf(const Exiv2::ExifData& exif)
 {
     const QString make = exifText(exif, "Exif.Image.Make");
@@ -158,7 +170,7 @@ QString cameraOf(const Exiv2::ExifData& exif)
         return model;
     if (model.isEmpty())
         return make;
-    return make + u' ' + model;
+    return withinLimit(make + u' ' + model);
 }
 
 PictureDetails detailsOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp, const Exiv2::IptcData& iptc)
@@ -211,7 +223,7 @@ PictureDetails detailsOfJpeg(const QByteArray& bytes)
 // A HEIF file's EXIF item holds the offset of its TIFF header before the block.
 PictureDetails detailsOfHeif(const HeifPicture& picture)
 {
-    QByteArray exif = picture.metadata("Exif", nullptr, kMaxHeifMetadata);
+    QByteArray exif = picture.metadata("Exif", nullptr, kMaxMetadataBlock);
     if (exif.size() >= 4) {
         const quint32 offset = (quint32(quint8(exif[0])) << 24) | (quint32(quint8(exif[1])) << 16)
             | (quint32(quint8(exif[2])) << 8) | quint32(quint8(exif[3]));
@@ -219,7 +231,7 @@ PictureDetails detailsOfHeif(const HeifPicture& picture)
     } else {
         exif.clear();
     }
-    const QByteArray xmp = picture.metadata("mime", "application/rdf+xml", kMaxHeifMetadata);
+    const QByteArray xmp = picture.metadata("mime", "application/rdf+xml", kMaxMetadataBlock);
     return detailsOfBlocks(exif, xmp, {});
 }
 
@@ -238,16 +250,7 @@ QString detailText(QByteArrayView bytes)
         if (c.category() == QChar::Other_Control)
             c = u' ';
     }
-    text = text.trimmed();
-    if (text.size() > kMaxDetailLength) {
-        qsizetype cut = kMaxDetailLength;
-        // Never half of a character beyond the first plane.
-        if (text.at(cut - 1).isHighSurrogate())
-            --cut;
-        text.truncate(cut);
-        text = text.trimmed();
-    }
-    return text;
+    return withinLimit(text.trimmed());
 }
 
 bool isPlaceholderDescription(const QString& text)
@@ -282,15 +285,15 @@ PictureDetails detailsOfBlocks(QByteArrayView exif, QByteArrayView xmp, QByteArr
         Exiv2::ExifData exifData;
         Exiv2::XmpData xmpData;
         Exiv2::IptcData iptcData;
-        if (!exif.isEmpty() && exif.size() <= kMaxHeifMetadata)
+        if (!exif.isEmpty() && exif.size() <= kMaxMetadataBlock)
             decodeQuietly([&] {
                 Exiv2::ExifParser::decode(
                     exifData, reinterpret_cast<const Exiv2::byte*>(exif.data()), std::uint32_t(exif.size()));
             });
-        if (!xmp.isEmpty() && xmp.size() <= kMaxHeifMetadata)
+        if (!xmp.isEmpty() && xmp.size() <= kMaxMetadataBlock)
             decodeQuietly(
                 [&] { Exiv2::XmpParser::decode(xmpData, std::string(xmp.data(), std::size_t(xmp.size()))); });
-        if (!iptc.isEmpty() && iptc.size() <= kMaxHeifMetadata)
+        if (!iptc.isEmpty() && iptc.size() <= kMaxMetadataBlock)
             decodeQuietly([&] {
                 Exiv2::IptcParser::decode(
                     iptcData, reinterpret_cast<const Exiv2::byte*>(iptc.data()), std::uint32_t(iptc.size()));

@@ -119,6 +119,13 @@ TEST(PictureDetails, LongTextsAreCutAndAChoiceOfBlocksIsReadAlone)
     EXPECT_EQ(details.title.size(), kMaxDetailLength);
     EXPECT_TRUE(details.title.endsWith(QString::fromUcs4(U"\U0001F338"))) << "no half of a character is kept";
 
+    // A make and a model each within the limit, the two together beyond it.
+    const QByteArray make(1500, 'A');
+    const QByteArray model(1500, 'b');
+    const QString camera = detailsOfFile(jpegWithExif({ make, model, {}, {} })).camera;
+    EXPECT_EQ(camera.size(), kMaxDetailLength);
+    EXPECT_TRUE(camera.startsWith(QString::fromLatin1(make) + u' ' + u'b'));
+
     // The EXIF block from its TIFF header on, as HEIF files hold it.
     const QByteArray exif = test::cameraExif({ "Pentax", "K-3", {}, "2020:01:02 03:04:05" }).mid(6);
     EXPECT_EQ(detailsOfBlocks(exif, {}, {}), (PictureDetails { u"2020:01:02 03:04:05"_qs, u"Pentax K-3"_qs, {} }));
