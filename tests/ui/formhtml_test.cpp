@@ -449,6 +449,26 @@ TEST_F(FormHtmlTest, StoredValuesOutsideWhatTheBoxesHoldAreMended)
     EXPECT_TRUE(sink.errorReports.empty());
 }
 
+// The order's choice shows the stored order; a number that is no order is the order by name, as
+// the run reads it, and is stored as that.
+TEST_F(FormHtmlTest, TheOrderChoiceFollowsTheStoredOrder)
+{
+    const struct
+    {
+        const char* stored;
+        int shown;
+    } cases[] = { { "0", 0 }, { "1", 1 }, { "2", 2 }, { "3", 0 }, { "-1", 0 }, { "date", 0 } };
+    for (const auto& c : cases) {
+        writeStored(QStringLiteral("SortOrder"), QString::fromLatin1(c.stored));
+        TformHTML form(sink);
+        EXPECT_EQ(form.controls().comboboxSortOrder->currentIndex(), c.shown) << c.stored;
+        EXPECT_EQ(form.text("SortOrder"), QString::number(c.shown)) << c.stored;
+        EXPECT_EQ(form.controls().comboboxSortOrder->itemText(c.shown),
+            (QStringList { u"名前順"_qs, u"撮影日時順"_qs, u"ファイルの日時順"_qs }).at(c.shown));
+    }
+    EXPECT_TRUE(sink.errorReports.empty());
+}
+
 TEST_F(FormHtmlTest, CountBeyondSixteenBitsEndsTheLoadThere)
 {
     writeStored(QStringLiteral("Title"), QStringLiteral("loaded before"));
