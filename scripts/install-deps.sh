@@ -17,6 +17,7 @@ packages=(
     qt6-svg-dev # only to write the scalable icon
     libjpeg62-turbo-dev libjpeg-turbo-progs
     libexif-dev
+    libexiv2-dev # the date taken, the camera and the title of a picture (EXIF, XMP, IPTC)
     liblcms2-dev # embedded colour profiles turned into sRGB
     libheif-dev # phone pictures (HEIC/HEIF); its library brings the HEVC decoder and, for the tests, the encoder
     # running: a Japanese font for the captions, the serif face the windows' labels are laid out for

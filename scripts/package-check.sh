@@ -37,7 +37,7 @@ diff -u "$work/expected" "$work/actual" || fail "the package's contents differ f
 
 # Library dependencies come from dpkg-shlibdeps; the font is recommended.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6core6 libjpeg62-turbo liblcms2-2 libheif1 libc6 qt6-qpa-plugins; do
+for library in libqt6widgets6 libqt6core6 libjpeg62-turbo liblcms2-2 libheif1 libexiv2-27 libc6 qt6-qpa-plugins; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 grep -q fonts-ipafont-gothic <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the Japanese font is not recommended"

@@ -37,11 +37,15 @@ QString lastUpdateTime(QTime time, const QString& separator)
         + twoDigits(time.minute());
 }
 
+QString pageDateText(const QDateTime& moment, const CatalogEnvironment& environment)
+{
+    return environment.locale.toString(moment.date(), environment.shortDateFormat) + QStringLiteral(" (")
+        + lastUpdateTime(moment.time(), environment.timeSeparator) + u')';
+}
+
 QString lastUpdateText(const CatalogEnvironment& environment)
 {
-    const QDateTime now = environment.now();
-    return QStringLiteral("Last Update: ") + environment.locale.toString(now.date(), environment.shortDateFormat)
-        + QStringLiteral(" (") + lastUpdateTime(now.time(), environment.timeSeparator) + u')';
+    return QStringLiteral("Last Update: ") + pageDateText(environment.now(), environment);
 }
 
 QString timeSeparatorOf(const QLocale& locale)

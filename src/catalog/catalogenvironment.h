@@ -28,6 +28,10 @@ struct CatalogEnvironment
 // two digits (0 reads 12), the separator, the minutes in two digits.
 QString lastUpdateTime(QTime time, const QString& separator);
 
+// "<date> (<time>)": a moment as the pages show it, the date in the short date format of the
+// environment's regional settings, the time as lastUpdateTime gives it.
+QString pageDateText(const QDateTime& moment, const CatalogEnvironment& environment);
+
 // "Last Update: <date> (<time>)" as the pages show it, for the environment's present moment.
 QString lastUpdateText(const CatalogEnvironment& environment);
 

@@ -31,7 +31,7 @@ void ClassicHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
 
 void ClassicHtmlCatalog::writeCell(PageFile& file, const ConversionRun& run, const PictureValues* picture)
 {
-    orvinet::writeThumbnailCell(file, m_options, run, picture, m_environment.thousandsSeparator, m_firstRowPending);
+    orvinet::writeThumbnailCell(file, m_options, run, picture, m_environment, m_firstRowPending);
 }
 
 void ClassicHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture)

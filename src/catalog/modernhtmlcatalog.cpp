@@ -35,7 +35,7 @@ void ModernHtmlCatalog::writeOpening(PageFile& file, const ConversionRun& run)
 
 void ModernHtmlCatalog::writeCell(PageFile& file, const ConversionRun& run, const PictureValues* picture)
 {
-    writeModernCell(file, m_options, run, picture, m_environment.thousandsSeparator);
+    writeModernCell(file, m_options, run, picture, m_environment);
 }
 
 void ModernHtmlCatalog::writeOwnPicturePage(const ConversionRun& run, const PictureValues& picture)

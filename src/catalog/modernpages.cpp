@@ -2,6 +2,7 @@
 
 #include "base/integerconversion.h"
 #include "catalogenvironment.h"
+#include "detailcaptions.h"
 #include "engine/conversionrun.h"
 #include "engine/filesizeof.h"
 #include "engine/pagenames.h"
@@ -148,7 +149,7 @@ void writeModernGridStart(PageFile& file, const OptionsSource& options, const Co
 }
 
 void writeModernCell(PageFile& file, const OptionsSource& options, const ConversionRun& run,
-    const PictureValues* picture, const QString& thousandsSeparator)
+    const PictureValues* picture, const CatalogEnvironment& environment)
 {
     if (!picture) {
         file.writeLine(u"<li class=\"cell empty\"></li>");
@@ -160,7 +161,7 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
     const bool fileSizeInfo = options.flag("FileSizeInfo");
     const bool numberingInfo = options.flag("NumberingInfo");
     const QString size
-        = !noAlt || fileSizeInfo ? sizeText(FileSizeOf(picture->picturePath), thousandsSeparator).trimmed() : QString();
+        = !noAlt || fileSizeInfo ? sizeText(FileSizeOf(picture->picturePath), environment.thousandsSeparator).trimmed() : QString();
 
     // The captions, each a line of plain text inside the link.
     QStringList captions;
@@ -172,6 +173,10 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
         captions.append(size);
     if (numberingInfo)
         captions.append(serialText(run.picturesReached).trimmed());
+    // The lines from the picture's own data, only when asked for: below the thumbnail and in its
+    // ALT text, where they describe the picture for those who cannot see it.
+    const QStringList details = detailCaptions(options, picture->details, environment);
+    captions.append(details);
     // The ALT text carries the facts that are not shown as captions; with NoAlt it is empty,
     // and a link left without any text is named by the picture's name.
     QStringList alt;
@@ -182,6 +187,7 @@ void writeModernCell(PageFile& file, const OptionsSource& options, const Convers
             alt.append(pictureSize(*picture));
         if (!fileSizeInfo)
             alt.append(size);
+        alt.append(details);
     }
 
     file.write(u"<li class=\"cell\"");

@@ -28,7 +28,7 @@ void writeModernGridStart(PageFile& file, const OptionsSource& options, const Co
 // One position of the grid: one link around the thumbnail, centred in its box, and the captions
 // as plain text; picture is nullptr for a picture without a thumbnail, whose place stays empty.
 void writeModernCell(PageFile& file, const OptionsSource& options, const ConversionRun& run,
-    const PictureValues* picture, const QString& thousandsSeparator);
+    const PictureValues* picture, const CatalogEnvironment& environment);
 
 // The grid's end, the contact line, the user's footer and the end tags.
 void writeModernPageClosing(PageFile& file, const OptionsSource& options, const ConversionRun& run);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogenvironment.h"
+#include "detailcaptions.h"
 #include "engine/conversionrun.h"
 #include "engine/filesizeof.h"
 #include "pagefile.h"
@@ -37,7 +38,7 @@ QString pictureSize(const PictureValues& picture)
 }
 
 void writeCell(PageFile& file, const OptionsSource& options, const ConversionRun& run, const PictureValues& picture,
-    const QString& thousandsSeparator)
+    const CatalogEnvironment& environment)
 {
     writeStartTag(file, u"<TD", options.text("TDOption"));
 
@@ -48,7 +49,10 @@ void writeCell(PageFile& file, const OptionsSource& options, const ConversionRun
     const bool numberingInfo = options.flag("NumberingInfo");
     // The size shown is the source picture's, not the thumbnail's.
     const QString size
-        = !noAlt || fileSizeInfo ? sizeText(FileSizeOf(picture.picturePath), thousandsSeparator) : QString();
+        = !noAlt || fileSizeInfo ? sizeText(FileSizeOf(picture.picturePath), environment.thousandsSeparator) : QString();
+    // The lines from the picture's own data are published only when asked for: in the ALT text
+    // as well as below the thumbnail, where they describe the picture for those who cannot see it.
+    const QStringList details = detailCaptions(options, picture.details, environment);
 
     file.write(u"<A ");
     if (options.flag("NewPage"))
@@ -70,6 +74,10 @@ void writeCell(PageFile& file, const OptionsSource& options, const ConversionRun
             file.write(u' ' + pictureSize(picture));
         if (!fileSizeInfo)
             file.write(size);
+        for (const QString& detail : details) {
+            file.write(u" ");
+            file.writeName(detail);
+        }
         file.write(u"\"");
     }
     file.write(QStringLiteral(" WIDTH=%1").arg(picture.thumbWidth));
@@ -93,6 +101,10 @@ void writeCell(PageFile& file, const OptionsSource& options, const ConversionRun
         file.write(u"<BR>");
         file.write(serialText(run.picturesReached));
     }
+    for (const QString& detail : details) {
+        file.write(u"<BR>");
+        file.writeName(detail);
+    }
     file.write(u"</A>");
     file.write(u"</TD>");
 }
@@ -110,13 +122,13 @@ void writeTableStart(PageFile& file, const OptionsSource& options)
 }
 
 void writeThumbnailCell(PageFile& file, const OptionsSource& options, const ConversionRun& run,
-    const PictureValues* picture, const QString& thousandsSeparator, bool& firstRowPending)
+    const PictureValues* picture, const CatalogEnvironment& environment, bool& firstRowPending)
 {
     const qint32 column = columnOf(run);
     if (column == 0)
         writeStartTag(file, u"<TR", options.text("TROption"));
     if (picture)
-        writeCell(file, options, run, *picture, thousandsSeparator);
+        writeCell(file, options, run, *picture, environment);
     if (column == tableColumns(run) - 1) {
         file.writeLine(u"</TR>");
         firstRowPending = false;

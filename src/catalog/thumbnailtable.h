@@ -8,6 +8,7 @@ namespace orvinet {
 
 class OptionsSource;
 class PageFile;
+struct CatalogEnvironment;
 struct ConversionRun;
 struct PictureValues;
 
@@ -21,7 +22,7 @@ void writeTableStart(PageFile& file, const OptionsSource& options);
 // (picture is nullptr otherwise: its position stays empty), and the row end that falls on Met.
 // firstRowPending, set when a page opens, is cleared by the page's first row end.
 void writeThumbnailCell(PageFile& file, const OptionsSource& options, const ConversionRun& run,
-    const PictureValues* picture, const QString& thousandsSeparator, bool& firstRowPending);
+    const PictureValues* picture, const CatalogEnvironment& environment, bool& firstRowPending);
 
 // Ends a last row holding fewer than Columns positions.
 void endPartialRow(PageFile& file, const ConversionRun& run, bool firstRowPending);

@@ -25,6 +25,7 @@
 #include "engine/namepartrule.h"
 #include "engine/ownthumbnails.h"
 #include "engine/pagenames.h"
+#include "engine/pictureorder.h"
 #include "engine/picturefaulttexts.h"
 #include "engine/renderingreport.h"
 #include "engine/runfilenames.h"
@@ -147,6 +148,9 @@ struct Conversion::Pass
     std::vector<RecordedPicturePage> picturePages;
     qint32 cataloguedPictures = 0;
     std::optional<PictureValues> cover;
+    // The pictures' details, by name, when the order or the captions need them.
+    bool detailsWanted = false;
+    QHash<QString, ReadDetails> details;
 };
 
 Conversion::Conversion(
@@ -189,6 +193,25 @@ RunEnd Conversion::run(RunRequest request, std::stop_token stop)
     if (pass.catalogOn)
         pass.catalogRecord = CatalogRecord::read(request.sourceFolder);
     m_observer.runProgress(pass.clock.progress());
+    // Ordered by date, the run needs every picture's date before its first picture; captions from
+    // the pictures' data need them by the time their cells are written. Ordered by name with no
+    // such caption, nothing is read.
+    const PictureOrder order = pictureOrderOf(m_options);
+    pass.detailsWanted = order == PictureOrder::ByDateTaken
+        || (pass.catalogOn
+            && (m_options.flag("DateTakenInfo") || m_options.flag("CameraInfo") || m_options.flag("TitleInfo")));
+    if (pass.detailsWanted && !readDetails(pass, stop)) {
+        pass.checkStopped.emplace(0, request.selectedCount());
+        return endRun(pass, RunEnd::Stopped, false);
+    }
+    if (order != PictureOrder::ByName) {
+        orderSelectedEntries(request, [&](int index) {
+            const QString& name = request.entryNames.at(index);
+            const auto read = pass.details.constFind(name);
+            return orderKey(order, FileStamp::of(joinPath(request.sourceFolder, name)),
+                read == pass.details.cend() ? nullptr : &read->details);
+        });
+    }
     // The size check renders every picture the run will convert; the run reuses those renderings.
     // Stopped there, the run still converts the pictures it checked, so that what was rendered
     // is written and recorded and a re-run of the changed pictures takes up where it stopped.
@@ -233,6 +256,53 @@ void Conversion::startLog(const RunRequest& request)
         m_observer.logLine(unreadableNameLogLine(path));
         pictureFailed(path);
     }
+}
+
+bool Conversion::readDetails(Pass& pass, const std::stop_token& stop)
+{
+    const RunRequest& request = pass.request;
+    QStringList names;
+    QStringList paths;
+    for (int i = 0; i < request.entryCount(); ++i) {
+        const QString& name = request.entryNames.at(i);
+        if (!request.isSelected(i) || pass.leftOut(name))
+            continue;
+        const QString path = joinPath(request.sourceFolder, name);
+        // An unchanged picture says what it said when it was recorded: it is not opened.
+        if (pass.record.onlyChanged()) {
+            const std::optional<FileStamp> stamp = FileStamp::ofEntry(path);
+            if (const auto recorded = stamp ? pass.record.recordedDetails(name, *stamp) : std::nullopt) {
+                pass.details.insert(name, ReadDetails { stamp, *recorded });
+                continue;
+            }
+        }
+        names.append(name);
+        paths.append(path);
+    }
+    if (!paths.isEmpty())
+        m_observer.status(QStringLiteral("Reading the pictures' details (%1)").arg(paths.size()));
+    const auto read = readDetailsAhead(paths, request.jobs, m_detailsReader, m_observer, stop);
+    if (!paths.isEmpty())
+        m_observer.status(QString());
+    if (!read)
+        return false;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        pass.details.insert(names.at(i), (*read)[size_t(i)]);
+    return true;
+}
+
+void Conversion::takeDetails(Pass& pass, PictureValues& picture, const RenderedPicture& made) const
+{
+    if (!pass.detailsWanted)
+        return;
+    const auto read = pass.details.constFind(picture.fileName);
+    if (read != pass.details.cend() && read->before == made.before) {
+        picture.details = read->details;
+        return;
+    }
+    // The file changed between its reading and its drawing: its captions are those of the file
+    // drawn, read again, and its record entry keeps none, not knowing which state they are of.
+    picture.details = m_detailsReader(picture.picturePath);
 }
 
 bool Conversion::checkSizes(Pass& pass, const std::stop_token& stop)
@@ -422,6 +492,16 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
         picture.sourceHeight = current->uprightSize.height();
         picture.thumbWidth = current->thumbnailSize.width();
         picture.thumbHeight = current->thumbnailSize.height();
+        if (pass.detailsWanted) {
+            const auto read = pass.details.constFind(picture.fileName);
+            if (read != pass.details.cend()) {
+                picture.details = read->details;
+                // Read for this run from a picture recorded without them: kept for the next.
+                // (The entry is added to the record; `current` is not used after this.)
+                if (!current->details && read->before == current->origin.picture)
+                    pass.record.learnedDetails(*current, read->details);
+            }
+        }
     } else {
         const BusyCursor busy(r);
         made = pass.pictures.take(picture.picturePath);
@@ -436,6 +516,7 @@ bool Conversion::convertPicture(Pass& pass, const PictureValues& named)
         picture.sourceHeight = made->pictureHeight;
         picture.thumbWidth = made->thumbnail.width;
         picture.thumbHeight = made->thumbnail.height;
+        takeDetails(pass, picture, *made);
     }
 
     if (!loaded) {
@@ -693,12 +774,21 @@ bool Conversion::writePictureFiles(Pass& pass, PictureValues& picture, const Ren
             const QSize upright(picture.sourceWidth, picture.sourceHeight);
             const FileStamp source = made->before.value_or(FileStamp());
             const QSize box = made->options.box.value_or(QSize());
+            // The thumbnail's entry keeps the details of the picture as it was drawn: those read
+            // for this run from that very file, else those recorded of it.
+            std::optional<PictureDetails> details;
+            const auto read = pass.details.constFind(picture.fileName);
+            if (read != pass.details.cend() && read->before == made->before)
+                details = read->details;
+            else if (made->before)
+                details = record.recordedDetails(picture.fileName, *made->before);
             // Each file's entry is journalled before the file takes its place, so that the next
             // run knows it whatever becomes of this one.
-            const auto journalled = [&record, &picture, source, upright](const QString& name, QSize inBox, QSize size,
-                                        ThumbnailKind kind = ThumbnailKind::Thumbnail) -> BeforeRename {
-                return [&record, &picture, source, upright, name, inBox, size, kind](const FileStamp& stamp) {
-                    record.placing(picture.fileName, source, inBox, name, upright, size, stamp, kind);
+            const auto journalled = [&record, &picture, source, upright, details](const QString& name, QSize inBox,
+                                        QSize size, ThumbnailKind kind = ThumbnailKind::Thumbnail) -> BeforeRename {
+                return [&record, &picture, source, upright, name, inBox, size, kind, details](const FileStamp& stamp) {
+                    record.placing(picture.fileName, source, inBox, name, upright, size, stamp, kind,
+                        kind == ThumbnailKind::Thumbnail ? details : std::nullopt);
                 };
             };
             // Each file waits for the disk to hold it before it takes its place; the files of one

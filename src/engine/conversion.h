@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "engine/catalogrecord.h"
+#include "engine/rundetails.h"
 #include "engine/runsummary.h"
 #include "imaging/picturerendering.h"
 
@@ -48,6 +49,8 @@ public:
 
     // Renders the run's pictures on the workers; tests count the decoding through it.
     void setRenderer(PictureRenderer renderer) { m_renderer = std::move(renderer); }
+    // Reads the pictures' details; tests count the reading through it.
+    void setDetailsReader(DetailsReader reader) { m_detailsReader = std::move(reader); }
 
 private:
     // What one run works with, from the size check to its end.
@@ -58,6 +61,12 @@ private:
     // WorkLog lines on the record: files at its names that are not read, and selected files it
     // names as thumbnails that have changed since.
     void logRecordState(const Pass& pass);
+    // The details of the selected pictures, when the order or the captions need them: from the
+    // record for an unchanged picture (OnlyChanged), else read from each picture's header on the
+    // workers. False when a stop came first.
+    bool readDetails(Pass& pass, const std::stop_token& stop);
+    // The details the captions show and the record keeps for a picture that was rendered.
+    void takeDetails(Pass& pass, PictureValues& picture, const RenderedPicture& made) const;
     bool checkSizes(Pass& pass, const std::stop_token& stop);
     // The steps the run's clock has still to come once the catalog is planned.
     void planClock(Pass& pass);
@@ -97,6 +106,7 @@ private:
     const OptionsSource& m_options;
     CatalogWriter* m_catalog;
     PictureRenderer m_renderer = renderPicture;
+    DetailsReader m_detailsReader = readPictureDetails;
     RunSummary m_summary;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "imaging/picturedetails.h"
+
 namespace orvinet {
 
 // How a run lays out its catalog: fixed once the size check has settled which pictures remain.
@@ -70,6 +72,8 @@ struct PictureValues
     qint32 screenCopyWidth = 0;
     qint32 screenCopyHeight = 0;
     QString pageName; // set only when picture pages are written
+    // What the picture says of itself, for the captions that show it; empty when no caption does.
+    PictureDetails details;
 };
 
 } // namespace orvinet

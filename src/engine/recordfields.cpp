@@ -17,7 +17,7 @@ QByteArray encodedRecordName(const QString& name)
     return out;
 }
 
-std::optional<QString> decodedRecordName(QByteArrayView field)
+std::optional<QByteArray> unescapedRecordField(QByteArrayView field)
 {
     for (qsizetype i = 0; i < field.size(); ++i) {
         if (field[i] == '%'
@@ -25,7 +25,15 @@ std::optional<QString> decodedRecordName(QByteArrayView field)
                 || !std::isxdigit(static_cast<unsigned char>(field[i + 2]))))
             return std::nullopt;
     }
-    const QByteArray bytes = QByteArray::fromPercentEncoding(field.toByteArray());
+    return QByteArray::fromPercentEncoding(field.toByteArray());
+}
+
+std::optional<QString> decodedRecordName(QByteArrayView field)
+{
+    const std::optional<QByteArray> unescaped = unescapedRecordField(field);
+    if (!unescaped)
+        return std::nullopt;
+    const QByteArray& bytes = *unescaped;
     const QString name = QString::fromUtf8(bytes);
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(QChar(0))
         || name.toUtf8() != bytes)

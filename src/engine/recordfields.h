@@ -14,6 +14,8 @@ namespace orvinet {
 // stays in its field.
 
 QByteArray encodedRecordName(const QString& name);
+// The bytes of an escaped field; nothing when a '%' is not followed by two hexadecimal digits.
+std::optional<QByteArray> unescapedRecordField(QByteArrayView field);
 // A plain file name of the folder, or nothing: a record never leads outside its folder.
 std::optional<QString> decodedRecordName(QByteArrayView field);
 // Plain decimal digits with an optional minus sign, within least..most; nothing otherwise.

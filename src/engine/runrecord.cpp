@@ -34,6 +34,18 @@ RunRecord::RunRecord(const QString& sourceFolder, const QString& thumbnailFolder
     m_record = ThumbnailRecord::readLocked(thumbnailFolder, &m_ignored);
     if (!m_sameFolder)
         m_sourceRecord = ThumbnailRecord::read(sourceFolder, &m_ignored);
+    for (const RecordedThumbnail& t : m_record.thumbnails()) {
+        if (t.details && t.origin.pictureFolder == m_pictureFolder)
+            m_recordedDetails.insert(t.origin.pictureName, { t.origin.picture, *t.details });
+    }
+}
+
+std::optional<PictureDetails> RunRecord::recordedDetails(const QString& fileName, const FileStamp& picture) const
+{
+    const auto it = m_recordedDetails.constFind(fileName);
+    if (it == m_recordedDetails.cend() || it->first != picture)
+        return std::nullopt;
+    return it->second;
 }
 
 RunRecord::~RunRecord() = default;
@@ -123,7 +135,8 @@ void RunRecord::readJournal()
 }
 
 void RunRecord::placing(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
-    QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail, ThumbnailKind kind)
+    QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail, ThumbnailKind kind,
+    const std::optional<PictureDetails>& details)
 {
     RecordedThumbnail entry;
     entry.origin = { m_pictureFolder, fileName, picture, box, m_autoRotate, thumbnailName };
@@ -131,8 +144,18 @@ void RunRecord::placing(const QString& fileName, const FileStamp& picture, QSize
     entry.thumbnail = thumbnail;
     entry.uprightSize = uprightSize;
     entry.thumbnailSize = thumbnailSize;
+    entry.details = details;
     const std::lock_guard guard(m_journalMutex);
     m_journal.append(ThumbnailRecord::journalLine(entry));
+    m_record.add(entry);
+}
+
+void RunRecord::learnedDetails(const RecordedThumbnail& current, const PictureDetails& details)
+{
+    // Not journalled: a run that never writes its record loses only the time of reading them.
+    RecordedThumbnail entry = current;
+    entry.details = details;
+    const std::lock_guard guard(m_journalMutex);
     m_record.add(entry);
 }
 

@@ -58,6 +58,10 @@ public:
     const RecordedThumbnail* currentThumbnail(
         const QString& fileName, const QString& thumbnailName, const std::optional<QSize>& box) const;
 
+    // The details the record keeps of the picture of the source folder, as the file was then;
+    // nothing when its entry has none or the file has another stamp now.
+    std::optional<PictureDetails> recordedDetails(const QString& fileName, const FileStamp& picture) const;
+
     // What stands where a file of the kind `kind` and the pixel size `expected` is to be written. A
     // file the run does not know is looked for in what other runs have journalled meanwhile.
     ThumbnailTarget target(const QString& thumbnailName, QSize expected, ThumbnailKind kind = ThumbnailKind::Thumbnail);
@@ -66,10 +70,13 @@ public:
     // and will have the stamp `thumbnail` there: its entry is journalled (raises Error when the
     // journal cannot be written, and the thumbnail must not take its place). Safe on any thread.
     // The entry names the renderer of the kind: a screen-size copy's, or the thumbnails' this run
-    // uses.
+    // uses; a thumbnail's entry keeps the picture's details when they were read.
     void placing(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
         QSize uprightSize, QSize thumbnailSize, const FileStamp& thumbnail,
-        ThumbnailKind kind = ThumbnailKind::Thumbnail);
+        ThumbnailKind kind = ThumbnailKind::Thumbnail, const std::optional<PictureDetails>& details = std::nullopt);
+    // The details of a picture whose current thumbnail's entry had none, read by this run: the
+    // record written at its end keeps them, so the next run need not read the picture again.
+    void learnedDetails(const RecordedThumbnail& current, const PictureDetails& details);
     // A thumbnail was written: the same, with the stamp the file has.
     void written(const QString& fileName, const FileStamp& picture, QSize box, const QString& thumbnailName,
         QSize uprightSize, QSize thumbnailSize);
@@ -118,6 +125,8 @@ private:
     bool m_sameFolder;
     FolderLock m_lock;
     QStringList m_ignored;
+    // The details the record read keeps, by picture name, with the picture's stamp then.
+    QHash<QString, std::pair<FileStamp, PictureDetails>> m_recordedDetails;
     ThumbnailRecord m_record; // of the thumbnail folder
     ThumbnailRecord m_sourceRecord; // of the source folder, when that is another folder
     JournalFile m_journal;

@@ -30,9 +30,17 @@ struct RunRequest
     // named alike.
     RenderOptions render;
     PageStyle pageStyle = PageStyle::Classic;
+    // Once the run has put its pictures in the order the options ask for: the index each entry
+    // had in the front end's list. Empty while the entries stand as the list shows them.
+    std::vector<int> listIndex;
 
     int entryCount() const { return int(entryNames.size()); }
     int selectedCount() const;
+    // The front end's index of the entry at `index` of the run's list.
+    int listIndexOf(int index) const
+    {
+        return index >= 0 && size_t(index) < listIndex.size() ? listIndex[size_t(index)] : index;
+    }
     bool isSelected(int index) const
     {
         return index >= 0 && size_t(index) < selected.size() && selected[size_t(index)];

@@ -19,7 +19,7 @@ namespace {
 void deselect(RunRequest& request, RunObserver& observer, int index)
 {
     request.selected.at(size_t(index)) = false;
-    observer.entryDeselected(index);
+    observer.entryDeselected(request.listIndexOf(index));
 }
 
 } // namespace

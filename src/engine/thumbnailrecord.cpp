@@ -16,20 +16,48 @@ namespace orvinet {
 
 namespace {
 
-// The first line names the format; a record of any other format is not read.
-constexpr QByteArrayView kFirstLine = "Orvinet thumbnail record 1";
+// The first line names the format; a record of any other format is not read. Records of the
+// first format, whose lines have no details, are still read.
+constexpr QByteArrayView kFirstLine = "Orvinet thumbnail record 2";
+constexpr QByteArrayView kFirstFormatLine = "Orvinet thumbnail record 1";
 constexpr int kFieldCount = 15;
+// With the picture's details: the date taken, the camera and the title.
+constexpr int kFieldCountWithDetails = 18;
 // Far beyond any folder's record (a few hundred bytes a thumbnail); a larger file is not one.
 constexpr qint64 kLargestRecord = qint64(64) << 20;
+
+// A detail's text: UTF-8 escaped as names are, possibly empty; nothing when the escapes, the
+// UTF-8 or the length are not what the program writes.
+std::optional<QString> decodedText(QByteArrayView field)
+{
+    const std::optional<QByteArray> bytes = unescapedRecordField(field);
+    if (!bytes)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(*bytes);
+    if (text.toUtf8() != *bytes || text.size() > kMaxDetailLength)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<PictureDetails> parsedDetails(QByteArrayView date, QByteArrayView camera, QByteArrayView title)
+{
+    const auto dateText = decodedText(date);
+    const auto cameraText = decodedText(camera);
+    const auto titleText = decodedText(title);
+    if (!dateText || !cameraText || !titleText || (!dateText->isEmpty() && !dateTakenOf(*dateText)))
+        return std::nullopt;
+    return PictureDetails { *dateText, *cameraText, *titleText };
+}
 
 constexpr qint64 kInt32Max = 0x7FFFFFFF;
 constexpr qint64 kInt64Min = std::numeric_limits<qint64>::min();
 constexpr qint64 kInt64Max = std::numeric_limits<qint64>::max();
 
-std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
+// A line of the record or the journal; with `withDetails` false, one of the first format.
+std::optional<RecordedThumbnail> parsedLine(QByteArrayView line, bool withDetails = true)
 {
     const QList<QByteArrayView> fields = recordFields(line);
-    if (fields.size() != kFieldCount)
+    if (fields.size() != kFieldCount && !(withDetails && fields.size() == kFieldCountWithDetails))
         return std::nullopt;
 
     RecordedThumbnail entry;
@@ -66,6 +94,11 @@ std::optional<RecordedThumbnail> parsedLine(QByteArrayView line)
     entry.thumbnail = { *thumbnailSize, *thumbnailModified };
     entry.uprightSize = QSize(int(*uprightWidth), int(*uprightHeight));
     entry.thumbnailSize = QSize(int(*thumbWidth), int(*thumbHeight));
+    if (fields.size() == kFieldCountWithDetails) {
+        entry.details = parsedDetails(fields[15], fields[16], fields[17]);
+        if (!entry.details)
+            return std::nullopt;
+    }
     return entry;
 }
 
@@ -119,17 +152,19 @@ ThumbnailRecord ThumbnailRecord::parse(QByteArrayView text)
     ThumbnailRecord record;
     qsizetype start = 0;
     bool first = true;
+    bool withDetails = true;
     while (start < text.size()) {
         const qsizetype end = text.indexOf('\n', start);
         const QByteArrayView line = text.sliced(start, end - start);
         start = end + 1;
         if (first) {
-            if (line != kFirstLine)
+            withDetails = line == kFirstLine;
+            if (!withDetails && line != kFirstFormatLine)
                 return {};
             first = false;
             continue;
         }
-        const auto entry = parsedLine(line);
+        const auto entry = parsedLine(line, withDetails);
         if (!entry || record.find(entry->origin.thumbnailName))
             return {};
         record.put(*entry);
@@ -154,7 +189,7 @@ namespace {
 
 QByteArray recordLine(const RecordedThumbnail& t)
 {
-    const QList<QByteArray> fields {
+    QList<QByteArray> fields {
         t.origin.pictureFolder == PictureFolder::Same ? "." : "..",
         encodedRecordName(t.origin.pictureName),
         QByteArray::number(t.origin.picture.size),
@@ -171,6 +206,12 @@ QByteArray recordLine(const RecordedThumbnail& t)
         QByteArray::number(t.thumbnailSize.width()),
         QByteArray::number(t.thumbnailSize.height()),
     };
+    // Details that were never read stay unknown: the line keeps its fifteen fields.
+    if (t.details) {
+        fields.append(encodedRecordName(t.details->dateTaken));
+        fields.append(encodedRecordName(t.details->camera));
+        fields.append(encodedRecordName(t.details->title));
+    }
     return fields.join('\t');
 }
 

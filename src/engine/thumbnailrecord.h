@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "base/filestamp.h"
+#include "imaging/picturedetails.h"
 
 namespace orvinet {
 
@@ -43,6 +44,9 @@ struct RecordedThumbnail
     FileStamp thumbnail;
     QSize uprightSize; // the picture as it is shown
     QSize thumbnailSize;
+    // What the picture said of itself when it was read, on a thumbnail's own entry (not on its 2x
+    // thumbnail's or copy's); nothing when it was not read, as in records of earlier versions.
+    std::optional<PictureDetails> details;
 
     friend bool operator==(const RecordedThumbnail&, const RecordedThumbnail&) = default;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <new>
 
@@ -426,6 +427,32 @@ std::optional<QSize> HeifPicture::embeddedThumbnailSize() const
     if (!m_parts->thumbnail)
         return std::nullopt;
     return handleSize(m_parts->thumbnail.get());
+}
+
+QByteArray HeifPicture::metadata(const char* itemType, const char* contentType, qsizetype limit) const
+{
+    heif_image_handle* handle = m_parts->primary.get();
+    const int count = heif_image_handle_get_number_of_metadata_blocks(handle, itemType);
+    if (count <= 0)
+        return {};
+    std::vector<heif_item_id> ids(std::size_t(std::min(count, 16)));
+    const int listed = heif_image_handle_get_list_of_metadata_block_IDs(handle, itemType, ids.data(), int(ids.size()));
+    for (int i = 0; i < listed; ++i) {
+        const heif_item_id id = ids[std::size_t(i)];
+        if (contentType) {
+            const char* type = heif_image_handle_get_metadata_content_type(handle, id);
+            if (!type || std::strcmp(type, contentType) != 0)
+                continue;
+        }
+        const std::size_t size = heif_image_handle_get_metadata_size(handle, id);
+        if (size == 0 || size > std::size_t(limit))
+            return {};
+        QByteArray bytes(qsizetype(size), '\0');
+        if (heif_image_handle_get_metadata(handle, id, bytes.data()).code != heif_error_Ok)
+            return {};
+        return bytes;
+    }
+    return {};
 }
 
 std::optional<std::vector<Raster>> HeifPicture::renderThumbnails(

@@ -55,6 +55,10 @@ public:
     // The upright size of the embedded thumbnail image that may stand in for the primary image
     // (the first one whose quarter turns agree with the primary's); nothing without one.
     std::optional<QSize> embeddedThumbnailSize() const;
+    // The primary image's first metadata item of the item type ("Exif", "mime") and, when given,
+    // the content type ("application/rdf+xml" for XMP), as stored: an EXIF item starts with the
+    // 4-byte offset of its TIFF header. Empty without one, or for one over `limit` bytes.
+    QByteArray metadata(const char* itemType, const char* contentType, qsizetype limit) const;
 
     // Thumbnails of the given sizes (upright, each at least 1 by 1), each sampled by the centre
     // rule from the embedded thumbnail where embeddedThumbnailServes says so, else from the

@@ -78,6 +78,13 @@ inline constexpr auto kOptionFields = [] {
         // the original itself. Larger than 16384 counts as 16384.
         { "DisplaySize", Html, K::Integer, "2048", 0, 16384, 30 },
         { "LinkOriginal", Html, K::Flag, "1", {}, {}, 31 },
+        // The catalog's order: 0, the default, by name (any number but 1 and 2 too); 1 by the
+        // date taken, the file's time for a picture without one; 2 by the file's time.
+        { "SortOrder", Html, K::Integer, "0", 0, 2, 32 },
+        // Caption lines from the picture's own data: the date taken, the camera, the title.
+        { "DateTakenInfo", Html, K::Flag, "0", {}, {}, 33 },
+        { "CameraInfo", Html, K::Flag, "0", {}, {}, 34 },
+        { "TitleInfo", Html, K::Flag, "0", {}, {}, 35 },
     });
 }();
 

@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,15 +177,22 @@ void TformHTML::buildBasicPage()
         QStringLiteral("ページリンクを番号で表示"));
     m_ui.checkboxPageNum->setEnabled(false);
 
-    auto* jpeg = groupBox(page, "groupboxJPEG", QStringLiteral("JPEG ファイル情報"), 8, 229, 257, 57);
+    auto* jpeg = groupBox(page, "groupboxJPEG", QStringLiteral("JPEG ファイル情報"), 8, 227, 257, 73);
     m_ui.groupboxJPEG = jpeg;
     m_ui.checkboxName = checkBox(jpeg, "checkboxName", QStringLiteral("ファイル名"), 8, 16, 129, 17);
     m_ui.checkboxName->setChecked(true);
     m_ui.checkboxFileSize = checkBox(jpeg, "checkboxFileSize", QStringLiteral("ファイルサイズ"), 8, 32, 129, 17);
     m_ui.checkboxPictureSize = checkBox(jpeg, "checkboxPictureSize", QStringLiteral("画像のサイズ"), 144, 16, 105, 17);
     m_ui.checkboxNumbering = checkBox(jpeg, "checkboxNumbering", QStringLiteral("通し番号"), 144, 32, 105, 17);
+    // What the picture says of itself, read from its EXIF, XMP or IPTC data.
+    m_ui.checkboxDateTaken = checkBox(jpeg, "checkboxDateTaken", QStringLiteral("撮影日時"), 8, 48, 81, 17,
+        QStringLiteral("写真の撮影日時 (EXIF) を表示"));
+    m_ui.checkboxCamera = checkBox(jpeg, "checkboxCamera", QStringLiteral("カメラ"), 92, 48, 69, 17,
+        QStringLiteral("撮影したカメラのメーカーと機種を表示"));
+    m_ui.checkboxTitle = checkBox(jpeg, "checkboxTitle", QStringLiteral("タイトル"), 164, 48, 85, 17,
+        QStringLiteral("写真に付けられたタイトルや説明を表示"));
 
-    auto* fileName = groupBox(page, "groupboxHTMLFileName", QStringLiteral("HTML ファイル名"), 8, 288, 185, 49);
+    auto* fileName = groupBox(page, "groupboxHTMLFileName", QStringLiteral("HTML ファイル名"), 8, 301, 185, 49);
     m_ui.groupboxHTMLFileName = fileName;
     m_ui.editIndexName = editBox(fileName, "editIndexName", 8, 16, 97, 26);
     m_ui.editIndexName->setText(QStringLiteral("index"));
@@ -192,6 +200,13 @@ void TformHTML::buildBasicPage()
     m_ui.labelDot->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_ui.editIndexExt = editBox(fileName, "editIndexExt", 128, 15, 49, 26);
     m_ui.editIndexExt->setText(QStringLiteral("html"));
+
+    // Beside the file name, clear of the close button over the page's lower right corner.
+    m_ui.groupboxSortOrder = groupBox(page, "groupboxSortOrder", QStringLiteral("並び順"), 200, 301, 193, 49);
+    m_ui.comboboxSortOrder = placed(new QComboBox(m_ui.groupboxSortOrder), "comboboxSortOrder", 8, 16, 177, 26);
+    m_ui.comboboxSortOrder->addItems(
+        { QStringLiteral("名前順"), QStringLiteral("撮影日時順"), QStringLiteral("ファイルの日時順") });
+    m_ui.comboboxSortOrder->setToolTip(QStringLiteral("カタログに並べる順序"));
 
     m_ui.checkboxNoAlt = checkBox(page, "checkboxNoAlt", QStringLiteral("ALT文非表示"), 280, 144, 105, 17,
         QStringLiteral("画像のヒントを表示させない"));
@@ -466,6 +481,9 @@ void TformHTML::bindFields()
         { "PictureSizeInfo", m_ui.checkboxPictureSize },
         { "NumberingInfo", m_ui.checkboxNumbering },
         { "DateAndTime", m_ui.checkboxDateTime },
+        { "DateTakenInfo", m_ui.checkboxDateTaken },
+        { "CameraInfo", m_ui.checkboxCamera },
+        { "TitleInfo", m_ui.checkboxTitle },
     };
     for (const auto& [name, edit] : edits)
         m_options.bind(name, edit);
@@ -488,6 +506,13 @@ void TformHTML::bindFields()
         "PageStyle", [this] { return QString::number(std::max(m_ui.radiogroupPageStyleItems->checkedId(), 0)); },
         [this](const QString& text) {
             m_ui.radiogroupPageStyleItems->button(tryParseInteger(text) == 1 ? 1 : 0)->setChecked(true);
+        });
+    m_options.bind(
+        "SortOrder", [this] { return QString::number(std::max(m_ui.comboboxSortOrder->currentIndex(), 0)); },
+        [this](const QString& text) {
+            // Any number but the two other orders is the order by name, as the run reads it.
+            const std::optional<qint32> order = tryParseInteger(text);
+            m_ui.comboboxSortOrder->setCurrentIndex(order == 1 || order == 2 ? *order : 0);
         });
     m_options.bind(
         "DisplaySize", [this] { return QString::number(m_ui.spineditDisplaySize->value()); },

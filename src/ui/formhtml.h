@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -73,10 +74,15 @@ public:
         QCheckBox* checkboxFileSize = nullptr;
         QCheckBox* checkboxPictureSize = nullptr;
         QCheckBox* checkboxNumbering = nullptr;
+        QCheckBox* checkboxDateTaken = nullptr; // DateTakenInfo
+        QCheckBox* checkboxCamera = nullptr; // CameraInfo
+        QCheckBox* checkboxTitle = nullptr; // TitleInfo
         QGroupBox* groupboxHTMLFileName = nullptr;
         QLineEdit* editIndexName = nullptr;
         QLabel* labelDot = nullptr;
         QLineEdit* editIndexExt = nullptr;
+        QGroupBox* groupboxSortOrder = nullptr;
+        QComboBox* comboboxSortOrder = nullptr; // SortOrder: 0 by name, 1 by date taken, 2 by file time
         QCheckBox* checkboxNoAlt = nullptr;
         QCheckBox* checkboxCentering = nullptr;
         QCheckBox* checkboxImgBorder = nullptr;

@@ -344,3 +344,61 @@ TEST_F(ModernCatalog, TheUsersTemplateGetsThePictureAndTheLinksAtItsMarkers)
 
 } // namespace
 } // namespace orvinet::test
+
+namespace orvinet::test {
+namespace {
+
+// The picture's own details: caption lines after the others, escaped as names, and in the ALT
+// text; a detail the picture lacks gets no line, and with every switch off the cell is as before.
+TEST_F(ModernCatalog, DetailsFromThePictureAreCaptionLinesAndAltText)
+{
+    struct Case
+    {
+        const char* name;
+        OptionSettings options;
+        PictureDetails details;
+        QString cell; // from the end of the img tag's src on
+    };
+    const PictureDetails all { u"2023:08:15 14:05:09"_qs, u"Canon EOS R5"_qs, u"港 <夕> & \"舟\""_qs };
+    const std::vector<Case> cases = {
+        { "all three", { { "DateTakenInfo", "1" }, { "CameraInfo", "1" }, { "TitleInfo", "1" } }, all,
+            u"alt=\"1600x1200 0 Bytes 2023/08/15 (PM 02:05) Canon EOS R5 港 &lt;夕&gt; &amp; &quot;舟&quot;\" "
+            "width=\"160\" height=\"120\"></span><span class=\"caption\">p1.<wbr>jpg<br>2023/08/15 (PM 02:05)"
+            "<br>Canon EOS R5<br>港 &lt;夕&gt; &amp; &quot;舟&quot;</span></a></li>"_qs },
+        { "the title alone, after the numbering", { { "TitleInfo", "1" }, { "NumberingInfo", "1" } }, all,
+            u"alt=\"1600x1200 0 Bytes 港 &lt;夕&gt; &amp; &quot;舟&quot;\" width=\"160\" height=\"120\"></span>"
+            "<span class=\"caption\">p1.<wbr>jpg<br>007<br>港 &lt;夕&gt; &amp; &quot;舟&quot;</span></a></li>"_qs },
+        { "a picture without them", { { "DateTakenInfo", "1" }, { "CameraInfo", "1" }, { "TitleInfo", "1" } }, {},
+            u"alt=\"1600x1200 0 Bytes\" width=\"160\" height=\"120\"></span><span class=\"caption\">p1.<wbr>jpg"
+            "</span></a></li>"_qs },
+        { "switches off", {}, all,
+            u"alt=\"1600x1200 0 Bytes\" width=\"160\" height=\"120\"></span><span class=\"caption\">p1.<wbr>jpg"
+            "</span></a></li>"_qs },
+        { "no ALT text", { { "NoAlt", "1" }, { "CameraInfo", "1" } }, all,
+            u"alt=\"\" width=\"160\" height=\"120\"></span><span class=\"caption\">p1.<wbr>jpg<br>Canon EOS R5"
+            "</span></a></li>"_qs },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapOptionsSource caseOptions;
+        caseOptions.set("PageStyle", QStringLiteral("1"));
+        for (const auto& [name, value] : c.options)
+            caseOptions.set(name, value);
+        ModernHtmlCatalog catalog(caseOptions, fixedEnvironment());
+        ConversionRun run = modernRun(false, 5, 4, 1);
+        run.picturesReached = 7;
+        run.pageNumber = 1;
+        catalog.openCatalogPage(run);
+        PictureValues picture = modernPicture(run, 1);
+        picture.details = c.details;
+        catalog.writeThumbnailCell(run, &picture);
+        catalog.finishCatalog(run);
+        const QString page = pageText(sandbox, "index.html");
+        const qsizetype start = page.indexOf(u"alt=\""_qs);
+        ASSERT_GE(start, 0) << page.toStdString();
+        EXPECT_EQ(page.sliced(start, page.indexOf(u"</li>"_qs, start) + 5 - start), c.cell);
+    }
+}
+
+} // namespace
+} // namespace orvinet::test

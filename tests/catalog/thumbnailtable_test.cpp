@@ -229,3 +229,65 @@ TEST(SerialText, IsZeroPaddedToThreeDigitsAndNeverCut)
 
 } // namespace
 } // namespace orvinet::test
+
+namespace orvinet::test {
+namespace {
+
+// The picture's own details on a classic page: "<BR>" lines after the other captions and words of
+// the ALT text, escaped as names and in CP932, a character CP932 lacks as a character reference.
+TEST(ThumbnailTable, DetailsFromThePictureAreBrLinesAndAltText)
+{
+    struct Case
+    {
+        const char* name;
+        OptionSettings options;
+        PictureDetails details;
+        QByteArray cell; // the cell's line after its "<TD>" line, up to its "</TD>"
+    };
+    // 港 8D 60, 夕 97 5B, 舟 8F 4D in CP932; U+1F338 has no CP932 bytes.
+    const PictureDetails all { u"2023:08:15 09:05:09"_qs, u"NIKON CORPORATION NIKON Z 6"_qs,
+        QStringLiteral("港 <夕> & \"舟\" \U0001F338") };
+    const QByteArray title = "\x8D\x60 &lt;\x97\x5B&gt; &amp; &quot;\x8F\x4D&quot; &#127800;";
+    const std::vector<Case> cases = {
+        { "all three", { { "DateTakenInfo", "1" }, { "CameraInfo", "1" }, { "TitleInfo", "1" } }, all,
+            "<A HREF=\"a.jpg\"><IMG SRC=\"nails/_a.jpg\" ALT=\" 1600x1200 456,789 Bytes 2023/08/15 (AM 09:05) "
+            "NIKON CORPORATION NIKON Z 6 " + title + "\" WIDTH=160 HEIGHT=120 BORDER=0><BR>a.jpg<BR>2023/08/15 "
+            "(AM 09:05)<BR>NIKON CORPORATION NIKON Z 6<BR>" + title + "</A></TD>" },
+        { "the date after the numbering, a picture without a camera",
+            { { "DateTakenInfo", "1" }, { "CameraInfo", "1" }, { "NumberingInfo", "1" }, { "NameInfo", "0" } },
+            { u"2023:08:15 21:05:09"_qs, {}, u"t"_qs },
+            "<A HREF=\"a.jpg\"><IMG SRC=\"nails/_a.jpg\" ALT=\"a.jpg 1600x1200 456,789 Bytes 2023/08/15 (PM 09:05)\" "
+            "WIDTH=160 HEIGHT=120 BORDER=0><BR> 001<BR>2023/08/15 (PM 09:05)</A></TD>" },
+        { "switches off", {}, all,
+            "<A HREF=\"a.jpg\"><IMG SRC=\"nails/_a.jpg\" ALT=\" 1600x1200 456,789 Bytes\" WIDTH=160 HEIGHT=120 "
+            "BORDER=0><BR>a.jpg</A></TD>" },
+        { "no ALT text", { { "NoAlt", "1" }, { "TitleInfo", "1" } }, { {}, {}, u"A&B"_qs },
+            "<A HREF=\"a.jpg\"><IMG SRC=\"nails/_a.jpg\" WIDTH=160 HEIGHT=120 BORDER=0><BR>a.jpg<BR>A&amp;B</A></TD>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SandBoxDir sandbox;
+        writeFileOfSize(sandbox.filePath(u"a.jpg"_qs), 456789);
+        MapOptionsSource options;
+        for (const auto& [name, value] : c.options)
+            options.set(name, value);
+        ClassicHtmlCatalog catalog(options, fixedEnvironment());
+        ConversionRun run = makeRun(sandbox.path(), false, 5, 4, 1);
+        run.relThumbFolder = u"nails/"_qs;
+        run.picturesReached = 1;
+        run.pageNumber = 1;
+        PictureValues values = picture(sandbox.path(), u"a.jpg"_qs, 1600, 1200);
+        values.details = c.details;
+        catalog.openCatalogPage(run);
+        catalog.writeThumbnailCell(run, &values);
+        catalog.finishCatalog(run);
+        const QByteArray page = readFile(sandbox.filePath(u"index.html"_qs));
+        const qsizetype start = page.indexOf("<TD>\r\n");
+        ASSERT_GE(start, 0) << page.data();
+        const qsizetype end = page.indexOf("</TD>", start);
+        EXPECT_EQ(page.sliced(start + 6, end + 5 - start - 6), c.cell);
+    }
+}
+
+} // namespace
+} // namespace orvinet::test

@@ -4,6 +4,7 @@
 
 #include "batchcommandfixture.h"
 #include "heiffixtures.h"
+#include "metadatafixtures.h"
 
 namespace orvinet {
 
@@ -178,6 +179,30 @@ TEST_F(BatchHeif, HeifPicturesOffListsJpegOnly)
     outcome = run({ u"--no-html"_qs, source, u"b.heic"_qs });
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(source + u"/_b.jpg"_qs));
+}
+
+// A phone's picture says when, with what and of what it was taken in its EXIF and XMP items: the
+// order by date and the captions take them as they take a JPEG picture's.
+TEST_F(BatchHeif, ThePhonesDateCameraAndTitleOrderAndCaptionIt)
+{
+    test::HeifSettings phone;
+    phone.width = 320;
+    phone.height = 240;
+    phone.exif = test::cameraExif({ "Apple", "iPhone 15 Pro", {}, "2019:07:01 08:00:00" });
+    phone.xmp = test::xmpPacket(u"海辺 & <朝>"_qs, {});
+    dir.writeFile(u"photos/z.heic"_qs, test::heifFile(phone));
+    dir.writeFile(u"photos/a.jpg"_qs,
+        test::withApp1(test::encodeJpeg(test::texturedPixels(320, 240)),
+            test::cameraExif({ "Canon", "Canon EOS R5", {}, "2023:08:15 14:05:09" })));
+    const Outcome outcome = run({ u"--quiet"_qs, u"--set"_qs, u"PageStyle=1"_qs, u"--set"_qs, u"SortOrder=1"_qs,
+        u"--set"_qs, u"CameraInfo=1"_qs, u"--set"_qs, u"TitleInfo=1"_qs, source });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    const QByteArray index = dir.readFile(u"photos/index.html"_qs);
+    const qsizetype phoneAt = index.indexOf("_z.jpg");
+    const qsizetype cameraAt = index.indexOf("_a.jpg");
+    EXPECT_TRUE(phoneAt >= 0 && phoneAt < cameraAt) << "taken in 2019, the phone's picture comes first";
+    EXPECT_TRUE(index.contains("<br>Apple iPhone 15 Pro<br>海辺 &amp; &lt;朝&gt;</span>")) << index.toStdString();
+    EXPECT_TRUE(index.contains("<br>Canon EOS R5</span>")) << index.toStdString();
 }
 
 } // namespace

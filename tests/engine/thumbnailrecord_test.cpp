@@ -51,7 +51,7 @@ TEST(ThumbnailRecord, OneLineAThumbnailAfterTheFormatLine)
     below.origin.picture.modified = -5;
     record.put(below);
     EXPECT_EQ(record.text(),
-        QByteArray("Orvinet thumbnail record 1\n"
+        QByteArray("Orvinet thumbnail record 2\n"
                    ".\ta.jpg\t456789\t1700000000123\t160\t120\t1\t1\t_a.jpg\t5123\t1700000000456\t1200\t1600\t90\t120\n"
                    "..\tb c.JPG\t456789\t-5\t160\t120\t0\t1\t_b c.jpg\t5123\t1700000000456\t1200\t1600\t90\t120\n"));
 }
@@ -148,7 +148,7 @@ const GarbledCase kGarbled[] = {
     { "empty_file", "" },
     { "cut_inside_the_last_line", (kHead + kLine).chopped(3) },
     { "no_line_feed_at_the_end", (kHead + kLine).chopped(1) },
-    { "another_format", "Orvinet thumbnail record 2\n" + kLine },
+    { "another_format", "Orvinet thumbnail record 3\n" + kLine },
     { "no_format_line", kLine },
     { "format_line_with_cr", "Orvinet thumbnail record 1\r\n" + kLine },
     { "a_field_missing", kHead + kLine.left(kLine.lastIndexOf('\t')) + '\n' },
@@ -170,6 +170,13 @@ const GarbledCase kGarbled[] = {
     { "not_utf8", withField(1, "a\xff.jpg") },
     { "escaped_nul", withField(1, "a%00.jpg") },
     { "same_thumbnail_twice", kHead + kLine + kLine },
+    // The first format has no details; the second has all three or none.
+    { "details_in_the_first_format", kHead + kLine.chopped(1) + "\t\t\t\n" },
+    { "one_detail", "Orvinet thumbnail record 2\n" + kLine.chopped(1) + "\t2023:08:15 14:05:09\n" },
+    { "a_date_that_is_none",
+        "Orvinet thumbnail record 2\n" + kLine.chopped(1) + "\t2023:02:30 14:05:09\tCanon\tTitle\n" },
+    { "a_title_badly_escaped", "Orvinet thumbnail record 2\n" + kLine.chopped(1) + "\t\t\tA%G0\n" },
+    { "a_title_not_utf8", "Orvinet thumbnail record 2\n" + kLine.chopped(1) + "\t\t\tCaf\xe9\n" },
 };
 
 class GarbledRecordTest : public ::testing::TestWithParam<GarbledCase>
@@ -184,6 +191,56 @@ TEST_P(GarbledRecordTest, IsTakenAsEmpty)
 
 INSTANTIATE_TEST_SUITE_P(Texts, GarbledRecordTest, ::testing::ValuesIn(kGarbled),
     [](const ::testing::TestParamInfo<GarbledCase>& info) { return std::string(info.param.name); });
+
+// --- The picture's details --------------------------------------------------------------------------
+
+TEST(ThumbnailRecordDetails, KeptAfterTheFifteenFieldsEscapedAsNames)
+{
+    ThumbnailRecord record;
+    RecordedThumbnail a = thumbnailOf(QStringLiteral("a.jpg"), QStringLiteral("_a.jpg"));
+    a.details = PictureDetails { QStringLiteral("2023:08:15 14:05:09"), QStringLiteral("Canon EOS R5"),
+        QStringLiteral("Tab\there, line\nthere, 100% <&>") };
+    record.put(a);
+    // Read, and the picture has none of them: three empty fields.
+    RecordedThumbnail b = thumbnailOf(QStringLiteral("b.jpg"), QStringLiteral("_b.jpg"));
+    b.details = PictureDetails();
+    record.put(b);
+    // Never read: the fifteen fields alone.
+    record.put(thumbnailOf(QStringLiteral("c.jpg"), QStringLiteral("_c.jpg")));
+    const QByteArray common = "\t456789\t1700000000123\t160\t120\t1\t1\t";
+    const QByteArray made = "\t5123\t1700000000456\t1200\t1600\t90\t120";
+    EXPECT_EQ(record.text(),
+        "Orvinet thumbnail record 2\n"
+        ".\ta.jpg" + common + "_a.jpg" + made
+            + "\t2023:08:15 14:05:09\tCanon EOS R5\tTab%09here, line%0Athere, 100%25 <&>\n"
+              ".\tb.jpg" + common + "_b.jpg" + made + "\t\t\t\n"
+              ".\tc.jpg" + common + "_c.jpg" + made + "\n");
+    const ThumbnailRecord back = ThumbnailRecord::parse(record.text());
+    EXPECT_EQ(back.thumbnails(), record.thumbnails());
+    EXPECT_FALSE(back.find(QStringLiteral("_c.jpg"))->details);
+
+    // Japanese and characters beyond the first plane, and a journal line with them.
+    RecordedThumbnail d = thumbnailOf(QStringLiteral("d.jpg"), QStringLiteral("_d.jpg"));
+    d.details = PictureDetails { {}, QStringLiteral("富士フイルム X-T5"), QStringLiteral("桜\U0001F338") };
+    ThumbnailRecord journalled;
+    journalled.addJournal(ThumbnailRecord::journalLine(d));
+    ASSERT_EQ(journalled.thumbnails().size(), 1u);
+    EXPECT_EQ(journalled.thumbnails().front(), d);
+}
+
+TEST(ThumbnailRecordDetails, RecordsOfTheFirstFormatAndTheirJournalLinesAreRead)
+{
+    const ThumbnailRecord old = ThumbnailRecord::parse(kHead + kLine);
+    ASSERT_TRUE(old.find(QStringLiteral("_a.jpg")));
+    EXPECT_FALSE(old.find(QStringLiteral("_a.jpg"))->details);
+    ThumbnailRecord journalled;
+    journalled.addJournal('\n' + kLine);
+    ASSERT_TRUE(journalled.find(QStringLiteral("_a.jpg")));
+    EXPECT_FALSE(journalled.find(QStringLiteral("_a.jpg"))->details);
+    // Written again, the record takes the second format, with what it knows.
+    EXPECT_TRUE(old.text().startsWith("Orvinet thumbnail record 2\n"));
+    EXPECT_EQ(ThumbnailRecord::parse(old.text()).thumbnails(), old.thumbnails());
+}
 
 // --- The journal ----------------------------------------------------------------------------------
 

@@ -11,18 +11,10 @@
 
 #include "catalog/cp932encoder.h"
 #include "catalog/htmlnames.h"
+// Last: its macro would clash with names in the headers above.
+#include "fuzzcheck.h"
 
 namespace {
-
-// A broken promise ends the run, naming the line that states it.
-void checkAt(bool condition, int line)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "invariant broken at line %d of %s\n", line, __FILE__);
-    std::abort();
-}
-#define check(condition) checkAt((condition), __LINE__)
 
 // What an HTML parser reads from the text of an attribute or an element: the four entities the
 // writer uses and numeric character references. Anything else is left as it stands.

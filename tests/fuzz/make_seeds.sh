@@ -200,3 +200,57 @@ at = data.rfind(b"ispe")
 data[at + 8:at + 16] = struct.pack(">II", 20000, 10000)
 open(sys.argv[2], "wb").write(bytes(data))
 PY
+
+# A picture's details: JPEG files with EXIF (make, model, description, DateTimeOriginal), XMP and
+# IPTC blocks, one of them with a Latin-1 description and a broken directory offset, and the
+# blocks on their own.
+details="$here/corpus/fuzz_picturedetails"
+mkdir -p "$details"
+python3 - "$jpegs/baseline_420.jpg" "$details" <<'PY'
+import struct, sys
+jpeg = open(sys.argv[1], "rb").read()
+out = sys.argv[2]
+def exif(fields, date, broken=False):
+    # fields: (tag, bytes) in IFD0; date in the EXIF directory
+    entries = sorted(fields) + [(0x8769, None)]
+    first = 8
+    exif_at = first + 2 + 12 * len(entries) + 4
+    data_at = exif_at + 2 + 12 + 4
+    tiff = bytearray(b"II*\0" + struct.pack("<I", first))
+    data = bytearray()
+    def entry(tag, value, data_base):
+        nonlocal data
+        if value is None:
+            return struct.pack("<HHII", tag, 4, 1, 0xFFFF if broken else exif_at)
+        value = value + b"\0"
+        if len(value) <= 4:
+            return struct.pack("<HHI", tag, 2, len(value)) + value.ljust(4, b"\0")
+        at = data_base + len(data)
+        data += value + (b"\0" if len(value) % 2 else b"")
+        return struct.pack("<HHII", tag, 2, len(value), at)
+    ifd0 = struct.pack("<H", len(entries)) + b"".join(entry(t, v, data_at) for t, v in entries) + b"\0\0\0\0"
+    exif_ifd = struct.pack("<H", 1) + entry(0x9003, date, data_at) + b"\0\0\0\0"
+    return b"Exif\0\0" + bytes(tiff) + ifd0 + exif_ifd + bytes(data)
+def segment(marker, payload):
+    return bytes([0xFF, marker]) + struct.pack(">H", len(payload) + 2) + payload
+xmp = ('<?xpacket begin="\ufeff" id="W5M0MpCehiHzreSzNTczkc9d"?><x:xmpmeta xmlns:x="adobe:ns:meta/">'
+       '<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description rdf:about="" '
+       'xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title><rdf:Alt><rdf:li xml:lang="x-default">'
+       '港の夕暮れ &amp; 舟</rdf:li></rdf:Alt></dc:title><dc:description><rdf:Alt><rdf:li xml:lang="ja">'
+       '説明</rdf:li></rdf:Alt></dc:description></rdf:Description></rdf:RDF></x:xmpmeta>'
+       '<?xpacket end="w"?>').encode()
+caption = "桜\tと富士山".encode()
+iim = b"\x1c\x01\x5a\x00\x03\x1b%G" + b"\x1c\x02\x78" + struct.pack(">H", len(caption)) + caption
+iptc = b"Photoshop 3.0\0" + b"8BIM\x04\x04\0\0" + struct.pack(">I", len(iim)) + iim + (b"\0" if len(iim) % 2 else b"")
+camera = exif([(0x010F, b"Canon"), (0x0110, b"Canon EOS R5"), (0x010E, b"OLYMPUS DIGITAL CAMERA")],
+              b"2023:08:15 14:05:09")
+latin1 = exif([(0x010E, b"Caf\xe9 au lait\x01"), (0x010F, b"RICOH")], b"0000:00:00 00:00:00", broken=True)
+def with_segments(*segments):
+    return jpeg[:2] + b"".join(segments) + jpeg[2:]
+open(f"{out}/exif_xmp_iptc.jpg", "wb").write(
+    with_segments(segment(0xE1, camera), segment(0xE1, b"http://ns.adobe.com/xap/1.0/\0" + xmp), segment(0xED, iptc)))
+open(f"{out}/latin1_broken_offset.jpg", "wb").write(with_segments(segment(0xE1, latin1)))
+open(f"{out}/exif_block.tiff", "wb").write(camera[6:])
+open(f"{out}/xmp_packet.xml", "wb").write(xmp)
+open(f"{out}/iptc_records.iim", "wb").write(iim)
+PY

@@ -32,7 +32,7 @@ const std::vector<std::string> kHtmlLoadOrder = { "Title", "Comment", "Column", 
     "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption", "Header",
     "Footer", "ImgHTML", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder", "NewPage", "NoAlt",
     "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo", "DateAndTime", "PageStyle",
-    "DisplaySize", "LinkOriginal" };
+    "DisplaySize", "LinkOriginal", "SortOrder", "DateTakenInfo", "CameraInfo", "TitleInfo" };
 // ... and the store writes them in this order.
 const std::vector<std::string> kMainWriteOrder
     = { "Preamble", "Postamble", "ThumDirName", "Drive", "Directory", "ThumbX", "ThumbY", "Warning", "IgnoreX",
@@ -41,7 +41,7 @@ const std::vector<std::string> kHtmlWriteOrder = { "Title", "Comment", "Column",
     "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption", "ImgHTML",
     "Header", "Footer", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder", "NewPage", "NoAlt",
     "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo", "DateAndTime", "PageStyle",
-    "DisplaySize", "LinkOriginal" };
+    "DisplaySize", "LinkOriginal", "SortOrder", "DateTakenInfo", "CameraInfo", "TitleInfo" };
 
 const std::vector<std::string>& loadOrder(OptionSection section)
 {
@@ -58,12 +58,12 @@ std::map<std::string, QString> firstStartValues()
         { "OpenCatalogWhenDone", u"0"_qs }, { "SmoothThumbnails", u"0"_qs }, { "HeifPictures", u"1"_qs }, { "Recursive", u"0"_qs }, { "Title", u"JPEG File Catalog"_qs },
         { "Column", u"5"_qs }, { "Row", u"4"_qs }, { "IndexName", u"index"_qs }, { "IndexExt", u"html"_qs },
         { "SingleMultiPage", u"0"_qs }, { "NameInfo", u"1"_qs }, { "DateAndTime", u"1"_qs }, { "PageStyle", u"0"_qs },
-        { "DisplaySize", u"2048"_qs }, { "LinkOriginal", u"1"_qs } };
+        { "DisplaySize", u"2048"_qs }, { "LinkOriginal", u"1"_qs }, { "SortOrder", u"0"_qs } };
     for (const char* name : { "Comment", "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption",
              "TROption", "TDOption", "ImgHTML", "Header", "Footer" })
         values[name] = QString();
     for (const char* name : { "PageNum", "DirName", "Centering", "ImgBorder", "NewPage", "NoAlt", "CreateImgHTML",
-             "FileSizeInfo", "PictureSizeInfo", "NumberingInfo" })
+             "FileSizeInfo", "PictureSizeInfo", "NumberingInfo", "DateTakenInfo", "CameraInfo", "TitleInfo" })
         values[name] = u"0"_qs;
     return values;
 }

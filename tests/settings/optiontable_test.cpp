@@ -62,7 +62,7 @@ TEST(OptionTable, NamesAreUniqueAndSectionsGrouped)
         EXPECT_EQ(findOptionField(optionName(field)), &field);
     }
     EXPECT_EQ(mainCount, 17);
-    EXPECT_EQ(htmlCount, 32);
+    EXPECT_EQ(htmlCount, 36);
     EXPECT_EQ(findOptionField(u"NoSuchOption"), nullptr);
 }
 

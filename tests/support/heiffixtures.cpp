@@ -107,10 +107,14 @@ QByteArray heifFile(const HeifSettings& settings)
     heif_image_handle* rawHandle = nullptr;
     bool encoded = ok(heif_context_encode_image(context.get(), image.get(), encoder.get(), options, &rawHandle));
     const std::unique_ptr<heif_image_handle, HandleRelease> handle(rawHandle);
-    if (encoded && settings.exifOrientation > 0) {
+    if (encoded && (settings.exifOrientation > 0 || !settings.exif.isEmpty())) {
         // libheif stores the block after the offset of its TIFF header, as HEIF has it.
-        const QByteArray exif = orientationExif(settings.exifOrientation);
+        const QByteArray exif = settings.exif.isEmpty() ? orientationExif(settings.exifOrientation) : settings.exif;
         encoded = ok(heif_context_add_exif_metadata(context.get(), handle.get(), exif.constData(), int(exif.size())));
+    }
+    if (encoded && !settings.xmp.isEmpty()) {
+        encoded = ok(heif_context_add_XMP_metadata(
+            context.get(), handle.get(), settings.xmp.constData(), int(settings.xmp.size())));
     }
     if (encoded && settings.thumbnailBox > 0) {
         heif_image_handle* thumbnail = nullptr;

@@ -24,6 +24,8 @@ struct HeifSettings
     bool alpha = false; // an alpha plane: a ramp from transparent on the left to opaque
     int exifOrientation = 0; // an EXIF block with this Orientation (as a phone writes beside irot); 0 for none
     int thumbnailBox = 0; // an embedded thumbnail fitted into a square this long; 0 for none
+    QByteArray exif; // an EXIF block ("Exif" header and TIFF structure) instead of the orientation's
+    QByteArray xmp; // an XMP packet, when not empty
     int quality = 90;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,6 +68,9 @@ bool htmlDialog(MessageSink& sink)
     ui.checkboxPageNum->setChecked(true);
     ui.checkboxFileSize->setChecked(true);
     ui.checkboxPictureSize->setChecked(true);
+    ui.checkboxDateTaken->setChecked(true);
+    ui.checkboxTitle->setChecked(true);
+    ui.comboboxSortOrder->setCurrentIndex(1);
     ui.checkboxCentering->setChecked(true);
     ui.editMaintainerName->setText(QStringLiteral("山田 花子"));
     ui.editMaintainerEmail->setText(QStringLiteral("hanako@example.jp"));

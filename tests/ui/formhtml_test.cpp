@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -378,9 +379,11 @@ TEST_F(FormHtmlTest, EveryOptionSurvivesARestart)
         form.setPageModeIndex(1);
         ui.radiogroupPageStyleItems->button(1)->setChecked(true);
         ui.spineditDisplaySize->setValue(1280);
+        ui.comboboxSortOrder->setCurrentIndex(1);
         for (QCheckBox* box : { ui.checkboxPageNum, ui.checkboxDirName, ui.checkboxCentering, ui.checkboxImgBorder,
                  ui.checkboxNewPage, ui.checkboxNoAlt, ui.checkboxImgHTML, ui.checkboxName, ui.checkboxFileSize,
-                 ui.checkboxPictureSize, ui.checkboxNumbering, ui.checkboxDateTime, ui.checkboxLinkOriginal })
+                 ui.checkboxPictureSize, ui.checkboxNumbering, ui.checkboxDateTime, ui.checkboxLinkOriginal,
+                 ui.checkboxDateTaken, ui.checkboxCamera, ui.checkboxTitle })
             box->setChecked(!box->isChecked());
         form.move(40, 50);
 
@@ -443,6 +446,26 @@ TEST_F(FormHtmlTest, StoredValuesOutsideWhatTheBoxesHoldAreMended)
     EXPECT_EQ(form.controls().editIndexExt->text(), "html");
     EXPECT_EQ(form.controls().spineditColumn->text(), "100");
     EXPECT_EQ(form.controls().spineditRow->text(), "10");
+    EXPECT_TRUE(sink.errorReports.empty());
+}
+
+// The order's choice shows the stored order; a number that is no order is the order by name, as
+// the run reads it, and is stored as that.
+TEST_F(FormHtmlTest, TheOrderChoiceFollowsTheStoredOrder)
+{
+    const struct
+    {
+        const char* stored;
+        int shown;
+    } cases[] = { { "0", 0 }, { "1", 1 }, { "2", 2 }, { "3", 0 }, { "-1", 0 }, { "date", 0 } };
+    for (const auto& c : cases) {
+        writeStored(QStringLiteral("SortOrder"), QString::fromLatin1(c.stored));
+        TformHTML form(sink);
+        EXPECT_EQ(form.controls().comboboxSortOrder->currentIndex(), c.shown) << c.stored;
+        EXPECT_EQ(form.text("SortOrder"), QString::number(c.shown)) << c.stored;
+        EXPECT_EQ(form.controls().comboboxSortOrder->itemText(c.shown),
+            (QStringList { u"名前順"_qs, u"撮影日時順"_qs, u"ファイルの日時順"_qs }).at(c.shown));
+    }
     EXPECT_TRUE(sink.errorReports.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "heiffixtures.h"
 #include "iccprofiles.h"
 #include "mainwindowtestsupport.h"
+#include "metadatafixtures.h"
 #include "ui/updown.h"
 
 namespace orvinet::test {
@@ -339,6 +341,101 @@ TEST_P(ColourFrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
 
 INSTANTIATE_TEST_SUITE_P(ConvertToSrgb, ColourFrontEnds, ::testing::Bool(),
     [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
+
+} // namespace
+} // namespace orvinet::test
+
+namespace orvinet::test {
+namespace {
+
+// Ordered by the date taken, with the captions from the pictures' own data, set in the HTML
+// dialog and read from the store by the batch command: the same pages and thumbnails again.
+class DetailsFrontEnds : public MainWindowTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    QString makeFolderWithDetails(const QString& parent)
+    {
+        const QString folder = makeFolder(parent + QStringLiteral("/trip"));
+        makeFolder(parent + QStringLiteral("/trip/nails"));
+        const struct
+        {
+            const char* name;
+            CameraFields fields;
+            int year; // of the file's time
+        } pictures[] = {
+            { "a.jpg", { "Canon", "Canon EOS R5", "港 <夕> & \"舟\"", "2021:05:01 10:00:00" }, 2022 },
+            { "b.jpg", { {}, {}, {}, "2020:01:01 09:00:00" }, 2023 },
+            { "c.jpg", {}, 2019 },
+            { "d.jpg", { "NIKON CORPORATION", "NIKON Z 6", "OLYMPUS DIGITAL CAMERA", "2020:01:01 09:00:00" }, 2018 },
+        };
+        for (const auto& picture : pictures) {
+            const QString path = folder + u'/' + QString::fromLatin1(picture.name);
+            QByteArray jpeg = encodeJpeg(texturedPixels(320, 240));
+            if (!picture.fields.dateTimeOriginal.isEmpty())
+                jpeg = withApp1(jpeg, cameraExif(picture.fields));
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(jpeg);
+            file.close();
+            EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(file.setFileTime(
+                QDateTime(QDate(picture.year, 3, 4), QTime(5, 6)), QFileDevice::FileModificationTime));
+        }
+        return folder;
+    }
+};
+
+TEST_P(DetailsFrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
+{
+    const bool modern = GetParam();
+    const QString byWindow = makeFolderWithDetails(QStringLiteral("window"));
+    const QString byBatch = makeFolderWithDetails(QStringLiteral("batch"));
+
+    startProgramIn(byWindow);
+    values().IgnoreX = 64;
+    values().IgnoreY = 48;
+    ui().checkboxHTML->setChecked(true);
+    const TformHTML::Controls& html = formHTML->controls();
+    html.checkboxDateTime->setChecked(false); // the clock would differ between the two runs
+    html.radiogroupPageStyleItems->button(modern ? 1 : 0)->click();
+    html.comboboxSortOrder->setCurrentIndex(1);
+    for (QCheckBox* box : { html.checkboxDateTaken, html.checkboxCamera, html.checkboxTitle })
+        box->setChecked(true);
+    enterFolder(thumbnailFolders(), QStringLiteral("nails"));
+    sourceFiles()->selectAll();
+    ui().bitbtnSave->click();
+    ASSERT_TRUE(sink.errorReports.empty());
+    stopProgram();
+
+    EXPECT_EQ(runBatchCommand({ QStringLiteral("--quiet"), QStringLiteral("--thumbnail-folder"),
+                  byBatch + QStringLiteral("/nails"), byBatch }),
+        BatchExit::Done);
+    const auto windowFiles = filesBelow(byWindow);
+    const auto batchFiles = filesBelow(byBatch);
+    ASSERT_EQ(windowFiles.size(), batchFiles.size());
+    for (const auto& [name, bytes] : windowFiles) {
+        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
+        if (name.endsWith(QStringLiteral(".orvinet-thumbnails")))
+            continue; // the thumbnails' times differ
+        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
+    }
+    // c (no date, its file from 2019), b and d (taken at the same second, by name), a; the
+    // captions escaped as names, the camera's placeholder no title.
+    const QByteArray page = windowFiles.at(QStringLiteral("index.html"));
+    const qsizetype c = page.indexOf("_c.jpg");
+    const qsizetype b = page.indexOf("_b.jpg");
+    const qsizetype d = page.indexOf("_d.jpg");
+    const qsizetype a = page.indexOf("_a.jpg");
+    EXPECT_TRUE(c >= 0 && c < b && b < d && d < a) << page.toStdString();
+    EXPECT_TRUE(page.contains("Canon EOS R5")) << page.toStdString();
+    EXPECT_FALSE(page.contains("OLYMPUS")) << page.toStdString();
+    EXPECT_TRUE(page.contains(modern ? QByteArray("港 &lt;夕&gt; &amp; &quot;舟&quot;")
+                                     : QByteArray("\x8D\x60 &lt;\x97\x5B&gt; &amp; &quot;\x8F\x4D&quot;")))
+        << page.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, DetailsFrontEnds, ::testing::Bool(),
+    [](const auto& info) { return info.param ? std::string("Modern") : std::string("Classic"); });
 
 } // namespace
 } // namespace orvinet::test

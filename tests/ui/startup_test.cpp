@@ -81,7 +81,8 @@ TEST_F(MainWindowTest, AFirstExitStoresEveryValueOfTheThreeWindows)
                 "MaintainerName", "MaintainerEmail", "HEADBlock", "BODYOption", "TABLEOption", "TROption", "TDOption",
                 "ImgHTML", "Header", "Footer", "SingleMultiPage", "PageNum", "DirName", "Centering", "ImgBorder",
                 "NewPage", "NoAlt", "CreateImgHTML", "NameInfo", "FileSizeInfo", "PictureSizeInfo", "NumberingInfo",
-                "DateAndTime", "PageStyle", "DisplaySize", "LinkOriginal" } },
+                "DateAndTime", "PageStyle", "DisplaySize", "LinkOriginal", "SortOrder", "DateTakenInfo", "CameraInfo",
+                "TitleInfo" } },
         { "formLogViewer", { "Left", "Top", "Width", "Height" } },
     };
     for (const auto& [section, names] : sections) {
