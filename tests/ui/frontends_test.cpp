@@ -36,6 +36,23 @@ std::map<QString, QByteArray> filesBelow(const QString& folder)
     return files;
 }
 
+// Whether the thumbnail records take part: they hold the pictures' times, which differ between
+// two copies of a folder unless the test sets them.
+enum class Records { Compared, Skipped };
+
+// The window's files and the batch command's are the same files, byte for byte.
+void expectSameFiles(const std::map<QString, QByteArray>& windowFiles, const std::map<QString, QByteArray>& batchFiles,
+    Records records = Records::Compared)
+{
+    ASSERT_EQ(windowFiles.size(), batchFiles.size());
+    for (const auto& [name, bytes] : windowFiles) {
+        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
+        if (records == Records::Skipped && name.endsWith(QStringLiteral(".orvinet-thumbnails")))
+            continue;
+        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
+    }
+}
+
 struct FrontEndCase
 {
     const char* name;
@@ -124,11 +141,7 @@ TEST_P(FrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
     EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/t_a@2x.jpg")), GetParam().modern);
     EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/t_a@screen.jpg")), GetParam().modern);
     EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/t_IMG_0001@screen.jpg")), GetParam().heif);
-    ASSERT_EQ(windowFiles.size(), batchFiles.size());
-    for (const auto& [name, bytes] : windowFiles) {
-        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
-        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectSameFiles(windowFiles, batchFiles));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FrontEnds,
@@ -190,11 +203,7 @@ TEST_P(TreeFrontEnds, TheWindowAndTheBatchCommandWriteTheSameTree)
              "day2/index.html", "day2/海 <&>/nails/_c.jpg" })
         EXPECT_TRUE(windowFiles.contains(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(windowFiles.contains(QStringLiteral(".hidden/index.html")));
-    ASSERT_EQ(windowFiles.size(), batchFiles.size());
-    for (const auto& [name, bytes] : windowFiles) {
-        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
-        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectSameFiles(windowFiles, batchFiles));
 }
 
 INSTANTIATE_TEST_SUITE_P(PageStyles, TreeFrontEnds, ::testing::Bool(),
@@ -256,13 +265,7 @@ TEST_P(RerunFrontEnds, CountEveryThumbnailCurrentAndWriteTheSameFiles)
     const auto windowFiles = filesBelow(byWindow);
     const auto batchFiles = filesBelow(byBatch);
     EXPECT_EQ(windowFiles.contains(QStringLiteral("nails/_a@2x.jpg")), c.modern);
-    ASSERT_EQ(windowFiles.size(), batchFiles.size());
-    for (const auto& [name, bytes] : windowFiles) {
-        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
-        if (name.endsWith(QStringLiteral(".orvinet-thumbnails")))
-            continue; // the pictures' times differ
-        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectSameFiles(windowFiles, batchFiles, Records::Skipped)); // the pictures' times differ
 }
 
 INSTANTIATE_TEST_SUITE_P(Reruns, RerunFrontEnds,
@@ -326,13 +329,7 @@ TEST_P(ColourFrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
 
     const auto windowFiles = filesBelow(byWindow);
     const auto batchFiles = filesBelow(byBatch);
-    ASSERT_EQ(windowFiles.size(), batchFiles.size());
-    for (const auto& [name, bytes] : windowFiles) {
-        if (name == QStringLiteral(".orvinet-thumbnails"))
-            continue; // the pictures' times differ
-        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
-        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectSameFiles(windowFiles, batchFiles, Records::Skipped)); // the pictures' times differ
     const QByteArray plainThumbnail = windowFiles.at(QStringLiteral("_plain.jpg"));
     EXPECT_EQ(windowFiles.at(QStringLiteral("_srgb.jpg")), plainThumbnail);
     EXPECT_EQ(windowFiles.at(QStringLiteral("_adobe.jpg")) == plainThumbnail, !convert);
@@ -412,13 +409,7 @@ TEST_P(DetailsFrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
         BatchExit::Done);
     const auto windowFiles = filesBelow(byWindow);
     const auto batchFiles = filesBelow(byBatch);
-    ASSERT_EQ(windowFiles.size(), batchFiles.size());
-    for (const auto& [name, bytes] : windowFiles) {
-        ASSERT_TRUE(batchFiles.contains(name)) << name.toStdString();
-        if (name.endsWith(QStringLiteral(".orvinet-thumbnails")))
-            continue; // the thumbnails' times differ
-        EXPECT_TRUE(bytes == batchFiles.at(name)) << name.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectSameFiles(windowFiles, batchFiles, Records::Skipped)); // the thumbnails' times differ
     // c (no date, its file from 2019), b and d (taken at the same second, by name), a; the
     // captions escaped as names, the camera's placeholder no title.
     const QByteArray page = windowFiles.at(QStringLiteral("index.html"));
