@@ -1,11 +1,14 @@
 #include "engine/renderahead.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <optional>
 
 #include <QFileInfo>
 #include <QThread>
-#include <QtConcurrent/qtconcurrenttask.h>
+
+#include "imaging/decodememory.h"
 
 namespace orvinet {
 
@@ -36,9 +39,11 @@ qint64 renderingBytes(const RenderedPicture& picture)
 
 } // namespace
 
-RenderAhead::RenderAhead(int jobs, const RenderOptions& options, std::stop_token stop, PictureRenderer renderer)
+RenderAhead::RenderAhead(
+    int jobs, const RenderOptions& options, std::stop_token stop, PictureRenderer renderer, DecodeCost decodeCost)
     : m_renderer(std::move(renderer))
     , m_options(options)
+    , m_decodeCost(decodeCost ? std::move(decodeCost) : DecodeCost(decodeWorkingBytes))
     , m_forwardStop(std::move(stop), std::function<void()>([this] { m_workersStop.request_stop(); }))
 {
     m_pool.setMaxThreadCount(jobs >= 1 ? jobs : std::max(1, QThread::idealThreadCount()));
@@ -48,7 +53,9 @@ RenderAhead::RenderAhead(int jobs, const RenderOptions& options, std::stop_token
 
 RenderAhead::~RenderAhead()
 {
+    // After the stop every waiting picture starts, whatever it would hold, and ends at once.
     m_workersStop.request_stop();
+    startWaiting();
     m_pool.waitForDone();
 }
 
@@ -81,16 +88,60 @@ QFuture<RenderedPicture> RenderAhead::renderNow(const QString& path)
 QFuture<RenderedPicture> RenderAhead::render(
     const QString& path, int priority, std::shared_ptr<std::atomic<qint64>> bytes)
 {
-    return QtConcurrent::task([renderer = m_renderer, path, options = m_options, stop = m_workersStop.get_token(),
-                                  bytes = std::move(bytes)] {
-        RenderedPicture rendered = renderer(path, options, stop);
-        if (bytes)
-            bytes->store(renderingBytes(rendered));
-        return rendered;
-    })
-        .onThreadPool(m_pool)
-        .withPriority(priority)
-        .spawn();
+    Waiting picture { path, priority, m_decodeCost(path), QFutureInterface<RenderedPicture>(), std::move(bytes) };
+    picture.promise.reportStarted();
+    QFuture<RenderedPicture> rendering = picture.promise.future();
+    {
+        const std::lock_guard guard(m_lock);
+        const auto place = std::find_if(m_waiting.begin(), m_waiting.end(),
+            [&](const Waiting& w) { return w.priority < picture.priority; });
+        m_waiting.insert(place, std::move(picture));
+    }
+    startWaiting();
+    return rendering;
+}
+
+void RenderAhead::startWaiting()
+{
+    const bool stopped = m_workersStop.stop_requested();
+    const std::lock_guard guard(m_lock);
+    while (m_running < m_pool.maxThreadCount() && !m_waiting.empty()) {
+        const auto fits = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Waiting& w) {
+            return stopped || m_running == 0 || m_runningCost + w.cost <= kDecodingBytes;
+        });
+        if (fits == m_waiting.end())
+            return;
+        Waiting picture = std::move(*fits);
+        m_waiting.erase(fits);
+        ++m_running;
+        m_runningCost += picture.cost;
+        m_pool.start([this, picture = std::move(picture)]() mutable { renderOnWorker(std::move(picture)); });
+    }
+}
+
+void RenderAhead::renderOnWorker(Waiting picture)
+{
+    std::optional<RenderedPicture> rendered;
+    std::exception_ptr failure;
+    try {
+        rendered = m_renderer(picture.path, m_options, m_workersStop.get_token());
+        if (picture.bytes)
+            picture.bytes->store(renderingBytes(*rendered));
+    } catch (...) {
+        // The run meets it where it takes the rendering, as it would any error of its own.
+        failure = std::current_exception();
+    }
+    {
+        const std::lock_guard guard(m_lock);
+        --m_running;
+        m_runningCost -= picture.cost;
+    }
+    if (failure)
+        picture.promise.reportException(failure);
+    else
+        picture.promise.reportAndMoveResult(std::move(*rendered));
+    picture.promise.reportFinished();
+    startWaiting();
 }
 
 qint64 RenderAhead::heldBytes() const

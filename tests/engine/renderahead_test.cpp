@@ -1,8 +1,11 @@
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,65 @@ TEST(RenderAhead, PlansNoFurtherWhileTheRenderingsMadeAheadHoldTheAllowance)
     EXPECT_EQ(ahead.aheadCount(), window) << "three quarters held: planned up to the window again";
     for (int i = 2; i < paths.size(); ++i)
         EXPECT_TRUE(ahead.take(paths.at(i)).isValid());
+}
+
+// The largest files are often the progressive ones, whose decodes hold the whole picture: those
+// under way together stay within the allowance, while a picture that holds little decodes beside
+// them, and one that needs more than the whole allowance still decodes, alone.
+TEST(RenderAhead, DecodesThatHoldMuchDoNotRunTogether)
+{
+    test::SandBoxDir dir;
+    const qint64 big = RenderAhead::kDecodingBytes * 3 / 4;
+    const struct
+    {
+        const char* name;
+        qint64 fileSize;
+        qint64 decodeCost;
+    } files[] = { { "h1.jpg", 90'000, big }, { "h2.jpg", 80'000, big }, { "huge.jpg", 70'000, RenderAhead::kDecodingBytes * 2 },
+        { "s1.jpg", 1000, 0 }, { "s2.jpg", 900, 0 }, { "h3.jpg", 60'000, big }, { "s3.jpg", 800, 0 } };
+    QStringList paths;
+    QHash<QString, qint64> costs;
+    for (const auto& f : files) {
+        dir.writeFile(QString::fromLatin1(f.name), QByteArray(f.fileSize, '\xFF'));
+        paths.append(dir.filePath(QString::fromLatin1(f.name)));
+        costs.insert(paths.back(), f.decodeCost);
+    }
+    std::mutex mutex;
+    qint64 held = 0;
+    qint64 mostHeld = 0;
+    int running = 0;
+    bool smallBesideBig = false;
+    const PictureRenderer renderer = [&](const QString& path, const RenderOptions& options, std::stop_token) {
+        const qint64 cost = costs.value(path);
+        {
+            const std::lock_guard lock(mutex);
+            held += cost;
+            ++running;
+            mostHeld = std::max(mostHeld, held);
+            smallBesideBig = smallBesideBig || (cost == 0 && held > 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(cost > 0 ? 60 : 10));
+        {
+            const std::lock_guard lock(mutex);
+            held -= cost;
+            --running;
+        }
+        RenderedPicture picture;
+        picture.outcome = RenderedPicture::Outcome::Rendered;
+        picture.options = options;
+        picture.pictureWidth = int(QFileInfo(path).size());
+        return picture;
+    };
+    RenderAhead ahead(3, RenderOptions(), {}, renderer, [&](const QString& path) { return costs.value(path); });
+    ahead.plan(paths);
+    for (int i = 0; i < paths.size(); ++i) {
+        QFuture<RenderedPicture> rendering = ahead.take(paths.at(i));
+        rendering.waitForFinished();
+        EXPECT_EQ(rendering.result().pictureWidth, files[i].fileSize) << paths.at(i).toStdString();
+    }
+    // One large decode at a time, or the huge one alone; never two large ones together.
+    EXPECT_TRUE(mostHeld == big || mostHeld == RenderAhead::kDecodingBytes * 2) << mostHeld;
+    EXPECT_TRUE(smallBesideBig);
 }
 
 } // namespace
