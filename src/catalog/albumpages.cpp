@@ -309,9 +309,12 @@ AlbumCounts writeAlbumPages(
             const QByteArray page = withAlbumBlock(reading.bytes, *place, block);
             if (page == reading.bytes)
                 continue;
-            replaceFileWith(path, page);
+            // The stamp of the page as it takes its name: another writer's file later at the
+            // name is not taken for it.
+            std::optional<FileStamp> stamp;
+            replaceFileWith(path, page, [&](const FileStamp& placed) { stamp = placed; });
             CatalogRecord record = *folder.record;
-            if (const auto stamp = FileStamp::of(path))
+            if (stamp)
                 record.put({ folder.firstPage, *stamp });
             record.write(folder.place.path);
             log.logLine(QStringLiteral("Albums written : %1").arg(path));
