@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "imaging/jpegsegments.h"
+
 namespace orvinet {
 
 namespace {
@@ -12,16 +14,16 @@ namespace {
 // Far more segments than any picture has before its first scan; a file with more is not walked.
 constexpr int kMostSegments = 256;
 
-int readByte(QFile& file)
+int readByte(QIODevice& device)
 {
     char c = 0;
-    return file.getChar(&c) ? int(quint8(c)) : -1;
+    return device.getChar(&c) ? int(quint8(c)) : -1;
 }
 
-int readWord(QFile& file)
+int readWord(QIODevice& device)
 {
-    const int high = readByte(file);
-    const int low = readByte(file);
+    const int high = readByte(device);
+    const int low = readByte(device);
     return high < 0 || low < 0 ? -1 : high << 8 | low;
 }
 
@@ -36,6 +38,36 @@ struct Frame
     bool progressive = false;
 };
 
+// Start of frame: any coding but the markers of tables that share its range.
+bool isFrameStart(int code)
+{
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
+bool readFrame(QIODevice& device, int code, Frame& frame)
+{
+    readByte(device); // sample precision
+    frame.height = readWord(device);
+    frame.width = readWord(device);
+    frame.components = readByte(device);
+    if (frame.height <= 0 || frame.width <= 0 || frame.components <= 0)
+        return false;
+    for (int c = 0; c < frame.components; ++c) {
+        readByte(device); // component id
+        const int sampling = readByte(device);
+        readByte(device); // quantisation table
+        if (sampling < 0)
+            return false;
+        const int h = std::max(1, sampling >> 4);
+        const int v = std::max(1, sampling & 15);
+        frame.samplingSum += h * v;
+        frame.maxHorizontal = std::max(frame.maxHorizontal, h);
+        frame.maxVertical = std::max(frame.maxVertical, v);
+    }
+    frame.progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+    return true;
+}
+
 } // namespace
 
 qint64 decodeWorkingBytes(const QString& path)
@@ -45,57 +77,26 @@ qint64 decodeWorkingBytes(const QString& path)
     if (!QFileInfo(path).isFile())
         return 0;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || readWord(file) != 0xFFD8)
+    if (!file.open(QIODevice::ReadOnly))
         return 0;
     Frame frame;
-    for (int segment = 0; segment < kMostSegments; ++segment) {
-        int code = readByte(file);
-        if (code != 0xFF)
-            return 0;
-        while (code == 0xFF)
-            code = readByte(file);
-        if (code < 0 || code == 0xD9)
-            return 0;
-        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7))
-            continue;
-        const int length = readWord(file);
-        if (length < 2)
-            return 0;
-        const qint64 next = file.pos() + length - 2;
-        // Start of frame: any coding but the lossless and the hierarchical ones' markers.
-        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
-            readByte(file); // sample precision
-            frame.height = readWord(file);
-            frame.width = readWord(file);
-            frame.components = readByte(file);
-            if (frame.height <= 0 || frame.width <= 0 || frame.components <= 0)
-                return 0;
-            for (int c = 0; c < frame.components; ++c) {
-                readByte(file); // component id
-                const int sampling = readByte(file);
-                readByte(file); // quantisation table
-                if (sampling < 0)
-                    return 0;
-                const int h = std::max(1, sampling >> 4);
-                const int v = std::max(1, sampling & 15);
-                frame.samplingSum += h * v;
-                frame.maxHorizontal = std::max(frame.maxHorizontal, h);
-                frame.maxVertical = std::max(frame.maxVertical, v);
-            }
-            frame.progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
-        } else if (code == 0xDA) {
-            if (frame.components == 0)
-                return 0;
-            const int scanComponents = readByte(file);
-            if (!frame.progressive && scanComponents >= frame.components)
-                return 0; // one scan: decoded row by row
-            // Every block of every component, 64 coefficients of two bytes.
-            return frame.width * frame.height * frame.samplingSum * 2 / (frame.maxHorizontal * frame.maxVertical);
-        }
-        if (!file.seek(next))
-            return 0;
-    }
-    return 0;
+    int scanComponents = 0;
+    int segments = 0;
+    const JpegHeaderWalk walk = walkJpegHeader(file, [&](int code, qint64) {
+        if (++segments > kMostSegments)
+            return false;
+        if (isFrameStart(code))
+            return readFrame(file, code, frame);
+        if (code == 0xDA)
+            scanComponents = readByte(file);
+        return true;
+    });
+    if (walk != JpegHeaderWalk::ReachedScan || frame.components == 0 || scanComponents < 0)
+        return 0;
+    if (!frame.progressive && scanComponents >= frame.components)
+        return 0; // one scan: decoded row by row
+    // Every block of every component, 64 coefficients of two bytes.
+    return frame.width * frame.height * frame.samplingSum * 2 / (frame.maxHorizontal * frame.maxVertical);
 }
 
 } // namespace orvinet

@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 
 #include "imaging/heifpicture.h"
+#include "imaging/jpegsegments.h"
 #include "imaging/picturefault.h"
 
 // exiv2 0.27 hands its images and streams over in std::auto_ptr, which C++17 deprecated.
@@ -71,34 +72,24 @@ PictureDetails withExiv2(Parse parse)
 // file; a header cut short ends where the file does.
 QByteArray jpegHeader(QIODevice& file)
 {
-    QByteArray header = file.read(2);
-    if (header != QByteArrayView("\xFF\xD8", 2))
-        return {};
-    for (;;) {
-        QByteArray marker = file.read(2);
-        // Fill bytes before a marker.
-        while (marker.size() == 2 && marker[0] == char(0xFF) && marker[1] == char(0xFF))
-            marker = marker.sliced(1) + file.read(1);
-        if (marker.size() < 2 || marker[0] != char(0xFF))
-            break;
-        const auto code = quint8(marker[1]);
-        if (code == 0xDA || code == 0xD9)
-            break;
-        header += marker;
-        // Markers without a length.
-        if (code == 0x01 || (code >= 0xD0 && code <= 0xD8))
-            continue;
-        const QByteArray length = file.read(2);
-        if (length.size() < 2)
-            break;
-        const int size = (quint8(length[0]) << 8 | quint8(length[1])) - 2;
-        if (size < 0 || header.size() + size > kMaxJpegHeader)
-            break;
+    QByteArray header("\xFF\xD8", 2);
+    const JpegHeaderWalk walk = walkJpegHeader(file, [&](int code, qint64 size) {
+        if (code == 0xDA)
+            return false;
+        header += char(0xFF);
+        header += char(code);
+        if (size < 0)
+            return true;
+        if (header.size() + size > kMaxJpegHeader)
+            return false;
         const QByteArray segment = file.read(size);
-        header += length + segment;
-        if (segment.size() < size)
-            break;
-    }
+        header += char((size + 2) >> 8);
+        header += char((size + 2) & 0xFF);
+        header += segment;
+        return segment.size() == size;
+    });
+    if (walk == JpegHeaderWalk::NotJpeg)
+        return {};
     return header.append("\xFF\xD9", 2);
 }
 
