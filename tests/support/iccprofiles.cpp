@@ -17,6 +17,10 @@ QByteArray saved(cmsHPROFILE profile)
     if (profile && cmsSaveProfileToMem(profile, nullptr, &size)) {
         bytes.resize(qsizetype(size));
         cmsSaveProfileToMem(profile, bytes.data(), &size);
+        // LittleCMS stamps the header with the time it was saved (bytes 24 to 35): a fixed one,
+        // so that a profile made twice in a test gives the same bytes across a second's turn.
+        if (bytes.size() >= 36)
+            bytes.replace(24, 12, QByteArray(12, '\0'));
     }
     if (profile)
         cmsCloseProfile(profile);
