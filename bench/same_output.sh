@@ -2,11 +2,12 @@
 # Whether two builds of the batch command write the very same files: each makes the thumbnails
 # and the catalog of the corpus in a folder of its own, for each of a few settings (classic and
 # modern pages, smooth thumbnails off and on, picture pages with their screen-size copies, one
-# worker and several), and every file the runs wrote is compared byte for byte. The record of the
-# thumbnail folder is left out: it holds the times the files were written. What the command
-# prints (the work log's lines of the pictures it could not convert) is compared too. Both runs
-# take place in the same folder, one after the other, so that no path tells them apart; the
-# minute a page says it was made ("Last Update: ...") is the one thing left out of a page.
+# worker and several, the smallest and the largest box), and every file the runs wrote is compared
+# byte for byte. The records of the thumbnail folder and of the catalog are left out: they hold
+# the times the files were written. What the command prints (the work log's lines of the pictures
+# it could not convert) is compared too. Both runs take place in the same folder, one after the
+# other, so that no path tells them apart; the minute a page says it was made ("Last Update: ...")
+# is the one thing left out of a page.
 #
 #   bench/same_output.sh BATCH_BEFORE BATCH_AFTER [CORPUS_FOLDER]
 #
@@ -31,6 +32,8 @@ settings=(
     "modern, smooth|--set ThumbX=160 --set ThumbY=120 --set PageStyle=1 --set SmoothThumbnails=1"
     "modern, picture pages|--set ThumbX=160 --set ThumbY=120 --set PageStyle=1 --set CreateImgHTML=1"
     "classic, no catalog|--set ThumbX=160 --set ThumbY=120 --no-html"
+    "classic, box 32 x 32|--set ThumbX=32 --set ThumbY=32"
+    "modern, box 200 x 200|--set ThumbX=200 --set ThumbY=200 --set PageStyle=1"
 )
 
 # run BATCH RESULT ARGS...: the corpus as symbolic links in a folder, thumbnails in its nails
@@ -44,9 +47,9 @@ run() {
     mv "$folder" "$result" && mv "$work/printed" "$result/printed"
 }
 
-# The files a run wrote: regular files only (the pictures are links), the record left out.
+# The files a run wrote: regular files only (the pictures are links), the records left out.
 written() {
-    (cd "$1" && find . -type f ! -name '.orvinet-thumbnails*' | sort)
+    (cd "$1" && find . -type f ! -name '.orvinet-thumbnails*' ! -name '.orvinet-catalog' | sort)
 }
 
 # same FILE_A FILE_B: byte for byte, but for the minute a page was made.

@@ -17,6 +17,7 @@
 #include "imaging/greydither.h"
 #include "imaging/jpegdecompressor.h"
 #include "imaging/resampler.h"
+#include "imaging/sampledblocks.h"
 #include "imaging/samplingplan.h"
 #include "imaging/uprightraster.h"
 
@@ -351,6 +352,17 @@ std::optional<std::vector<Raster>> renderThumbnails(const LoadedPicture& picture
 
         std::vector<JSAMPLE> scanline(std::size_t(info.output_width) * pixelSize);
         const bool maySkip = reading == RowReading::SkipUnusedRows && skippingKeepsRows(info);
+        SampledBlocks sampledBlocks;
+        if (maySkip) {
+            std::vector<qint32> rows;
+            std::vector<qint32> columns;
+            rows.reserve(lines.size());
+            for (const MergedLine& line : lines)
+                rows.push_back(line.storedRow);
+            for (const SamplingTarget& target : targets)
+                columns.insert(columns.end(), target.plan.storedColumns.begin(), target.plan.storedColumns.end());
+            sampledBlocks.install(decompressor.get(), rows, columns);
+        }
         for (const MergedLine& line : lines) {
             if (stop.stop_requested())
                 return decodingFailed();

@@ -17,6 +17,7 @@
 namespace orvinet {
 
 class PictureFile;
+class SampledBlocks;
 
 // All libjpeg state of one decode, made by openDecompressor and ended by closeDecompressor (use
 // DecompressorPtr). The functions below that call into libjpeg arm the trap themselves, so a fatal
@@ -31,6 +32,7 @@ struct Decompressor
     int countedScans; // scans whose blocks are in blockPasses
     qint64 blockPasses; // blocks decoded so far, a block counting once for each scan it is in
     const std::stop_token* stop; // when set, a stop asked for ends the decoding as a fatal error
+    SampledBlocks* sampledBlocks; // set while only the blocks a thumbnail samples are transformed
 };
 
 // Over bytes held in memory, or over a file read as a stream from where it stands.

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <ostream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QFile>
 
@@ -19,6 +21,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(
 #include "imaging/jpegdecoder.h"
 #include "imaging/jpegdecompressor.h"
 #include "imaging/picturerendering.h"
+#include "imaging/sampledblocks.h"
 #include "imaging/thumbnailgeometry.h"
 #include "jpegfixtures.h"
 #include "sandboxdir.h"
@@ -632,6 +635,126 @@ TEST_P(SkippingRows, GivesTheSameThumbnailAsAFullDecode)
 
 INSTANTIATE_TEST_SUITE_P(Samplings, SkippingRows, ::testing::ValuesIn(kSamplingCases),
     [](const ::testing::TestParamInfo<SamplingCase>& info) { return std::string(info.param.name); });
+
+// --- Transforming only the blocks that sampled pixels read ----------------------------------------
+
+// The whole picture as libjpeg writes its rows (plain grey for greyscale files), one byte per
+// channel, with or without the blocks limited to those the given rows and columns read.
+struct DecodedSamples
+{
+    bool limited = false;
+    int width = 0;
+    int channels = 0;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t at(int x, int y, int channel) const
+    {
+        return bytes[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * std::size_t(channels)
+            + std::size_t(channel)];
+    }
+};
+
+DecodedSamples decodeSamples(
+    const QByteArray& jpeg, const std::vector<qint32>* rows = nullptr, const std::vector<qint32>* columns = nullptr)
+{
+    DecodedSamples decoded;
+    const DecompressorPtr decompressor = decompressorWithHeader(jpeg);
+    if (!decompressor) {
+        ADD_FAILURE() << "no header";
+        return decoded;
+    }
+    jpeg_decompress_struct& info = decompressor->info;
+    chooseOutput(info, GreyLevels::Caller);
+    if (!startDecompress(decompressor.get())) {
+        ADD_FAILURE() << "cannot start";
+        return decoded;
+    }
+    SampledBlocks blocks;
+    if (rows)
+        decoded.limited = blocks.install(decompressor.get(), *rows, *columns);
+    decoded.width = int(info.output_width);
+    decoded.channels = info.output_components;
+    const std::size_t rowBytes = std::size_t(decoded.width) * std::size_t(decoded.channels);
+    decoded.bytes.resize(rowBytes * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        if (!readScanline(decompressor.get(), decoded.bytes.data() + rowBytes * info.output_scanline)) {
+            ADD_FAILURE() << "cannot read row " << info.output_scanline;
+            break;
+        }
+    }
+    return decoded;
+}
+
+// Every pixel at a chosen row and column is the full decode's, next to the edges of blocks and MCUs
+// and at the picture's; a pixel a block or more away from them is not decoded at all.
+void expectChosenPixelsExact(const QByteArray& jpeg, int width, int height)
+{
+    // Few enough that each reads a neighbouring block of its own through the upsampling: row 16
+    // and column 64 the one above and to the left, row 47 and column 127 the one below and to
+    // the right, in every sampling here; and the last row and column.
+    const std::vector<qint32> rows { 16, 47, 90, height - 1 };
+    const std::vector<qint32> columns { 64, 127, width - 1 };
+    const DecodedSamples whole = decodeSamples(jpeg);
+    const DecodedSamples limited = decodeSamples(jpeg, &rows, &columns);
+    ASSERT_TRUE(limited.limited);
+    ASSERT_EQ(limited.bytes.size(), whole.bytes.size());
+    for (const qint32 y : rows) {
+        for (const qint32 x : columns) {
+            for (int channel = 0; channel < whole.channels; ++channel)
+                ASSERT_EQ(limited.at(x, y, channel), whole.at(x, y, channel))
+                    << "at " << x << "," << y << " channel " << channel;
+        }
+    }
+    int differing = 0;
+    for (int channel = 0; channel < whole.channels; ++channel)
+        differing += limited.at(170, 120, channel) != whole.at(170, 120, channel);
+    EXPECT_GT(differing, 0) << "a block far from the chosen pixels was transformed";
+}
+
+class SampledBlocksOnly : public ::testing::TestWithParam<SamplingCase>
+{
+};
+
+TEST_P(SampledBlocksOnly, GiveTheChosenPixelsExactly)
+{
+    const int width = 203;
+    const int height = 157;
+    const SamplingCase& sampling = GetParam();
+    const test::Pixels colour = test::texturedPixels(width, height);
+    QByteArray jpeg = sampling.grey
+        ? encodeJpeg(test::greyPixels(width, height, [&](int x, int y) { return colour.at(x, y)[0]; }),
+              sampling.settings)
+        : encodeJpeg(colour, sampling.settings);
+    // Cut short later than the other test does, so that the far pixel still has data: the rows a
+    // file lacks come out as the same grey the blocks left out are filled with.
+    if (sampling.cutAt < 1.0)
+        jpeg = test::cutShortAfterScanStart(jpeg, 0.9);
+    expectChosenPixelsExact(jpeg, width, height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samplings, SampledBlocksOnly, ::testing::ValuesIn(kSamplingCases),
+    [](const ::testing::TestParamInfo<SamplingCase>& info) { return std::string(info.param.name); });
+
+TEST(SampledBlocks, GiveTheChosenPixelsOfACmykPictureExactly)
+{
+    const auto inks = [](int x, int y) {
+        return std::array<std::uint8_t, 4> { std::uint8_t(x * 5 + y), std::uint8_t(y * 3), std::uint8_t((x * y) >> 3),
+            std::uint8_t(x ^ y) };
+    };
+    expectChosenPixelsExact(encodeJpeg(test::cmykPixels(203, 157, inks), { .lumaH = 1, .lumaV = 1 }), 203, 157);
+}
+
+TEST(SampledBlocks, StayOutOfAScaledDecode)
+{
+    const QByteArray jpeg = encodeJpeg(test::texturedPixels(64, 64));
+    const DecompressorPtr decompressor = decompressorWithHeader(jpeg);
+    ASSERT_TRUE(decompressor);
+    chooseOutput(decompressor->info);
+    decompressor->info.scale_denom = 2;
+    ASSERT_TRUE(startDecompress(decompressor.get()));
+    SampledBlocks blocks;
+    const std::vector<qint32> chosen { 0 };
+    EXPECT_FALSE(blocks.install(decompressor.get(), chosen, chosen));
+}
 
 } // namespace
 } // namespace orvinet
