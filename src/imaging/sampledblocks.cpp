@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imaging/jpegdecompressor.h"
+#include "imaging/jpegerrortrap.h"
 
 namespace orvinet {
 
@@ -11,14 +12,64 @@ namespace {
 
 using InverseDct = void (*)(j_decompress_ptr, jpeg_component_info*, JCOEFPTR, JSAMPARRAY, JDIMENSION);
 
-// libjpeg's table of inverse DCT methods. Its declaration is in the library's private header,
-// which not every build installs; these first members have stood so since libjpeg 6, and in every
-// libjpeg-turbo since (later ones only add members after them).
+// libjpeg's table of inverse DCT methods and its entropy decoder. Their declarations are in the
+// library's private header, which not every build installs; these first members have stood so
+// since libjpeg 6, and in every libjpeg-turbo since (later ones only add members after them).
 struct InverseDctTable
 {
     void (*startPass)(j_decompress_ptr);
     InverseDct inverseDct[MAX_COMPONENTS];
 };
+struct EntropyDecoder
+{
+    void (*startPass)(j_decompress_ptr);
+    boolean (*decodeMcu)(j_decompress_ptr, JBLOCKROW*);
+};
+
+// Reads the source up to and including the next marker, by libjpeg's own rule: 0xFF, any number
+// of 0xFF fill bytes, then a byte that is not 0 (0xFF 0x00 is a data byte 0xFF). Returns the
+// marker's code; the bytes read are added to `read` when it is given. At the end of the data the
+// source gives an end marker.
+int readToNextMarker(j_decompress_ptr info, std::vector<JOCTET>* read)
+{
+    jpeg_source_mgr& source = *info->src;
+    const JOCTET* start = source.next_input_byte;
+    const auto keep = [&] {
+        if (read)
+            read->insert(read->end(), start, source.next_input_byte);
+    };
+    const auto haveBytes = [&] {
+        if (source.bytes_in_buffer != 0)
+            return;
+        keep();
+        if (!(*source.fill_input_buffer)(info))
+            failWith(reinterpret_cast<j_common_ptr>(info), "the source cannot be read on");
+        start = source.next_input_byte;
+    };
+    const auto nextByte = [&]() -> int {
+        haveBytes();
+        --source.bytes_in_buffer;
+        return *source.next_input_byte++;
+    };
+    for (;;) {
+        haveBytes();
+        const auto* ff = static_cast<const JOCTET*>(std::memchr(source.next_input_byte, 0xFF, source.bytes_in_buffer));
+        if (!ff) {
+            source.next_input_byte += source.bytes_in_buffer;
+            source.bytes_in_buffer = 0;
+            continue;
+        }
+        source.bytes_in_buffer -= std::size_t(ff + 1 - source.next_input_byte);
+        source.next_input_byte = ff + 1;
+        int code = 0xFF;
+        while (code == 0xFF)
+            code = nextByte();
+        if (code != 0) {
+            keep();
+            return code;
+        }
+    }
+}
 
 // The samples a component's block holds on each side, at full scale only.
 bool blocksAreWhole(const jpeg_component_info& component)
@@ -78,7 +129,128 @@ bool SampledBlocks::install(Decompressor* decompressor, std::span<const qint32> 
     decompressor->sampledBlocks = this;
     for (int ci = 0; ci < info.num_components; ++ci)
         table->inverseDct[ci] = inverseDctOfSampled;
+    installRestarts(info);
     return true;
+}
+
+bool SampledBlocks::installRestarts(jpeg_decompress_struct& info)
+{
+    // A file of several scans is entropy decoded as it starts; an arithmetic coded one restarts
+    // its own way.
+    if (info.restart_interval == 0 || jpeg_has_multiple_scans(&info) || info.arith_code || !info.entropy
+        || info.comps_in_scan < 1 || info.MCUs_per_row == 0)
+        return false;
+    auto* entropy = reinterpret_cast<EntropyDecoder*>(info.entropy);
+    if (!entropy->decodeMcu)
+        return false;
+    // An MCU is needed when any block of it is; an interval when any MCU of it is.
+    const std::size_t mcuColumns = info.MCUs_per_row;
+    const std::size_t mcuRows = info.MCU_rows_in_scan;
+    std::vector<std::uint8_t> neededMcus(mcuColumns * mcuRows, 0);
+    for (int i = 0; i < info.comps_in_scan; ++i) {
+        const jpeg_component_info& source = *info.cur_comp_info[i];
+        const Component& component = components_[std::size_t(source.component_index)];
+        const auto any = [](const std::vector<std::uint8_t>& blocks, std::size_t first, std::size_t count) {
+            for (std::size_t b = first; b < first + count && b < blocks.size(); ++b) {
+                if (blocks[b])
+                    return true;
+            }
+            return false;
+        };
+        for (std::size_t row = 0; row < mcuRows; ++row) {
+            if (!any(component.rows, row * std::size_t(source.MCU_height), std::size_t(source.MCU_height)))
+                continue;
+            for (std::size_t column = 0; column < mcuColumns; ++column) {
+                if (any(component.columns, column * std::size_t(source.MCU_width), std::size_t(source.MCU_width)))
+                    neededMcus[row * mcuColumns + column] = 1;
+            }
+        }
+    }
+    const std::size_t interval = info.restart_interval;
+    Restarts restarts;
+    restarts.needed.assign((neededMcus.size() + interval - 1) / interval, 0);
+    for (std::size_t mcu = 0; mcu < neededMcus.size(); ++mcu)
+        restarts.needed[mcu / interval] |= neededMcus[mcu];
+    restarts.decodeMcu = entropy->decodeMcu;
+    restarts_ = std::move(restarts);
+    entropy->decodeMcu = decodeMcuOfNeeded;
+    return true;
+}
+
+boolean SampledBlocks::decodeMcuOfNeeded(j_decompress_ptr info, JBLOCKROW* blocks)
+{
+    SampledBlocks& self = *reinterpret_cast<Decompressor*>(info)->sampledBlocks;
+    Restarts& restarts = self.restarts_;
+    const std::size_t mcu = restarts.mcus++;
+    const std::size_t interval = mcu / info->restart_interval;
+    // The first interval has no marker before it to start from, and the last one is left to end
+    // the scan as it always does.
+    if (mcu % info->restart_interval == 0 && interval > 0 && interval + 1 < restarts.needed.size()
+        && !restarts.needed[interval] && !restarts.outOfOrder)
+        self.passOverInterval(info, interval);
+    return (*restarts.decodeMcu)(info, blocks);
+}
+
+// Called as the decoder is about to take the first MCU of `interval`, for which it reads the
+// restart marker before it. The interval's data is read to the marker after it, and the decoder
+// is handed the marker before and then that one: it resets at the first, hits the second as the
+// interval's data ends at once (its blocks are left empty), and takes the next interval from
+// there, as after any interval.
+//
+// That holds only while the markers come in their order: where one is missing, out of place or
+// misnumbered, what libjpeg makes of the intervals around it depends on what it read of them.
+// Then the bytes read are handed back to be decoded, and no interval is passed over after it.
+void SampledBlocks::passOverInterval(j_decompress_ptr info, std::size_t interval)
+{
+    Restarts& restarts = restarts_;
+    jpeg_source_mgr& source = *info->src;
+    if (restarts.fillInput) {
+        // The interval before was passed over too, and its closing marker is all that was read
+        // since: the source's own bytes stand next again.
+        if (source.bytes_in_buffer != 0)
+            return;
+        source.fill_input_buffer = restarts.fillInput;
+        source.next_input_byte = restarts.resumeAt;
+        source.bytes_in_buffer = restarts.resumeBytes;
+        restarts.fillInput = nullptr;
+    }
+    const int opening = JPEG_RST0 + int((interval - 1) & 7);
+    const int closing = JPEG_RST0 + int(interval & 7);
+    // As libjpeg reads the marker before the interval: the bytes up to it are not data.
+    if (info->unread_marker == 0)
+        info->unread_marker = readToNextMarker(info, nullptr);
+    if (info->unread_marker != opening) {
+        restarts.outOfOrder = true;
+        return;
+    }
+    restarts.standIn.clear();
+    const int found = readToNextMarker(info, &restarts.standIn);
+    if (found == closing) {
+        restarts.standIn.assign({ JOCTET(0xFF), JOCTET(found) });
+        ++restarts.passedOver;
+    } else {
+        restarts.outOfOrder = true;
+    }
+    restarts.fillInput = source.fill_input_buffer;
+    restarts.resumeAt = source.next_input_byte;
+    restarts.resumeBytes = source.bytes_in_buffer;
+    source.next_input_byte = restarts.standIn.data();
+    source.bytes_in_buffer = restarts.standIn.size();
+    source.fill_input_buffer = resumeSource;
+}
+
+// The bytes standing in have been read: the source's own come next.
+boolean SampledBlocks::resumeSource(j_decompress_ptr info)
+{
+    Restarts& restarts = reinterpret_cast<Decompressor*>(info)->sampledBlocks->restarts_;
+    jpeg_source_mgr& source = *info->src;
+    source.fill_input_buffer = restarts.fillInput;
+    source.next_input_byte = restarts.resumeAt;
+    source.bytes_in_buffer = restarts.resumeBytes;
+    restarts.fillInput = nullptr;
+    if (source.bytes_in_buffer == 0)
+        return (*source.fill_input_buffer)(info);
+    return TRUE;
 }
 
 void SampledBlocks::inverseDctOfSampled(

@@ -3,7 +3,8 @@
 // are never read), so boxes other than the default and every turn and flip are reached too. The
 // embedded colour profile is read and the thumbnail converted with it, as renderPicture does with
 // ConvertToSrgb on; the same thumbnail is then made by the resampler from a scaled decode, with a
-// copy of the size the box's width gives.
+// copy of the size the box's width gives. The thumbnail must be the one a decode of every row
+// gives.
 #include <cstdint>
 #include <cstdlib>
 
@@ -39,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QSize upright = picture.uprightSize();
     const QSize fitted = FitInBox(upright.width(), upright.height(), boxWidth, boxHeight);
     std::optional<Raster> thumbnail = renderThumbnail(picture, fitted.width(), fitted.height());
+    // The rows and blocks no sampled pixel reads are passed over, whatever the file holds: the
+    // thumbnail is the one a decode of every row gives.
+    const std::optional<Raster> everyRow
+        = renderThumbnail(picture, fitted.width(), fitted.height(), RowReading::DecodeEveryRow);
+    if (thumbnail.has_value() != everyRow.has_value() || (thumbnail && thumbnail->rgb != everyRow->rgb))
+        std::abort();
     if (!thumbnail)
         return 0;
     convertToSrgb(*thumbnail,

@@ -643,6 +643,8 @@ INSTANTIATE_TEST_SUITE_P(Samplings, SkippingRows, ::testing::ValuesIn(kSamplingC
 struct DecodedSamples
 {
     bool limited = false;
+    std::size_t intervalsPassedOver = 0;
+    bool endedEarly = false;
     int width = 0;
     int channels = 0;
     std::vector<std::uint8_t> bytes;
@@ -681,33 +683,46 @@ DecodedSamples decodeSamples(
             break;
         }
     }
+    decoded.intervalsPassedOver = blocks.intervalsPassedOver();
+    decoded.endedEarly = decompressor->trap.endedEarly;
     return decoded;
 }
 
 // Every pixel at a chosen row and column is the full decode's, next to the edges of blocks and MCUs
 // and at the picture's; a pixel a block or more away from them is not decoded at all.
-void expectChosenPixelsExact(const QByteArray& jpeg, int width, int height)
+// Returns the limited decode.
+DecodedSamples expectChosenPixelsExact(const QByteArray& jpeg, int width, int height, bool farPixelDiffers = true)
 {
     // Few enough that each reads a neighbouring block of its own through the upsampling: row 16
     // and column 64 the one above and to the left, row 47 and column 127 the one below and to
-    // the right, in every sampling here; and the last row and column.
+    // the right, in every sampling here; the last row and column, and a column of the first MCU.
     const std::vector<qint32> rows { 16, 47, 90, height - 1 };
-    const std::vector<qint32> columns { 64, 127, width - 1 };
+    const std::vector<qint32> columns { 5, 64, 127, width - 1 };
     const DecodedSamples whole = decodeSamples(jpeg);
-    const DecodedSamples limited = decodeSamples(jpeg, &rows, &columns);
-    ASSERT_TRUE(limited.limited);
-    ASSERT_EQ(limited.bytes.size(), whole.bytes.size());
+    DecodedSamples limited = decodeSamples(jpeg, &rows, &columns);
+    EXPECT_TRUE(limited.limited);
+    EXPECT_EQ(limited.endedEarly, whole.endedEarly);
+    if (limited.bytes.size() != whole.bytes.size()) {
+        ADD_FAILURE() << "the decodes differ in size";
+        return limited;
+    }
     for (const qint32 y : rows) {
         for (const qint32 x : columns) {
-            for (int channel = 0; channel < whole.channels; ++channel)
-                ASSERT_EQ(limited.at(x, y, channel), whole.at(x, y, channel))
-                    << "at " << x << "," << y << " channel " << channel;
+            for (int channel = 0; channel < whole.channels; ++channel) {
+                if (limited.at(x, y, channel) != whole.at(x, y, channel)) {
+                    ADD_FAILURE() << "at " << x << "," << y << " channel " << channel;
+                    return limited;
+                }
+            }
         }
     }
-    int differing = 0;
-    for (int channel = 0; channel < whole.channels; ++channel)
-        differing += limited.at(170, 120, channel) != whole.at(170, 120, channel);
-    EXPECT_GT(differing, 0) << "a block far from the chosen pixels was transformed";
+    if (farPixelDiffers) {
+        int differing = 0;
+        for (int channel = 0; channel < whole.channels; ++channel)
+            differing += limited.at(170, 120, channel) != whole.at(170, 120, channel);
+        EXPECT_GT(differing, 0) << "a block far from the chosen pixels was transformed";
+    }
+    return limited;
 }
 
 class SampledBlocksOnly : public ::testing::TestWithParam<SamplingCase>
@@ -741,6 +756,76 @@ TEST(SampledBlocks, GiveTheChosenPixelsOfACmykPictureExactly)
             std::uint8_t(x ^ y) };
     };
     expectChosenPixelsExact(encodeJpeg(test::cmykPixels(203, 157, inks), { .lumaH = 1, .lumaV = 1 }), 203, 157);
+}
+
+// The offsets of the restart markers in a file's scan.
+std::vector<qsizetype> restartMarkers(const QByteArray& jpeg)
+{
+    std::vector<qsizetype> found;
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    for (qsizetype i = scan + 2; i + 1 < jpeg.size(); ++i) {
+        const auto next = std::uint8_t(jpeg[i + 1]);
+        if (std::uint8_t(jpeg[i]) == 0xFF && next >= 0xD0 && next <= 0xD7)
+            found.push_back(i);
+    }
+    return found;
+}
+
+// A restart interval on every MCU row: with the rows chosen, rows 4, 6, 7 and 8 of the ten are read
+// by no chosen pixel, and their data is passed over. However the file is damaged around them
+// (markers renumbered, missing, or found inside an interval, bytes between them, the file cut
+// short among them), the rows read come out as a full decode gives them, and the decode ends
+// early exactly when the full one does. (libjpeg resynchronises on misnumbered markers by what it
+// read of the intervals around them.)
+TEST(SampledBlocks, PassOverRestartIntervalsAsAFullDecodeReadsThem)
+{
+    const int width = 203;
+    const int height = 157;
+    const QByteArray jpeg = encodeJpeg(test::texturedPixels(width, height), { .restartRows = 1 });
+    const std::vector<qsizetype> markers = restartMarkers(jpeg);
+    ASSERT_EQ(markers.size(), 9u);
+    // markers[k] closes interval k (MCU row k).
+    const auto renumbered = [&](std::size_t k, int code) {
+        QByteArray damaged = jpeg;
+        damaged[markers[k] + 1] = char(code);
+        return damaged;
+    };
+    const auto middleOf = [&](std::size_t k) {
+        qsizetype at = (markers[k - 1] + markers[k]) / 2;
+        while (std::uint8_t(jpeg[at - 1]) == 0xFF || std::uint8_t(jpeg[at]) == 0xFF || std::uint8_t(jpeg[at + 1]) == 0xFF)
+            ++at;
+        return at;
+    };
+    struct Damage
+    {
+        const char* name;
+        QByteArray file;
+    };
+    const Damage damages[] = {
+        { "whole", jpeg },
+        { "closing marker of a passed-over interval renumbered", renumbered(4, 0xD6) },
+        { "opening marker of a passed-over interval renumbered", renumbered(3, 0xD5) },
+        // libjpeg then takes the interval for a missing one, and the next for this one's data.
+        { "opening marker of a passed-over interval numbered as its closing one", renumbered(3, 0xD4) },
+        { "marker between two passed-over intervals renumbered", renumbered(6, 0xD2) },
+        { "marker between two passed-over intervals missing", QByteArray(jpeg).remove(markers[6], 2) },
+        { "marker between a passed-over interval and a read one missing", QByteArray(jpeg).remove(markers[4], 2) },
+        { "marker closing the last passed-over interval missing", QByteArray(jpeg).remove(markers[8], 2) },
+        { "stray restart marker inside a passed-over interval",
+            QByteArray(jpeg).replace(middleOf(6), 2, QByteArray("\xFF\xD7", 2)) },
+        { "stray end marker inside a passed-over interval",
+            QByteArray(jpeg).replace(middleOf(7), 2, QByteArray("\xFF\xD9", 2)) },
+        { "bytes and fill before a closing marker",
+            QByteArray(jpeg).insert(markers[4], QByteArray("\x12\x34\xFF\xFF", 4)) },
+        { "cut short inside a passed-over interval", jpeg.left(middleOf(7)) },
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const DecodedSamples limited = expectChosenPixelsExact(damage.file, width, height, false);
+        if (damage.file == jpeg) {
+            EXPECT_EQ(limited.intervalsPassedOver, 4u);
+        }
+    }
 }
 
 TEST(SampledBlocks, StayOutOfAScaledDecode)
