@@ -108,7 +108,7 @@ void markBlocks(std::vector<std::uint8_t>& blocks, std::span<const qint32> pixel
 bool SampledBlocks::install(Decompressor* decompressor, std::span<const qint32> rows, std::span<const qint32> columns)
 {
     jpeg_decompress_struct& info = decompressor->info;
-    if (!info.idct || info.num_components < 1 || info.num_components > MAX_COMPONENTS)
+    if (!info.idct || info.data_precision != 8 || info.num_components < 1 || info.num_components > MAX_COMPONENTS)
         return false;
     auto* table = reinterpret_cast<InverseDctTable*>(info.idct);
     std::vector<Component> components(std::size_t(info.num_components));
