@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "imaging/jpegdecompressor.h"
 #include "imaging/jpegerrortrap.h"
@@ -34,9 +35,19 @@ int readToNextMarker(j_decompress_ptr info, std::vector<JOCTET>* read)
 {
     jpeg_source_mgr& source = *info->src;
     const JOCTET* start = source.next_input_byte;
+    // Called from inside libjpeg: no exception may cross its frames, so running out of memory
+    // fails the decoding the way libjpeg's own errors do.
     const auto keep = [&] {
-        if (read)
+        if (!read)
+            return;
+        bool kept = true;
+        try {
             read->insert(read->end(), start, source.next_input_byte);
+        } catch (const std::bad_alloc&) {
+            kept = false;
+        }
+        if (!kept)
+            failWith(reinterpret_cast<j_common_ptr>(info), "out of memory");
     };
     const auto haveBytes = [&] {
         if (source.bytes_in_buffer != 0)
@@ -105,8 +116,29 @@ void markBlocks(std::vector<std::uint8_t>& blocks, std::span<const qint32> pixel
 
 } // namespace
 
+SampledBlocks::~SampledBlocks()
+{
+    if (!decompressor_)
+        return;
+    // What libjpeg had, so that the decompressor never calls into this object once it is gone.
+    jpeg_decompress_struct& info = decompressor_->info;
+    auto* table = reinterpret_cast<InverseDctTable*>(info.idct);
+    for (std::size_t ci = 0; ci < components_.size(); ++ci)
+        table->inverseDct[ci] = components_[ci].inverseDct;
+    if (restarts_.decodeMcu)
+        reinterpret_cast<EntropyDecoder*>(info.entropy)->decodeMcu = restarts_.decodeMcu;
+    if (restarts_.fillInput) {
+        info.src->fill_input_buffer = restarts_.fillInput;
+        info.src->next_input_byte = restarts_.resumeAt;
+        info.src->bytes_in_buffer = restarts_.resumeBytes;
+    }
+    decompressor_->sampledBlocks = nullptr;
+}
+
 bool SampledBlocks::install(Decompressor* decompressor, std::span<const qint32> rows, std::span<const qint32> columns)
 {
+    if (decompressor_)
+        return false;
     jpeg_decompress_struct& info = decompressor->info;
     if (!info.idct || info.data_precision != 8 || info.num_components < 1 || info.num_components > MAX_COMPONENTS)
         return false;
@@ -126,6 +158,7 @@ bool SampledBlocks::install(Decompressor* decompressor, std::span<const qint32> 
             component.columns, columns, source.h_samp_factor, info.max_h_samp_factor, source.downsampled_width);
     }
     components_ = std::move(components);
+    decompressor_ = decompressor;
     decompressor->sampledBlocks = this;
     for (int ci = 0; ci < info.num_components; ++ci)
         table->inverseDct[ci] = inverseDctOfSampled;
@@ -171,6 +204,20 @@ bool SampledBlocks::installRestarts(jpeg_decompress_struct& info)
     restarts.needed.assign((neededMcus.size() + interval - 1) / interval, 0);
     for (std::size_t mcu = 0; mcu < neededMcus.size(); ++mcu)
         restarts.needed[mcu / interval] |= neededMcus[mcu];
+    // Passing over an interval reads it to its closing marker. The decoder reads every MCU up to
+    // the last row of them that holds a needed block, and maybe not one after it: so only an
+    // interval followed by one that starts within those rows is passed over, and never a byte is
+    // read that a full decode would not read (a file cut short there is told as such just the same).
+    std::size_t mcusRead = 0;
+    const auto lastNeeded = std::find(neededMcus.rbegin(), neededMcus.rend(), std::uint8_t(1));
+    if (lastNeeded != neededMcus.rend()) {
+        const std::size_t last = std::size_t(neededMcus.rend() - lastNeeded) - 1;
+        mcusRead = (last / mcuColumns + 1) * mcuColumns;
+    }
+    for (std::size_t k = 0; k < restarts.needed.size(); ++k) {
+        if ((k + 1) * interval >= mcusRead)
+            restarts.needed[k] = 1;
+    }
     restarts.decodeMcu = entropy->decodeMcu;
     restarts_ = std::move(restarts);
     entropy->decodeMcu = decodeMcuOfNeeded;

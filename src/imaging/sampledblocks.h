@@ -30,10 +30,15 @@ struct Decompressor;
 class SampledBlocks
 {
 public:
+    SampledBlocks() = default;
+    SampledBlocks(const SampledBlocks&) = delete;
+    SampledBlocks& operator=(const SampledBlocks&) = delete;
+    // Gives the decompressor back what libjpeg had installed; a decode must not go on after.
+    ~SampledBlocks();
+
     // `rows` and `columns` are the output pixels' rows and columns that are sampled, in any order
-    // (at full scale). Call after startDecompress, before the first row is read; the decompressor
-    // must not outlive this object. False (and nothing changed) when the decompressor is not one
-    // this can work with.
+    // (at full scale). Call once, after startDecompress, before the first row is read. False (and
+    // nothing changed) when the decompressor is not one this can work with.
     bool install(Decompressor* decompressor, std::span<const qint32> rows, std::span<const qint32> columns);
 
     // Restart intervals whose data was passed over so far.
@@ -74,6 +79,7 @@ private:
     static boolean decodeMcuOfNeeded(j_decompress_ptr info, JBLOCKROW* blocks);
     static boolean resumeSource(j_decompress_ptr info);
 
+    Decompressor* decompressor_ = nullptr;
     std::vector<Component> components_;
     Restarts restarts_;
 };

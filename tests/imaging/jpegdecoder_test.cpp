@@ -828,6 +828,26 @@ TEST(SampledBlocks, PassOverRestartIntervalsAsAFullDecodeReadsThem)
     }
 }
 
+// Intervals of 6 MCUs on rows of 13. A 2 x 2 thumbnail samples rows 39 and 117 and columns 50 and
+// 152: the last row of MCUs read is row 7, and interval 17 starts in it after its last needed
+// block and runs on into row 8, which is never read. Cut short in the rest of that interval, the
+// file is drawn as whole, as a decode of every row draws it: no byte is read past what that reads.
+TEST(SampledBlocks, ReadNoFurtherThanAFullDecode)
+{
+    const QByteArray jpeg = encodeJpeg(test::texturedPixels(203, 157), { .restartMcus = 6 });
+    const std::vector<qsizetype> markers = restartMarkers(jpeg);
+    ASSERT_EQ(markers.size(), 21u);
+    const LoadedPicture picture = pictureOf(jpeg.left(markers[17] - 4));
+    PictureFault skipping = PictureFault::Empty;
+    PictureFault reading = PictureFault::Empty;
+    const std::optional<Raster> sampled = renderThumbnail(picture, 2, 2, RowReading::SkipUnusedRows, {}, &skipping);
+    const std::optional<Raster> everyRow = renderThumbnail(picture, 2, 2, RowReading::DecodeEveryRow, {}, &reading);
+    ASSERT_TRUE(sampled.has_value() && everyRow.has_value());
+    EXPECT_TRUE(sampled->rgb == everyRow->rgb);
+    EXPECT_EQ(reading, PictureFault::None);
+    EXPECT_EQ(skipping, reading);
+}
+
 TEST(SampledBlocks, StayOutOfAScaledDecode)
 {
     const QByteArray jpeg = encodeJpeg(test::texturedPixels(64, 64));

@@ -42,6 +42,8 @@ bool compressFixture(
     }
     info.arith_code = settings->arithmetic ? TRUE : FALSE;
     info.restart_in_rows = settings->restartRows;
+    if (settings->restartRows == 0)
+        info.restart_interval = unsigned(settings->restartMcus);
     if (settings->progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);

@@ -53,6 +53,8 @@ struct JpegSettings
     bool arithmetic = false;
     // Restart markers every so many MCU rows; 0 for none.
     int restartRows = 0;
+    // Or every so many MCUs, when restartRows is 0.
+    int restartMcus = 0;
     // For CMYK: write the Adobe marker and store the inks inverted, as Photoshop does.
     bool adobeCmyk = true;
 };
