@@ -53,6 +53,25 @@ void expectSameFiles(const std::map<QString, QByteArray>& windowFiles, const std
     }
 }
 
+// A comparison of the window with the batch command over a catalog: the window over `folder` with
+// the catalog on in one page style, pictures below 64 x 48 left out and no clock on the pages (it
+// would differ between the runs). The dialog's controls, for what a test sets besides.
+class CatalogFrontEndTest : public MainWindowTest
+{
+protected:
+    const TformHTML::Controls& startCatalogWindow(const QString& folder, bool modern)
+    {
+        startProgramIn(folder);
+        values().IgnoreX = 64;
+        values().IgnoreY = 48;
+        ui().checkboxHTML->setChecked(true);
+        const TformHTML::Controls& html = formHTML->controls();
+        html.checkboxDateTime->setChecked(false);
+        html.radiogroupPageStyleItems->button(modern ? 1 : 0)->click();
+        return html;
+    }
+};
+
 struct FrontEndCase
 {
     const char* name;
@@ -156,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, FrontEnds,
 
 // サブフォルダも含める in the window and --recursive in the batch command convert the same tree
 // into the same files: every folder's thumbnails in its own nails, the album pages joining them.
-class TreeFrontEnds : public MainWindowTest, public ::testing::WithParamInterface<bool>
+class TreeFrontEnds : public CatalogFrontEndTest, public ::testing::WithParamInterface<bool>
 {
 };
 
@@ -175,14 +194,8 @@ TEST_P(TreeFrontEnds, TheWindowAndTheBatchCommandWriteTheSameTree)
     const QString byWindow = makeTree(QStringLiteral("window"));
     const QString byBatch = makeTree(QStringLiteral("batch"));
 
-    startProgramIn(byWindow);
-    values().IgnoreX = 64;
-    values().IgnoreY = 48;
-    ui().checkboxHTML->setChecked(true);
-    const TformHTML::Controls& html = formHTML->controls();
-    html.checkboxDateTime->setChecked(false); // the clock would differ between the two runs
+    const TformHTML::Controls& html = startCatalogWindow(byWindow, GetParam());
     html.checkboxDirName->setChecked(true);
-    html.radiogroupPageStyleItems->button(GetParam() ? 1 : 0)->click();
     ui().menuOptionRecursive->setChecked(true);
     enterFolder(thumbnailFolders(), QStringLiteral("nails"));
     // The selection is the shown folder's; the tree takes every picture of every folder.
@@ -219,7 +232,7 @@ struct RerunCase
     bool onlyChanged;
 };
 
-class RerunFrontEnds : public MainWindowTest, public ::testing::WithParamInterface<RerunCase>
+class RerunFrontEnds : public CatalogFrontEndTest, public ::testing::WithParamInterface<RerunCase>
 {
 };
 
@@ -238,13 +251,7 @@ TEST_P(RerunFrontEnds, CountEveryThumbnailCurrentAndWriteTheSameFiles)
     const QString byWindow = makeFolderWithPictures(QStringLiteral("window"));
     const QString byBatch = makeFolderWithPictures(QStringLiteral("batch"));
 
-    startProgramIn(byWindow);
-    values().IgnoreX = 64;
-    values().IgnoreY = 48;
-    ui().checkboxHTML->setChecked(true);
-    const TformHTML::Controls& html = formHTML->controls();
-    html.checkboxDateTime->setChecked(false); // the clock would differ between the runs
-    html.radiogroupPageStyleItems->button(c.modern ? 1 : 0)->click();
+    startCatalogWindow(byWindow, c.modern);
     ui().menuOptionOnlyChanged->setChecked(c.onlyChanged);
     enterFolder(thumbnailFolders(), QStringLiteral("nails"));
     for (int run = 0; run < 2; ++run) {
@@ -347,7 +354,7 @@ namespace {
 
 // Ordered by the date taken, with the captions from the pictures' own data, set in the HTML
 // dialog and read from the store by the batch command: the same pages and thumbnails again.
-class DetailsFrontEnds : public MainWindowTest, public ::testing::WithParamInterface<bool>
+class DetailsFrontEnds : public CatalogFrontEndTest, public ::testing::WithParamInterface<bool>
 {
 protected:
     QString makeFolderWithDetails(const QString& parent)
@@ -388,13 +395,7 @@ TEST_P(DetailsFrontEnds, TheWindowAndTheBatchCommandWriteTheSameFiles)
     const QString byWindow = makeFolderWithDetails(QStringLiteral("window"));
     const QString byBatch = makeFolderWithDetails(QStringLiteral("batch"));
 
-    startProgramIn(byWindow);
-    values().IgnoreX = 64;
-    values().IgnoreY = 48;
-    ui().checkboxHTML->setChecked(true);
-    const TformHTML::Controls& html = formHTML->controls();
-    html.checkboxDateTime->setChecked(false); // the clock would differ between the two runs
-    html.radiogroupPageStyleItems->button(modern ? 1 : 0)->click();
+    const TformHTML::Controls& html = startCatalogWindow(byWindow, modern);
     html.comboboxSortOrder->setCurrentIndex(1);
     for (QCheckBox* box : { html.checkboxDateTaken, html.checkboxCamera, html.checkboxTitle })
         box->setChecked(true);
